@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class QWidget;
+struct ErrorRecord;
+
+// "Error #<number> has occured in <source><phase>", one empty line, then
+// "Description: <description>".
+std::string ErrorReportText(const ErrorRecord &error, std::string_view phase);
+
+// The modal report of a failure, titled with the application title; OK only.
+void ShowErrorReport(QWidget *parent, const std::string &text);
+
+// The critical box of a failure that ends the program.
+void ShowFatalError(const std::string &message);
+
+// The critical box of an error no routine handled.
+void ShowUnhandledError(const ErrorRecord &error);

@@ -1,0 +1,111 @@
+#include "GlSurface.h"
+
+#include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QResizeEvent>
+
+GlSurface::GlSurface(SurfaceEvents &events, QWidget *parent)
+    : QOpenGLWidget(parent), m_events(events)
+{
+    // The widget's framebuffer keeps its content between paints, so a frame
+    // that is not presented leaves the last one on screen.
+    setUpdateBehavior(QOpenGLWidget::PartialUpdate);
+}
+
+GlSurface::~GlSurface()
+{
+    ReleaseWithContext();
+}
+
+QSizeF GlSurface::DeviceSize() const
+{
+    return QSizeF(size()) * devicePixelRatioF();
+}
+
+void GlSurface::BindBackBuffer()
+{
+    const QSize wanted = DeviceSize().toSize();
+    if (m_frameBuffer == 0 || wanted != m_bufferSize) {
+        ReleaseBackBuffer();
+        m_bufferSize = wanted;
+        glGenRenderbuffers(1, &m_colorBuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_colorBuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, wanted.width(), wanted.height());
+        glGenRenderbuffers(1, &m_depthBuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_depthBuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, wanted.width(), wanted.height());
+        glGenFramebuffers(1, &m_frameBuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colorBuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depthBuffer);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer);
+}
+
+bool GlSurface::PresentBackBuffer()
+{
+    const GLuint target = defaultFramebufferObject();
+    if (m_frameBuffer == 0 || target == 0)
+        return false;
+    const int w = m_bufferSize.width();
+    const int h = m_bufferSize.height();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frameBuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    return true;
+}
+
+void GlSurface::ReleaseBackBuffer()
+{
+    if (m_frameBuffer == 0)
+        return;
+    glDeleteFramebuffers(1, &m_frameBuffer);
+    glDeleteRenderbuffers(1, &m_colorBuffer);
+    glDeleteRenderbuffers(1, &m_depthBuffer);
+    m_frameBuffer = m_colorBuffer = m_depthBuffer = 0;
+    m_bufferSize = QSize();
+}
+
+void GlSurface::ReleaseWithContext()
+{
+    if (m_frameBuffer == 0 || !context())
+        return;
+    // Make sure the context is current when deleting the buffers.
+    makeCurrent();
+    ReleaseBackBuffer();
+    doneCurrent();
+}
+
+void GlSurface::initializeGL()
+{
+    initializeOpenGLFunctions();
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &GlSurface::ReleaseWithContext);
+    m_events.SurfaceInitialized();
+}
+
+void GlSurface::resizeGL(int, int)
+{
+    m_events.SurfaceResized();
+}
+
+void GlSurface::paintGL()
+{
+    m_events.SurfacePainted();
+}
+
+void GlSurface::resizeEvent(QResizeEvent *event)
+{
+    // Qt passes empty sizes on to nothing; the view still has to hear of them.
+    if (event->size().isEmpty() && context()) {
+        makeCurrent();
+        m_events.SurfaceResized();
+    }
+    QOpenGLWidget::resizeEvent(event);
+}
+
+void GlSurface::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    m_events.SurfacePressed();
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QOpenGLExtraFunctions>
+#include <QOpenGLWidget>
+
+// What the window does with the drawing surface's events.
+class SurfaceEvents {
+public:
+    virtual void SurfaceInitialized() = 0; // the context exists and is current
+    virtual void SurfaceResized() = 0;     // also to an empty size
+    virtual void SurfacePainted() = 0;
+    virtual void SurfacePressed() = 0;     // any button, where no control lies
+
+protected:
+    ~SurfaceEvents() = default;
+};
+
+// The window's client area as a GL surface. Frames are drawn into a back
+// buffer of its own and reach the widget's framebuffer by one blit, only
+// when complete: Qt keeps what was last blitted on screen.
+class GlSurface : public QOpenGLWidget, protected QOpenGLExtraFunctions {
+    Q_OBJECT
+
+public:
+    GlSurface(SurfaceEvents &events, QWidget *parent);
+    ~GlSurface() override;
+
+    // The client area in device pixels.
+    QSizeF DeviceSize() const;
+
+    // Binds the back buffer, sized to the surface, for the next frame.
+    void BindBackBuffer();
+    bool PresentBackBuffer();
+    // Needs the context current.
+    void ReleaseBackBuffer();
+
+protected:
+    void initializeGL() override;
+    void resizeGL(int w, int h) override;
+    void paintGL() override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    void ReleaseWithContext();
+
+    SurfaceEvents &m_events;
+    GLuint m_frameBuffer = 0;
+    GLuint m_colorBuffer = 0;
+    GLuint m_depthBuffer = 0;
+    QSize m_bufferSize;
+};

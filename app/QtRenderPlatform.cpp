@@ -1,0 +1,65 @@
+#include "QtRenderPlatform.h"
+
+#include "GlSurface.h"
+#include "SurfaceFormat.h"
+
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+
+QtRenderPlatform::QtRenderPlatform(GlSurface &surface) : m_surface(surface) {}
+
+int QtRenderPlatform::ChoosePixelFormat(const gl::PixelFormatRequest &request)
+{
+    // A window whose GL cannot be made current must never be shown: Qt
+    // would crash composing it. Prove the format on an offscreen surface.
+    QOpenGLContext probe;
+    probe.setFormat(ToSurfaceFormat(request));
+    if (!probe.create())
+        return 0;
+    QOffscreenSurface surface;
+    surface.setFormat(probe.format());
+    surface.create();
+    if (!surface.isValid() || !probe.makeCurrent(&surface))
+        return 0;
+    probe.doneCurrent();
+    return 1;
+}
+
+bool QtRenderPlatform::SetPixelFormat(int, const gl::PixelFormatRequest &request)
+{
+    m_surface.setFormat(ToSurfaceFormat(request));
+    return true;
+}
+
+gl::ContextHandle QtRenderPlatform::CreateContext()
+{
+    return reinterpret_cast<gl::ContextHandle>(m_surface.context());
+}
+
+bool QtRenderPlatform::MakeCurrent(gl::ContextHandle context)
+{
+    if (context == 0) {
+        m_surface.doneCurrent();
+        return true;
+    }
+    if (context != reinterpret_cast<gl::ContextHandle>(m_surface.context()))
+        return false;
+    m_surface.makeCurrent();
+    return true;
+}
+
+bool QtRenderPlatform::DeleteContext(gl::ContextHandle context)
+{
+    if (context != reinterpret_cast<gl::ContextHandle>(m_surface.context()))
+        return false;
+    // The context itself ends with the surface; what we made in it ends now.
+    m_surface.makeCurrent();
+    m_surface.ReleaseBackBuffer();
+    m_surface.doneCurrent();
+    return true;
+}
+
+bool QtRenderPlatform::SwapBuffers()
+{
+    return m_surface.PresentBackBuffer();
+}

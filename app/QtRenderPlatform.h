@@ -1,0 +1,22 @@
+#pragma once
+
+#include "gl/RenderPlatform.h"
+
+class GlSurface;
+
+// The drawing platform on Qt: the format is probed on an offscreen surface
+// and set on the window's GL surface, whose own context is the one context.
+class QtRenderPlatform final : public gl::RenderPlatform {
+public:
+    explicit QtRenderPlatform(GlSurface &surface);
+
+    int ChoosePixelFormat(const gl::PixelFormatRequest &request) override;
+    bool SetPixelFormat(int index, const gl::PixelFormatRequest &request) override;
+    gl::ContextHandle CreateContext() override;
+    bool MakeCurrent(gl::ContextHandle context) override;
+    bool DeleteContext(gl::ContextHandle context) override;
+    bool SwapBuffers() override;
+
+private:
+    GlSurface &m_surface;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QSurfaceFormat>
+
+namespace gl {
+struct PixelFormatRequest;
+}
+
+// The request as Qt's format: a compatibility profile, so that the
+// fixed-function pipeline is there.
+QSurfaceFormat ToSurfaceFormat(const gl::PixelFormatRequest &request);

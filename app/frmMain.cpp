@@ -1,0 +1,313 @@
+#include "frmMain.h"
+
+#include "BuildSettings.h"
+#include "ErrorReport.h"
+#include "IntervalTimer.h"
+#include "QtRenderPlatform.h"
+#include "anim/KeyFrames.h"
+#include "gl/PixelFormat.h"
+#include "gl/RenderContext.h"
+#include "model/Frame.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+
+#include <cstdlib>
+#include <exception>
+
+namespace {
+
+constexpr QSize ClientAreaAtCreation(474, 468);
+constexpr int UnhandledErrorStatus = 2;
+
+// The buttons' sizes are fixed: shrink the caption's font until it fits.
+void FitCaption(QPushButton &button)
+{
+    constexpr int Margin = 8;
+    QFont font = button.font();
+    while (font.pointSizeF() > 6.0
+           && QFontMetrics(font).horizontalAdvance(button.text()) > button.width() - Margin)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    button.setFont(font);
+}
+
+} // namespace
+
+frmMain::frmMain(const PlatformWrapper &wrap)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral(HANDVIEW_CAPTION));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/handview.xpm")));
+
+    m_surface = new GlSurface(*this, this);
+    m_surface->setGeometry(QRect(QPoint(0, 0), ClientAreaAtCreation));
+    CreateControls();
+    WireEvents();
+
+    m_qtPlatform = std::make_unique<QtRenderPlatform>(*m_surface);
+    m_platform = m_qtPlatform.get();
+    if (wrap) {
+        m_wrappedPlatform = wrap(*m_qtPlatform);
+        m_platform = m_wrappedPlatform.get();
+    }
+
+    QRect client(QPoint(0, 0), ClientAreaAtCreation);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        client.moveCenter(screen->availableGeometry().center());
+    setGeometry(client);
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::CreateControls()
+{
+    // Children of the surface: they lie on the drawing, which fills the window.
+    const auto button = [this](const char *name, const char *caption, const QRect &geometry) {
+        auto *control = new QPushButton(QString::fromLatin1(caption), m_surface);
+        control->setObjectName(QString::fromLatin1(name));
+        control->setGeometry(geometry);
+        control->setFocusPolicy(Qt::StrongFocus);
+        control->setAutoDefault(false);
+        FitCaption(*control);
+        return control;
+    };
+    cmdAdvance = button("cmdAdvance", "Advance one Key Frame", QRect(0, 408, 145, 41));
+    cmdRetreat = button("cmdRetreat", "Goto Back One Key Frame", QRect(160, 408, 145, 41));
+    cmdCycle = button("cmdCycle", "Cycle", QRect(320, 408, 81, 41));
+    sliderYaw = CreateSlider("sliderYaw", Qt::Horizontal, QRect(360, 368, 105, 26));
+    sliderPitch = CreateSlider("sliderPitch", Qt::Vertical, QRect(432, 272, 42, 73));
+    Timer1 = new IntervalTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+
+    setTabOrder(cmdAdvance, cmdRetreat);
+    setTabOrder(cmdRetreat, cmdCycle);
+    setTabOrder(cmdCycle, sliderYaw);
+    setTabOrder(sliderYaw, sliderPitch);
+    cmdAdvance->setFocus();
+}
+
+QSlider *frmMain::CreateSlider(const char *name, Qt::Orientation orientation, const QRect &geometry)
+{
+    auto *slider = new QSlider(orientation, m_surface);
+    slider->setObjectName(QString::fromLatin1(name));
+    slider->setGeometry(geometry);
+    slider->setRange(0, 360);
+    slider->setSingleStep(1);
+    slider->setPageStep(5);
+    slider->setValue(0);
+    slider->setFocusPolicy(Qt::StrongFocus);
+    return slider;
+}
+
+void frmMain::WireEvents()
+{
+    connect(cmdAdvance, &QPushButton::clicked, this, [this] {
+        Handle([this] {
+            if (StepForward(m_animation))
+                RenderFrame();
+        });
+    });
+    connect(cmdRetreat, &QPushButton::clicked, this, [this] {
+        Handle([this] {
+            if (StepBack(m_animation))
+                RenderFrame();
+        });
+    });
+    connect(cmdCycle, &QPushButton::clicked, this, [this] {
+        Handle([this] { Timer1->SetInterval(ToggleCycling(Timer1->Interval(), m_animation)); });
+    });
+    connect(Timer1, &IntervalTimer::Timer, this, [this] {
+        Handle([this] {
+            // Ticks that fall due while a report waits are dropped.
+            if (m_reporting)
+                return;
+            CyclingStep(m_animation);
+            RenderFrame();
+        });
+    });
+}
+
+void frmMain::Load()
+{
+    try {
+        m_animation.LightAngle = 0;
+        gl::SetupPixelFormat(Platform(), [this](const std::string &message) { FatalError(message); });
+    } catch (const ProgramError &error) {
+        m_loadEnded = true;
+        Report(error.record(), PhaseInitialization);
+        ShowPendingReports();
+    }
+}
+
+// The rest of the load sequence, once Qt has made the surface's context.
+void frmMain::LoadRenderContext()
+{
+    if (m_loadEnded)
+        return;
+    try {
+        gl::CreateRenderContext(Platform(), m_renderContext);
+        gl::InitViewState(ClientSize());
+        InitKeyFrames([this](int yaw) { sliderYaw->setValue(yaw); }, m_animation.CurrentKeyFrame);
+        m_lists.PalmList = model::BuildBoxList(0.5f);
+        m_lists.SegmentList = model::BuildBoxList(0.25f);
+        DrawFrame();
+    } catch (const ProgramError &error) {
+        Report(error.record(), PhaseInitialization);
+    }
+    m_loadEnded = true;
+}
+
+void frmMain::ResizeView()
+{
+    if (m_renderContext == 0)
+        return;
+    // Qt paints the surface right after every resize that leaves it an
+    // area: that paint is this resize's frame.
+    try {
+        gl::ResizeView(ClientSize());
+    } catch (const ProgramError &error) {
+        Report(error.record(), PhaseResizing);
+    }
+}
+
+// Draws and shows one frame before returning.
+void frmMain::RenderFrame()
+{
+    if (!CanDraw())
+        return;
+    m_surface->update();
+    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+    ShowPendingReports();
+}
+
+void frmMain::DrawFrame()
+{
+    m_surface->BindBackBuffer();
+    const model::FrameInput input{m_animation.CurrentKeyFrame, m_animation.LightAngle,
+                                  sliderYaw->value(), sliderPitch->value()};
+    model::RenderFrame(input, m_lists, m_marker, Platform(), *this);
+}
+
+void frmMain::Unload()
+{
+    Timer1->SetInterval(0);
+    gl::ReleaseRenderContext(Platform(), m_renderContext);
+}
+
+void frmMain::FatalError(const std::string &message)
+{
+    ShowFatalError(message);
+    close();
+    throw ProgramEnd{EXIT_FAILURE};
+}
+
+template <typename Handler>
+void frmMain::Handle(Handler handler) noexcept
+{
+    // An error no routine handled ends the program; it must not cross Qt's
+    // event loop.
+    try {
+        handler();
+    } catch (const ProgramError &error) {
+        UnhandledError(error.record());
+    } catch (const std::exception &error) {
+        UnhandledError({0, HANDVIEW_INTERNAL_NAME, error.what()});
+    }
+}
+
+void frmMain::UnhandledError(const ErrorRecord &error)
+{
+    ShowUnhandledError(error);
+    close();
+    QCoreApplication::exit(UnhandledErrorStatus);
+}
+
+bool frmMain::CanDraw() const
+{
+    return m_renderContext != 0 && !m_reporting && !m_unloaded;
+}
+
+gl::ClientSize frmMain::ClientSize() const
+{
+    const QSizeF size = m_surface->DeviceSize();
+    return {static_cast<float>(size.width()), static_cast<float>(size.height())};
+}
+
+void frmMain::Report(const ErrorRecord &error, std::string_view phase)
+{
+    m_pendingReports.push_back(ErrorReportText(error, phase));
+    // A report never opens inside a paint: it waits for the event loop
+    // unless the handler that drew shows it first.
+    if (!m_reportQueued) {
+        m_reportQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_reportQueued = false;
+                ShowPendingReports();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void frmMain::ShowPendingReports()
+{
+    // One report at a time; no frame is drawn while one waits.
+    if (m_reporting)
+        return;
+    m_reporting = true;
+    while (!m_pendingReports.empty()) {
+        const std::string text = m_pendingReports.front();
+        m_pendingReports.pop_front();
+        ShowErrorReport(isVisible() ? this : nullptr, text);
+    }
+    m_reporting = false;
+}
+
+void frmMain::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_surface->setGeometry(rect());
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    // The unload handler runs once, and never refuses the close.
+    if (!m_unloaded) {
+        m_unloaded = true;
+        Handle([this] { Unload(); });
+    }
+    event->accept();
+}
+
+void frmMain::SurfaceInitialized()
+{
+    LoadRenderContext();
+}
+
+void frmMain::SurfaceResized()
+{
+    ResizeView();
+}
+
+void frmMain::SurfacePainted()
+{
+    if (CanDraw())
+        DrawFrame();
+}
+
+void frmMain::SurfacePressed()
+{
+    Handle([this] {
+        AdvanceLight(m_animation);
+        RenderFrame();
+    });
+}

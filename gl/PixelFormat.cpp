@@ -1,0 +1,39 @@
+#include "PixelFormat.h"
+
+#include "RenderPlatform.h"
+#include "anim/ProgramError.h"
+
+#include <cstdint>
+#include <limits>
+
+namespace gl {
+
+PixelFormatRequest WindowPixelFormat()
+{
+    PixelFormatRequest request{};
+    request.flags = PixelFormatRequest::DrawToWindow | PixelFormatRequest::SupportOpenGl
+        | PixelFormatRequest::DoubleBuffer;
+    request.pixelType = PixelFormatRequest::PixelType::Rgba;
+    request.colorBits = 16;
+    request.depthBits = 16;
+    request.layer = PixelFormatRequest::Layer::MainPlane;
+    return request;
+}
+
+void SetupPixelFormat(RenderPlatform &platform, const FatalErrorHandler &fatalError)
+{
+    const PixelFormatRequest request = WindowPixelFormat();
+    const int chosen = platform.ChoosePixelFormat(request);
+    // The index is held in 16 bits.
+    if (chosen < std::numeric_limits<std::int16_t>::min()
+        || chosen > std::numeric_limits<std::int16_t>::max())
+        throw ProgramError(ErrorKind::IntegerOverflow);
+    const auto index = static_cast<std::int16_t>(chosen);
+    if (index == 0) {
+        fatalError("Could not retrieve pixel format!");
+        return;
+    }
+    platform.SetPixelFormat(index, request);
+}
+
+} // namespace gl

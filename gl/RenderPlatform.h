@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+namespace gl {
+
+struct PixelFormatRequest;
+
+// 0 means that no context is held.
+using ContextHandle = std::uintptr_t;
+
+// The window system's side of drawing: one window's drawing surface, its
+// pixel format, its one rendering context and the presenting of a frame.
+// Results are reported but, as with the window system's own calls, callers
+// may ignore them.
+class RenderPlatform {
+public:
+    virtual ~RenderPlatform() = default;
+
+    // The best match for the request, or 0 when nothing usable matches.
+    virtual int ChoosePixelFormat(const PixelFormatRequest &request) = 0;
+    virtual bool SetPixelFormat(int index, const PixelFormatRequest &request) = 0;
+    // A new context for the surface's format; 0 on failure.
+    virtual ContextHandle CreateContext() = 0;
+    // With 0, leaves the thread without a current context.
+    virtual bool MakeCurrent(ContextHandle context) = 0;
+    // Deletes the context and what belongs to it (display lists included).
+    virtual bool DeleteContext(ContextHandle context) = 0;
+    // Shows the frame just drawn.
+    virtual bool SwapBuffers() = 0;
+};
+
+} // namespace gl

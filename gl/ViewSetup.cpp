@@ -1,0 +1,76 @@
+#include "ViewSetup.h"
+
+#include "anim/ProgramError.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace gl {
+
+namespace {
+
+constexpr GLfloat AmbientLight[4] = {0.8f, 0.8f, 0.8f, 1.0f};
+
+GLint ViewportExtent(float pixels)
+{
+    const float rounded = std::nearbyint(pixels);
+    if (!(rounded >= static_cast<float>(std::numeric_limits<std::int32_t>::min())
+          && rounded < static_cast<float>(std::numeric_limits<std::int32_t>::max())))
+        throw ProgramError(ErrorKind::IntegerOverflow);
+    return static_cast<GLint>(rounded);
+}
+
+void SetViewport(ClientSize size)
+{
+    glViewport(0, 0, ViewportExtent(size.ScaleWidth), ViewportExtent(size.ScaleHeight));
+}
+
+} // namespace
+
+void InitViewState(ClientSize size)
+{
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_DITHER);
+    glDepthFunc(GL_LESS);
+    glClearDepth(1.0);
+    glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    const float aspect = size.ScaleHeight > 0.0f ? size.ScaleWidth / size.ScaleHeight : 0.0f;
+    gluPerspective(60.0, static_cast<double>(aspect), 1.0, 2000.0);
+    SetViewport(size);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glShadeModel(GL_SMOOTH);
+    glFrontFace(GL_CCW);
+    glLightModelf(GL_LIGHT_MODEL_TWO_SIDE, 1.0f);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, AmbientLight);
+    glMateriali(GL_FRONT, GL_SHININESS, 50);
+}
+
+void ResizeView(ClientSize size)
+{
+    SetViewport(size);
+    // A zero height has no aspect: the last projection stays until the
+    // window is given height again.
+    if (size.ScaleHeight > 0.0f) {
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        gluPerspective(40.0,
+                       static_cast<double>(size.ScaleWidth) / static_cast<double>(size.ScaleHeight),
+                       1.0, 20.0);
+    }
+    glMatrixMode(GL_MODELVIEW);
+}
+
+} // namespace gl
+

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace gl {
+
+// The window's client area in device pixels.
+struct ClientSize {
+    float ScaleWidth = 0.0f;
+    float ScaleHeight = 0.0f;
+};
+
+// The fixed GL state every frame relies on, with the start-up projection
+// and viewport. Needs the rendering context current.
+void InitViewState(ClientSize size);
+
+// The viewport and the projection of the visible frames. At a height of 0
+// the projection keeps its last value; the model-view matrix mode is current
+// afterwards in every case.
+void ResizeView(ClientSize size);
+
+} // namespace gl

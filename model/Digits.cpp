@@ -1,0 +1,88 @@
+#include "Digits.h"
+
+#include "anim/KeyFrames.h"
+
+#include <GL/gl.h>
+
+namespace model {
+
+void DrawFinger(int pose, std::int32_t segmentList)
+{
+    const auto segment = static_cast<GLuint>(segmentList);
+
+    // Joint 0: hinge on the lower face of segment 1, where it meets the palm.
+    glPushMatrix();
+    const float bend0 = FingerAngle(pose, 0);
+    glTranslatef(0.0f, -0.25f, 0.0f);
+    glRotatef(bend0, 1.0f, 0.0f, 0.0f);
+    glTranslatef(0.0f, 0.25f, 0.0f);
+    glCallList(segment);
+    const float bend1 = FingerAngle(pose, 1);
+    glTranslatef(0.0f, 0.5f, 0.0f);
+
+    // Joint 1: between segments 1 and 2.
+    glPushMatrix();
+    glTranslatef(0.0f, -0.25f, 0.0f);
+    glRotatef(bend1, 1.0f, 0.0f, 0.0f);
+    glTranslatef(0.0f, 0.25f, 0.0f);
+    glCallList(segment);
+    const float bend2 = FingerAngle(pose, 2);
+    glTranslatef(0.0f, 0.5f, 0.0f);
+
+    // Joint 2: between segments 2 and 3, the tip.
+    glPushMatrix();
+    glTranslatef(0.0f, -0.25f, 0.0f);
+    glRotatef(bend2, 1.0f, 0.0f, 0.0f);
+    glTranslatef(0.0f, 0.25f, 0.0f);
+    glCallList(segment);
+
+    glPopMatrix();
+    glPopMatrix();
+    glPopMatrix();
+}
+
+void DrawThumb(int pose, std::int32_t segmentList)
+{
+    const auto segment = static_cast<GLuint>(segmentList);
+
+    // Segment 1: fixed tilt about the line through (0, -0.5, 0), stretched along y.
+    glPushMatrix();
+    glTranslatef(0.0f, -0.5f, 0.0f);
+    glRotatef(30.0f, 1.0f, 0.0f, 0.0f);
+    glTranslatef(0.0f, 0.5f, 0.0f);
+    glPushMatrix();
+    glScalef(1.0f, 3.5f, 1.0f);
+    glCallList(segment);
+    glPopMatrix();
+    const float bend1 = ThumbAngle(pose, 1);
+    glTranslatef(0.0f, 1.1f, 0.0f);
+
+    // Joint 1: hinge on segment 2's lower edge on the -x side.
+    glPushMatrix();
+    glTranslatef(-0.25f, 0.0f, 0.0f);
+    glTranslatef(0.0f, -0.25f, 0.0f);
+    glRotatef(bend1, 0.0f, 0.0f, 1.0f);
+    glTranslatef(0.25f, 0.0f, 0.0f);
+    glTranslatef(0.0f, 0.25f, 0.0f);
+    glCallList(segment);
+    const float bend2 = ThumbAngle(pose, 2);
+    glTranslatef(0.0f, 0.75f, 0.0f);
+
+    // Joint 2: hinge on segment 3's lower edge on the -x side; the tip is twice as long.
+    glPushMatrix();
+    glTranslatef(-0.25f, 0.0f, 0.0f);
+    glTranslatef(0.0f, -0.5f, 0.0f);
+    glRotatef(bend2, 0.0f, 0.0f, 1.0f);
+    glTranslatef(0.0f, 0.5f, 0.0f);
+    glTranslatef(0.25f, 0.0f, 0.0f);
+    glPushMatrix();
+    glScalef(1.0f, 2.0f, 1.0f);
+    glCallList(segment);
+
+    glPopMatrix();
+    glPopMatrix();
+    glPopMatrix();
+    glPopMatrix();
+}
+
+} // namespace model

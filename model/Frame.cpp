@@ -1,0 +1,110 @@
+#include "Frame.h"
+
+#include "BoxList.h"
+#include "Digits.h"
+#include "LightMarker.h"
+#include "anim/KeyFrames.h"
+#include "anim/ProgramError.h"
+#include "gl/RenderPlatform.h"
+
+#include <GL/gl.h>
+
+namespace model {
+
+namespace {
+
+constexpr GLfloat LightPosition[4] = {0.0f, 0.0f, 1.5f, 1.0f};
+constexpr double MarkerRadius = 0.05;
+
+struct Placement {
+    GLfloat x, y, z;
+};
+
+// Where each finger stands on the palm's upper face, in the hand frame.
+constexpr Placement FingerPlacements[4] = {
+    {1.0f, 1.25f, 0.0f},
+    {0.25f, 1.25f, 0.0f},
+    {-0.5f, 1.25f, 0.0f},
+    {-1.25f, 1.25f, 0.0f},
+};
+constexpr Placement ThumbPlacement = {0.85f, -0.25f, 0.2f};
+
+// Orbit frame: about (0, 0, -5), turned about x by the light's angle.
+void DrawLight(const FrameInput &input, LightMarker &marker, ErrorSink &errors)
+{
+    glPushMatrix();
+    glTranslatef(0.0f, 0.0f, -5.0f);
+    glPushMatrix();
+    glRotated(static_cast<double>(input.LightAngle), 1.0, 0.0, 0.0);
+    glLightfv(GL_LIGHT0, GL_POSITION, LightPosition);
+    glTranslated(0.0, 0.0, 2.5);
+    glDisable(GL_LIGHTING);
+    glColor3f(1.0f, 1.0f, 0.0f);
+    marker.DrawLightMarker(MarkerRadius, errors);
+    glEnable(GL_LIGHTING);
+    glPopMatrix();
+    glPopMatrix();
+}
+
+// Hand frame: the palm's centre at (0, -0.5, -7), turned by yaw, then pitch.
+void DrawHand(const FrameInput &input, const HandLists &lists)
+{
+    glPushMatrix();
+    glTranslatef(0.0f, -0.5f, -7.0f);
+    glRotatef(static_cast<GLfloat>(input.Yaw), 0.0f, 1.0f, 0.0f);
+    glRotatef(static_cast<GLfloat>(input.Pitch), 1.0f, 0.0f, 0.0f);
+
+    glPushMatrix();
+    glScalef(3.0f, 2.0f, 0.5f);
+    glCallList(static_cast<GLuint>(lists.PalmList));
+    glPopMatrix();
+
+    for (int digit = 0; digit < 4; ++digit) {
+        const Placement &at = FingerPlacements[digit];
+        glPushMatrix();
+        glTranslatef(at.x, at.y, at.z);
+        DrawFinger(KeyFramePose(input.CurrentKeyFrame, digit), lists.SegmentList);
+        glPopMatrix();
+    }
+
+    glPushMatrix();
+    glTranslatef(ThumbPlacement.x, ThumbPlacement.y, ThumbPlacement.z);
+    glPushMatrix();
+    glRotatef(-50.0f, 0.0f, 0.0f, 1.0f);
+    DrawThumb(KeyFramePose(input.CurrentKeyFrame, ThumbDigit), lists.SegmentList);
+    glPopMatrix();
+    glPopMatrix();
+
+    glPopMatrix();
+}
+
+// A failed frame leaves its pushes behind; drop them so that repeated
+// failures can neither shift nor overflow the stack.
+void RestoreModelView(GLint depth)
+{
+    glMatrixMode(GL_MODELVIEW);
+    GLint now = depth;
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &now);
+    for (; now > depth; --now)
+        glPopMatrix();
+}
+
+} // namespace
+
+void RenderFrame(const FrameInput &input, const HandLists &lists, LightMarker &marker,
+                 gl::RenderPlatform &platform, ErrorSink &errors)
+{
+    GLint depth = 1;
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+    try {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        DrawLight(input, marker, errors);
+        DrawHand(input, lists);
+        platform.SwapBuffers();
+    } catch (const ProgramError &error) {
+        RestoreModelView(depth);
+        errors.Report(error.record(), PhaseRendering);
+    }
+}
+
+} // namespace model

@@ -1,0 +1,28 @@
+#pragma once
+
+class ErrorSink;
+
+namespace gl {
+class RenderPlatform;
+}
+
+namespace model {
+
+class LightMarker;
+struct HandLists;
+
+// What one frame is drawn from, read when the frame is drawn.
+struct FrameInput {
+    int CurrentKeyFrame = 0;
+    int LightAngle = 0;
+    int Yaw = 0;   // degrees about the hand's vertical axis
+    int Pitch = 0; // degrees about its horizontal axis
+};
+
+// Clears, draws the light with its marker and the hand, and presents the
+// frame. On failure the frame is reported and not presented, and the
+// model-view matrix and its stack are left as they were found.
+void RenderFrame(const FrameInput &input, const HandLists &lists, LightMarker &marker,
+                 gl::RenderPlatform &platform, ErrorSink &errors);
+
+} // namespace model

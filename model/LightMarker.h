@@ -1,0 +1,32 @@
+#pragma once
+
+class ErrorSink;
+struct GLUquadric;
+
+namespace model {
+
+// The small sphere that shows where the light is. Its quadric is made on
+// first use and kept, so drawing it allocates nothing per frame.
+class LightMarker {
+public:
+    using QuadricFactory = GLUquadric *(*)();
+
+    LightMarker();
+    // For provoking a GLU that cannot make a quadric.
+    explicit LightMarker(QuadricFactory newQuadric);
+    ~LightMarker();
+    LightMarker(const LightMarker &) = delete;
+    LightMarker &operator=(const LightMarker &) = delete;
+
+    // A sphere of the radius about the current origin, in the current
+    // colour and lighting. Reports its own failure and returns normally.
+    void DrawLightMarker(double radius, ErrorSink &errors);
+
+private:
+    GLUquadric *Quadric();
+
+    QuadricFactory m_newQuadric;
+    GLUquadric *m_quadric = nullptr;
+};
+
+} // namespace model

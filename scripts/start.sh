@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the viewer and starts it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/packages.sh
+ensure_packages "${BUILD_PACKAGES[@]}"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build --target handview -j "$(nproc)"
+exec ./build/handview
