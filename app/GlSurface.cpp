@@ -2,7 +2,6 @@
 
 #include <QMouseEvent>
 #include <QOpenGLContext>
-#include <QResizeEvent>
 
 GlSurface::GlSurface(SurfaceEvents &events, QWidget *parent)
     : QOpenGLWidget(parent), m_events(events)
@@ -17,14 +16,14 @@ GlSurface::~GlSurface()
     ReleaseWithContext();
 }
 
-QSizeF GlSurface::DeviceSize() const
+QSize GlSurface::DeviceSize() const
 {
-    return QSizeF(size()) * devicePixelRatioF();
+    return (QSizeF(size()) * devicePixelRatioF()).toSize();
 }
 
 void GlSurface::BindBackBuffer()
 {
-    const QSize wanted = DeviceSize().toSize();
+    const QSize wanted = DeviceSize();
     if (m_frameBuffer == 0 || wanted != m_bufferSize) {
         ReleaseBackBuffer();
         m_bufferSize = wanted;
@@ -92,16 +91,6 @@ void GlSurface::resizeGL(int, int)
 void GlSurface::paintGL()
 {
     m_events.SurfacePainted();
-}
-
-void GlSurface::resizeEvent(QResizeEvent *event)
-{
-    // Qt passes empty sizes on to nothing; the view still has to hear of them.
-    if (event->size().isEmpty() && context()) {
-        makeCurrent();
-        m_events.SurfaceResized();
-    }
-    QOpenGLWidget::resizeEvent(event);
 }
 
 void GlSurface::mousePressEvent(QMouseEvent *event)

@@ -7,7 +7,7 @@
 class SurfaceEvents {
 public:
     virtual void SurfaceInitialized() = 0; // the context exists and is current
-    virtual void SurfaceResized() = 0;     // also to an empty size
+    virtual void SurfaceResized() = 0;
     virtual void SurfacePainted() = 0;
     virtual void SurfacePressed() = 0;     // any button, where no control lies
 
@@ -25,9 +25,6 @@ public:
     GlSurface(SurfaceEvents &events, QWidget *parent);
     ~GlSurface() override;
 
-    // The client area in device pixels.
-    QSizeF DeviceSize() const;
-
     // Binds the back buffer, sized to the surface, for the next frame.
     void BindBackBuffer();
     bool PresentBackBuffer();
@@ -38,10 +35,10 @@ protected:
     void initializeGL() override;
     void resizeGL(int w, int h) override;
     void paintGL() override;
-    void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    QSize DeviceSize() const;
     void ReleaseWithContext();
 
     SurfaceEvents &m_events;

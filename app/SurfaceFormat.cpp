@@ -21,3 +21,8 @@ QSurfaceFormat ToSurfaceFormat(const gl::PixelFormatRequest &request)
     format.setStencilBufferSize(request.stencilBits);
     return format;
 }
+
+void SetWindowFormatAsDefault()
+{
+    QSurfaceFormat::setDefaultFormat(ToSurfaceFormat(gl::WindowPixelFormat()));
+}

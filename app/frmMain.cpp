@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
+#include <QThread>
 
 #include <cstdlib>
 #include <exception>
@@ -39,9 +40,10 @@ void FitCaption(QPushButton &button)
 
 } // namespace
 
-frmMain::frmMain(const PlatformWrapper &wrap)
+frmMain::frmMain(const PlatformWrapper &wrap, model::LightMarker::QuadricFactory newQuadric)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_marker(newQuadric)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral(HANDVIEW_CAPTION));
@@ -153,7 +155,8 @@ void frmMain::LoadRenderContext()
     if (m_loadEnded)
         return;
     try {
-        gl::CreateRenderContext(Platform(), m_renderContext);
+        gl::CreateRenderContext(Platform(), m_renderContext,
+                                [this](const std::string &message) { FatalError(message); });
         gl::InitViewState(ClientSize());
         InitKeyFrames([this](int yaw) { sliderYaw->setValue(yaw); }, m_animation.CurrentKeyFrame);
         m_lists.PalmList = model::BuildBoxList(0.5f);
@@ -161,6 +164,8 @@ void frmMain::LoadRenderContext()
         DrawFrame();
     } catch (const ProgramError &error) {
         Report(error.record(), PhaseInitialization);
+    } catch (const ProgramEnd &) {
+        // FatalError has seen to the end of the program.
     }
     m_loadEnded = true;
 }
@@ -204,8 +209,21 @@ void frmMain::Unload()
 
 void frmMain::FatalError(const std::string &message)
 {
-    ShowFatalError(message);
-    close();
+    if (m_inSurfaceCallback) {
+        // No box inside Qt's GL callbacks: end once the callback is over,
+        // drawing nothing until then.
+        m_exitStatus = EXIT_FAILURE;
+        QMetaObject::invokeMethod(
+            this,
+            [this, message] {
+                ShowFatalError(message);
+                EndProgram(EXIT_FAILURE);
+            },
+            Qt::QueuedConnection);
+    } else {
+        ShowFatalError(message);
+        EndProgram(EXIT_FAILURE);
+    }
     throw ProgramEnd{EXIT_FAILURE};
 }
 
@@ -226,18 +244,25 @@ void frmMain::Handle(Handler handler) noexcept
 void frmMain::UnhandledError(const ErrorRecord &error)
 {
     ShowUnhandledError(error);
+    EndProgram(UnhandledErrorStatus);
+}
+
+void frmMain::EndProgram(int status)
+{
+    m_exitStatus = status;
     close();
-    QCoreApplication::exit(UnhandledErrorStatus);
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(status);
 }
 
 bool frmMain::CanDraw() const
 {
-    return m_renderContext != 0 && !m_reporting && !m_unloaded;
+    return m_renderContext != 0 && !m_reporting && !m_unloaded && m_exitStatus == 0;
 }
 
 gl::ClientSize frmMain::ClientSize() const
 {
-    const QSizeF size = m_surface->DeviceSize();
+    const QSizeF size = QSizeF(this->size()) * devicePixelRatioF();
     return {static_cast<float>(size.width()), static_cast<float>(size.height())};
 }
 
@@ -275,7 +300,15 @@ void frmMain::ShowPendingReports()
 void frmMain::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_surface->setGeometry(rect());
+    // Qt stops showing a GL widget once it has been given an empty size, so
+    // the surface keeps one pixel at least; the view follows the client area.
+    const QSize surface = size().expandedTo(QSize(1, 1));
+    if (m_surface->size() != surface) {
+        m_surface->resize(surface); // Qt's resizeGL runs ResizeView, then paints
+    } else if (m_renderContext != 0) {
+        m_surface->makeCurrent();
+        ResizeView();
+    }
 }
 
 void frmMain::closeEvent(QCloseEvent *event)
@@ -290,7 +323,9 @@ void frmMain::closeEvent(QCloseEvent *event)
 
 void frmMain::SurfaceInitialized()
 {
+    m_inSurfaceCallback = true;
     LoadRenderContext();
+    m_inSurfaceCallback = false;
 }
 
 void frmMain::SurfaceResized()

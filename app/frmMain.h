@@ -34,7 +34,9 @@ public:
     using PlatformWrapper =
         std::function<std::unique_ptr<gl::RenderPlatform>(gl::RenderPlatform &real)>;
 
-    explicit frmMain(const PlatformWrapper &wrap = {});
+    // Both seams are for tests: the platform's calls and GLU's quadric.
+    explicit frmMain(const PlatformWrapper &wrap = {},
+                     model::LightMarker::QuadricFactory newQuadric = nullptr);
     ~frmMain() override;
 
     // The load event: runs before the window is first shown; the steps that
@@ -44,6 +46,8 @@ public:
 
     AnimationState &Animation() { return m_animation; }
     gl::ContextHandle RenderContext() const { return m_renderContext; }
+    // The status the program ends with; 0 unless it was ended by an error.
+    int ExitStatus() const { return m_exitStatus; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -65,6 +69,7 @@ private:
     template <typename Handler>
     void Handle(Handler handler) noexcept;
     void UnhandledError(const ErrorRecord &error);
+    void EndProgram(int status);
 
     bool CanDraw() const;
     gl::RenderPlatform &Platform() { return *m_platform; }
@@ -96,6 +101,8 @@ private:
     model::LightMarker m_marker;
 
     bool m_loadEnded = false;
+    bool m_inSurfaceCallback = false;
+    int m_exitStatus = 0;
     bool m_unloaded = false;
     bool m_reporting = false;
     bool m_reportQueued = false;

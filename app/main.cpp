@@ -1,12 +1,11 @@
 #include "SurfaceFormat.h"
 #include "frmMain.h"
-#include "gl/PixelFormat.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    QSurfaceFormat::setDefaultFormat(ToSurfaceFormat(gl::WindowPixelFormat()));
+    SetWindowFormatAsDefault();
     QApplication app(argc, argv);
     frmMain window;
     try {
@@ -15,5 +14,6 @@ int main(int argc, char *argv[])
         return end.status;
     }
     window.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    return window.ExitStatus() != 0 ? window.ExitStatus() : status;
 }

@@ -2,10 +2,12 @@
 
 namespace gl {
 
-void CreateRenderContext(RenderPlatform &platform, ContextHandle &renderContext)
+void CreateRenderContext(RenderPlatform &platform, ContextHandle &renderContext,
+                         const FatalErrorHandler &fatalError)
 {
     renderContext = platform.CreateContext();
-    platform.MakeCurrent(renderContext);
+    if (renderContext == 0 || !platform.MakeCurrent(renderContext))
+        fatalError("Could not retrieve pixel format!");
 }
 
 void ReleaseRenderContext(RenderPlatform &platform, ContextHandle &renderContext)

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "PixelFormat.h"
 #include "RenderPlatform.h"
 
 namespace gl {
 
 // Creates the window's rendering context, keeps it in renderContext and
-// makes it current; neither result is tested.
-void CreateRenderContext(RenderPlatform &platform, ContextHandle &renderContext);
+// makes it current. A context that cannot be created or made current leaves
+// nothing to draw with: fatalError ends the program.
+void CreateRenderContext(RenderPlatform &platform, ContextHandle &renderContext,
+                         const FatalErrorHandler &fatalError);
 
 // Deselects, then deletes, the context held; does nothing when none is held.
 void ReleaseRenderContext(RenderPlatform &platform, ContextHandle &renderContext);

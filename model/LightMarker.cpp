@@ -18,9 +18,10 @@ GLUquadric *NewQuadric()
 
 } // namespace
 
-LightMarker::LightMarker() : LightMarker(NewQuadric) {}
-
-LightMarker::LightMarker(QuadricFactory newQuadric) : m_newQuadric(newQuadric) {}
+LightMarker::LightMarker(QuadricFactory newQuadric)
+    : m_newQuadric(newQuadric ? newQuadric : NewQuadric)
+{
+}
 
 LightMarker::~LightMarker()
 {

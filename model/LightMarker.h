@@ -11,9 +11,8 @@ class LightMarker {
 public:
     using QuadricFactory = GLUquadric *(*)();
 
-    LightMarker();
-    // For provoking a GLU that cannot make a quadric.
-    explicit LightMarker(QuadricFactory newQuadric);
+    // Without a factory, GLU's own; another provokes a GLU that cannot make one.
+    explicit LightMarker(QuadricFactory newQuadric = nullptr);
     ~LightMarker();
     LightMarker(const LightMarker &) = delete;
     LightMarker &operator=(const LightMarker &) = delete;

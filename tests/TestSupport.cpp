@@ -1,0 +1,166 @@
+#include "TestSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+
+#include "GlSurface.h"
+
+#include <cstdlib>
+
+int RecordingPlatform::ChoosePixelFormat(const gl::PixelFormatRequest &request)
+{
+    calls.push_back("choose");
+    return faults.noPixelFormat ? 0 : m_real.ChoosePixelFormat(request);
+}
+
+bool RecordingPlatform::SetPixelFormat(int index, const gl::PixelFormatRequest &request)
+{
+    calls.push_back("set");
+    return m_real.SetPixelFormat(index, request);
+}
+
+gl::ContextHandle RecordingPlatform::CreateContext()
+{
+    calls.push_back("create");
+    created = faults.noContext ? 0 : m_real.CreateContext();
+    return created;
+}
+
+bool RecordingPlatform::MakeCurrent(gl::ContextHandle context)
+{
+    calls.push_back(context == 0 ? "deselect" : "select");
+    return m_real.MakeCurrent(context);
+}
+
+bool RecordingPlatform::DeleteContext(gl::ContextHandle context)
+{
+    calls.push_back(context == created ? "delete created" : "delete other");
+    return m_real.DeleteContext(context);
+}
+
+bool RecordingPlatform::SwapBuffers()
+{
+    ++swaps;
+    if (faults.swapFails)
+        return false;
+    return m_real.SwapBuffers();
+}
+
+Viewer Viewer::Make(const RecordingPlatform::Faults &faults,
+                    model::LightMarker::QuadricFactory newQuadric)
+{
+    Viewer viewer;
+    RecordingPlatform *recorder = nullptr;
+    const auto wrap = [&recorder, faults](gl::RenderPlatform &real) {
+        auto platform = std::make_unique<RecordingPlatform>(real);
+        platform->faults = faults;
+        recorder = platform.get();
+        return std::unique_ptr<gl::RenderPlatform>(std::move(platform));
+    };
+    viewer.window = std::make_unique<frmMain>(wrap, newQuadric);
+    viewer.platform = recorder;
+    return viewer;
+}
+
+Viewer Viewer::Create(const RecordingPlatform::Faults &faults,
+                      model::LightMarker::QuadricFactory newQuadric)
+{
+    Viewer viewer = Make(faults, newQuadric);
+    viewer.window->Load();
+    return viewer;
+}
+
+bool Viewer::Show()
+{
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        return false;
+    // Without a window manager nothing activates the window by itself.
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window.get());
+}
+
+void Viewer::Click(const char *button) const
+{
+    QTest::mouseClick(Control<QPushButton>(button), Qt::LeftButton);
+}
+
+void Viewer::Press(QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) const
+{
+    // Through the window, so that the press reaches whatever lies at that point.
+    QTest::mousePress(window->windowHandle(), button, modifiers, at);
+    QTest::mouseRelease(window->windowHandle(), button, modifiers, at);
+}
+
+QImage Viewer::Screen() const
+{
+    QApplication::sync();
+    const QPixmap grab = window->screen()->grabWindow(window->winId());
+    return grab.toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+ModalCloser::ModalCloser()
+{
+    connect(&m_timer, &QTimer::timeout, this, &ModalCloser::Poll);
+    m_timer.start(20);
+}
+
+void ModalCloser::Poll()
+{
+    int open = 0;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (qobject_cast<QMessageBox *>(widget) && widget->isVisible())
+            ++open;
+    mostOpenAtOnce = std::max(mostOpenAtOnce, open);
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible())
+        return;
+    boxes.push_back({box->windowTitle(), box->text(), box->icon(),
+                     static_cast<int>(box->standardButtons())});
+    box->button(QMessageBox::Ok)->click();
+}
+
+bool IsBackground(QRgb pixel)
+{
+    const auto near = [](int channel) { return channel >= 126 && channel <= 129; };
+    return near(qRed(pixel)) && near(qGreen(pixel)) && near(qBlue(pixel));
+}
+
+bool IsMarkerYellow(QRgb pixel)
+{
+    return qRed(pixel) > 230 && qGreen(pixel) > 230 && qBlue(pixel) < 40;
+}
+
+void SaveForInspection(const QImage &image, const QString &name)
+{
+    const QString path = QDir::current().filePath(name + QStringLiteral(".png"));
+    image.save(path);
+    qWarning("saved %s", qPrintable(path));
+}
+
+GlState ReadGlState(const Viewer &viewer)
+{
+    auto *surface = viewer.window->findChild<GlSurface *>();
+    surface->makeCurrent();
+    GlState state;
+    state.error = glGetError();
+    glGetIntegerv(GL_MATRIX_MODE, &state.matrixMode);
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &state.modelViewDepth);
+    glGetFloatv(GL_MODELVIEW_MATRIX, state.modelView.data());
+    glGetFloatv(GL_PROJECTION_MATRIX, state.projection.data());
+    glGetIntegerv(GL_VIEWPORT, state.viewport.data());
+    return state;
+}
+
+bool IsIdentity(const std::array<GLfloat, 16> &matrix)
+{
+    for (int i = 0; i < 16; ++i)
+        if (matrix[i] != (i % 5 == 0 ? 1.0f : 0.0f))
+            return false;
+    return true;
+}

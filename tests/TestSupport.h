@@ -1,0 +1,122 @@
+#pragma once
+
+#include "SurfaceFormat.h"
+#include "frmMain.h"
+#include "gl/RenderPlatform.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMessageBox>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <GL/gl.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Stands between the window and the real platform: records every call in
+// order and can make calls fail the way a real platform might.
+class RecordingPlatform final : public gl::RenderPlatform {
+public:
+    explicit RecordingPlatform(gl::RenderPlatform &real) : m_real(real) {}
+
+    struct Faults {
+        bool noPixelFormat = false;
+        bool noContext = false;
+        bool swapFails = false;
+    };
+    Faults faults;
+
+    std::vector<std::string> calls;
+    int swaps = 0;
+    gl::ContextHandle created = 0;
+
+    int ChoosePixelFormat(const gl::PixelFormatRequest &request) override;
+    bool SetPixelFormat(int index, const gl::PixelFormatRequest &request) override;
+    gl::ContextHandle CreateContext() override;
+    bool MakeCurrent(gl::ContextHandle context) override;
+    bool DeleteContext(gl::ContextHandle context) override;
+    bool SwapBuffers() override;
+
+private:
+    gl::RenderPlatform &m_real;
+};
+
+// A viewer window on the real platform, seen through a RecordingPlatform.
+struct Viewer {
+    std::unique_ptr<frmMain> window;
+    RecordingPlatform *platform = nullptr;
+
+    // Creates the window, not yet loaded.
+    static Viewer Make(const RecordingPlatform::Faults &faults = {},
+                       model::LightMarker::QuadricFactory newQuadric = nullptr);
+    // Creates the window and runs its load event, not yet shown.
+    static Viewer Create(const RecordingPlatform::Faults &faults = {},
+                         model::LightMarker::QuadricFactory newQuadric = nullptr);
+    // Shows, exposes and activates it; false when that did not happen.
+    bool Show();
+
+    template <typename T>
+    T *Control(const char *name) const
+    {
+        return window->findChild<T *>(QString::fromLatin1(name));
+    }
+    void Click(const char *button) const;
+    void Press(QPoint at, Qt::MouseButton button = Qt::LeftButton,
+               Qt::KeyboardModifiers modifiers = {}) const;
+    // What the window shows on screen now.
+    QImage Screen() const;
+};
+
+// Closes every message box that opens, recording what it said.
+class ModalCloser : public QObject {
+public:
+    struct Box {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon;
+        int buttons;
+    };
+
+    ModalCloser();
+    std::vector<Box> boxes;
+    // The most boxes that were open at once.
+    int mostOpenAtOnce = 0;
+
+private:
+    void Poll();
+    QTimer m_timer;
+};
+
+// The GL state that frames must leave as they found it.
+struct GlState {
+    GLint matrixMode = 0;
+    GLint modelViewDepth = 0;
+    std::array<GLfloat, 16> modelView{};
+    std::array<GLfloat, 16> projection{};
+    std::array<GLint, 4> viewport{};
+    GLenum error = GL_NO_ERROR;
+};
+GlState ReadGlState(const Viewer &viewer);
+bool IsIdentity(const std::array<GLfloat, 16> &matrix);
+
+// True when a pixel shows the cleared background (mid grey), within a step or two.
+bool IsBackground(QRgb pixel);
+bool IsMarkerYellow(QRgb pixel);
+// Saves an image beside the test output, so that a failure can be looked at.
+void SaveForInspection(const QImage &image, const QString &name);
+
+// The main of a test of the real window: the surface format is set, as the
+// program's own main sets it, before the application exists.
+#define HANDVIEW_GUI_TEST_MAIN(TestClass)                                                        \
+    int main(int argc, char *argv[])                                                             \
+    {                                                                                            \
+        SetWindowFormatAsDefault();                                                              \
+        QApplication app(argc, argv);                                                            \
+        TestClass test;                                                                          \
+        return QTest::qExec(&test, argc, argv);                                                  \
+    }

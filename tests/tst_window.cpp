@@ -1,0 +1,336 @@
+// The window itself, in a real Qt window on the real GL: its layout and
+// controls, its keys, resizing, the start and end of its GL life, and the
+// reports it shows.
+#include "BuildSettings.h"
+#include "TestSupport.h"
+#include "gl/PixelFormat.h"
+
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QTest>
+
+class tst_Window : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void windowAtCreation();
+    void requestedFormat();
+    void controls_data();
+    void controls();
+    void sliders_data();
+    void sliders();
+    void tabOrder();
+    void sliderKeys_data();
+    void sliderKeys();
+    void resizingMovesNoControl();
+    void zeroHeightResize();
+    void releaseOrderAtClose();
+    void reportShownAndDismissed();
+    void noPixelFormatIsFatalBeforeTheWindowShows();
+    void noContextIsFatal();
+
+private:
+    Viewer m_viewer;
+    std::unique_ptr<ModalCloser> m_closer;
+};
+
+void tst_Window::init()
+{
+    m_closer = std::make_unique<ModalCloser>();
+}
+
+void tst_Window::cleanup()
+{
+    m_viewer = Viewer();
+    m_closer.reset();
+    QVERIFY(QApplication::topLevelWidgets().isEmpty()
+            || std::none_of(QApplication::topLevelWidgets().cbegin(),
+                            QApplication::topLevelWidgets().cend(),
+                            [](QWidget *w) { return w->isVisible(); }));
+}
+
+void tst_Window::windowAtCreation()
+{
+    m_viewer = Viewer::Create();
+    QVERIFY(m_viewer.Show());
+    frmMain &window = *m_viewer.window;
+
+    QCOMPARE(window.size(), QSize(474, 468));
+    const QPoint screenCentre = window.screen()->availableGeometry().center();
+    QVERIFY2((window.geometry().center() - screenCentre).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("window centre %1,%2").arg(window.geometry().center().x())
+                            .arg(window.geometry().center().y())));
+    const Qt::WindowFlags flags = window.windowFlags();
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(flags & Qt::WindowSystemMenuHint);
+    QCOMPARE(window.windowTitle(), QStringLiteral(HANDVIEW_CAPTION));
+    QVERIFY(QStringLiteral(HANDVIEW_CAPTION) != QStringLiteral(HANDVIEW_TITLE));
+    QVERIFY(window.windowIcon().availableSizes().contains(QSize(32, 32)));
+    QCOMPARE(window.Animation().CurrentKeyFrame, 0);
+    QCOMPARE(window.Animation().LightAngle, 0);
+    QVERIFY(window.RenderContext() != 0);
+}
+
+void tst_Window::requestedFormat()
+{
+    const QSurfaceFormat format = ToSurfaceFormat(gl::WindowPixelFormat());
+    QCOMPARE(format.swapBehavior(), QSurfaceFormat::DoubleBuffer);
+    QCOMPARE(format.profile(), QSurfaceFormat::CompatibilityProfile);
+    QCOMPARE(format.redBufferSize() + format.greenBufferSize() + format.blueBufferSize(), 16);
+    QCOMPARE(format.alphaBufferSize(), 0);
+    QCOMPARE(format.depthBufferSize(), 16);
+    QCOMPARE(format.stencilBufferSize(), 0);
+    QCOMPARE(QSurfaceFormat::defaultFormat(), format);
+}
+
+void tst_Window::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRect>("geometry");
+
+    QTest::newRow("cmdAdvance") << "cmdAdvance" << "Advance one Key Frame" << QRect(0, 408, 145, 41);
+    QTest::newRow("cmdRetreat") << "cmdRetreat" << "Goto Back One Key Frame"
+                                << QRect(160, 408, 145, 41);
+    QTest::newRow("cmdCycle") << "cmdCycle" << "Cycle" << QRect(320, 408, 81, 41);
+    QTest::newRow("sliderYaw") << "sliderYaw" << "" << QRect(360, 368, 105, 26);
+    QTest::newRow("sliderPitch") << "sliderPitch" << "" << QRect(432, 272, 42, 73);
+}
+
+void tst_Window::controls()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QRect, geometry);
+
+    m_viewer = Viewer::Create();
+    QVERIFY(m_viewer.Show());
+    auto *control = m_viewer.window->findChild<QWidget *>(name);
+    QVERIFY(control);
+    QCOMPARE(control->mapTo(m_viewer.window.get(), QPoint(0, 0)), geometry.topLeft());
+    QCOMPARE(control->size(), geometry.size());
+    QVERIFY(control->isVisible() && control->isEnabled());
+    if (auto *button = qobject_cast<QPushButton *>(control)) {
+        QCOMPARE(button->text(), caption);
+        QVERIFY(!button->isDefault() && !button->autoDefault());
+        QVERIFY(button->shortcut().isEmpty());
+    }
+}
+
+void tst_Window::sliders_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Qt::Orientation>("orientation");
+    QTest::addColumn<int>("value");
+
+    QTest::newRow("sliderYaw, set by the load") << "sliderYaw" << Qt::Horizontal << 35;
+    QTest::newRow("sliderPitch") << "sliderPitch" << Qt::Vertical << 0;
+}
+
+void tst_Window::sliders()
+{
+    QFETCH(QString, name);
+    QFETCH(Qt::Orientation, orientation);
+    QFETCH(int, value);
+
+    m_viewer = Viewer::Create();
+    QVERIFY(m_viewer.Show());
+    auto *slider = m_viewer.window->findChild<QSlider *>(name);
+    QCOMPARE(slider->orientation(), orientation);
+    QCOMPARE(slider->minimum(), 0);
+    QCOMPARE(slider->maximum(), 360);
+    QCOMPARE(slider->singleStep(), 1);
+    QCOMPARE(slider->pageStep(), 5);
+    QCOMPARE(slider->value(), value);
+}
+
+void tst_Window::tabOrder()
+{
+    m_viewer = Viewer::Create();
+    QVERIFY(m_viewer.Show());
+    const QStringList order{"cmdAdvance", "cmdRetreat", "cmdCycle", "sliderYaw", "sliderPitch",
+                            "cmdAdvance"};
+    QTRY_VERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), order.first());
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), order[i]);
+    }
+}
+
+void tst_Window::sliderKeys_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("expected");
+
+    // A horizontal slider rises to the right, a vertical one upwards.
+    QTest::newRow("yaw right") << "sliderYaw" << 100 << int(Qt::Key_Right) << 101;
+    QTest::newRow("yaw left") << "sliderYaw" << 100 << int(Qt::Key_Left) << 99;
+    QTest::newRow("yaw page up") << "sliderYaw" << 100 << int(Qt::Key_PageUp) << 105;
+    QTest::newRow("yaw page down") << "sliderYaw" << 100 << int(Qt::Key_PageDown) << 95;
+    QTest::newRow("yaw stops at 360") << "sliderYaw" << 358 << int(Qt::Key_PageUp) << 360;
+    QTest::newRow("yaw stops at 0") << "sliderYaw" << 0 << int(Qt::Key_Left) << 0;
+    QTest::newRow("pitch up") << "sliderPitch" << 100 << int(Qt::Key_Up) << 101;
+    QTest::newRow("pitch down") << "sliderPitch" << 100 << int(Qt::Key_Down) << 99;
+    QTest::newRow("pitch page up") << "sliderPitch" << 100 << int(Qt::Key_PageUp) << 105;
+    QTest::newRow("pitch stops at 0") << "sliderPitch" << 3 << int(Qt::Key_PageDown) << 0;
+    QTest::newRow("pitch stops at 360") << "sliderPitch" << 360 << int(Qt::Key_Up) << 360;
+}
+
+void tst_Window::sliderKeys()
+{
+    QFETCH(QString, name);
+    QFETCH(int, start);
+    QFETCH(int, key);
+    QFETCH(int, expected);
+
+    m_viewer = Viewer::Create();
+    QVERIFY(m_viewer.Show());
+    auto *slider = m_viewer.window->findChild<QSlider *>(name);
+    slider->setValue(start);
+    slider->setFocus();
+    QTRY_VERIFY(slider->hasFocus());
+    const QImage before = m_viewer.Screen();
+    const int swaps = m_viewer.platform->swaps;
+
+    QTest::keyClick(slider, Qt::Key(key));
+    QCOMPARE(slider->value(), expected);
+    QTest::qWait(50);
+    QCOMPARE(m_viewer.platform->swaps, swaps); // a slider draws nothing
+    const QImage after = m_viewer.Screen();
+    const QRect drawing(0, 0, 350, 400); // clear of the slider itself
+    QCOMPARE(after.copy(drawing), before.copy(drawing));
+}
+
+void tst_Window::resizingMovesNoControl()
+{
+    m_viewer = Viewer::Create();
+    QVERIFY(m_viewer.Show());
+    auto *advance = m_viewer.Control<QPushButton>("cmdAdvance");
+    auto *pitch = m_viewer.Control<QSlider>("sliderPitch");
+    const QRect advanceAt = advance->geometry();
+    const QRect pitchAt = pitch->geometry();
+    const int swaps = m_viewer.platform->swaps;
+
+    m_viewer.window->resize(800, 600);
+    QTRY_COMPARE(m_viewer.window->size(), QSize(800, 600));
+    QTRY_VERIFY(m_viewer.platform->swaps > swaps);
+    QCOMPARE(advance->geometry(), advanceAt);
+    QCOMPARE(pitch->geometry(), pitchAt);
+    const GlState state = ReadGlState(m_viewer);
+    const qreal dpr = m_viewer.window->devicePixelRatioF();
+    QCOMPARE(state.viewport, (std::array<GLint, 4>{0, 0, int(800 * dpr), int(600 * dpr)}));
+    QCOMPARE(state.matrixMode, GLint(GL_MODELVIEW));
+    // The drawing fills the window: the hand's centre moved with the middle.
+    const QImage screen = m_viewer.Screen();
+    QVERIFY(!IsBackground(screen.pixel(400, 300)));
+}
+
+void tst_Window::zeroHeightResize()
+{
+    m_viewer = Viewer::Create();
+    QVERIFY(m_viewer.Show());
+    const QImage original = m_viewer.Screen();
+    const GlState before = ReadGlState(m_viewer);
+
+    m_viewer.window->resize(474, 0);
+    QTest::qWait(100);
+    const GlState flat = ReadGlState(m_viewer);
+    QCOMPARE(flat.matrixMode, GLint(GL_MODELVIEW));
+    QCOMPARE(flat.projection, before.projection);
+    QCOMPARE(flat.error, GLenum(GL_NO_ERROR));
+
+    m_viewer.window->resize(474, 468);
+    QTRY_COMPARE(m_viewer.window->size(), QSize(474, 468));
+    QTest::qWait(100);
+    const GlState restored = ReadGlState(m_viewer);
+    QCOMPARE(restored.projection, before.projection);
+    QCOMPARE(restored.viewport, before.viewport);
+    QCOMPARE(restored.matrixMode, GLint(GL_MODELVIEW));
+    const QImage back = m_viewer.Screen();
+    if (back != original) {
+        SaveForInspection(original, QStringLiteral("zeroHeight-original"));
+        SaveForInspection(back, QStringLiteral("zeroHeight-restored"));
+        QFAIL("the picture did not come back");
+    }
+    QVERIFY(m_closer->boxes.empty());
+}
+
+void tst_Window::releaseOrderAtClose()
+{
+    m_viewer = Viewer::Create();
+    QVERIFY(m_viewer.Show());
+    RecordingPlatform &platform = *m_viewer.platform;
+    QCOMPARE(platform.calls, (std::vector<std::string>{"choose", "set", "create", "select"}));
+    QVERIFY(platform.created != 0);
+
+    m_viewer.window->close();
+    QCOMPARE(platform.calls, (std::vector<std::string>{"choose", "set", "create", "select",
+                                                       "deselect", "delete created"}));
+    QCOMPARE(m_viewer.window->RenderContext(), gl::ContextHandle(0));
+    m_viewer.window.reset();
+    QVERIFY(m_closer->boxes.empty());
+}
+
+void tst_Window::reportShownAndDismissed()
+{
+    m_viewer = Viewer::Create();
+    QVERIFY(m_viewer.Show());
+    m_viewer.window->Animation().CurrentKeyFrame = 8;
+    m_viewer.Press(QPoint(30, 30));
+    QTRY_COMPARE(m_closer->boxes.size(), std::size_t{1});
+
+    const ModalCloser::Box &box = m_closer->boxes.front();
+    QCOMPARE(box.title, QStringLiteral(HANDVIEW_TITLE));
+    QCOMPARE(box.icon, QMessageBox::NoIcon);
+    QCOMPARE(box.buttons, int(QMessageBox::Ok));
+    QVERIFY2(box.text.startsWith(QStringLiteral("Error #1001 has occured in " HANDVIEW_INTERNAL_NAME
+                                                " during rendering.")),
+             qPrintable(box.text));
+    QVERIFY(box.text.endsWith(QStringLiteral("Description: Index out of range")));
+    QCOMPARE(m_closer->mostOpenAtOnce, 1);
+}
+
+void tst_Window::noPixelFormatIsFatalBeforeTheWindowShows()
+{
+    RecordingPlatform::Faults faults;
+    faults.noPixelFormat = true;
+    m_viewer = Viewer::Make(faults);
+    QVERIFY_THROWS_EXCEPTION(ProgramEnd, m_viewer.window->Load());
+    QVERIFY(!m_viewer.window->isVisible());
+    QCOMPARE(m_viewer.window->ExitStatus(), EXIT_FAILURE);
+    // No GL call was made and nothing was released.
+    QCOMPARE(m_viewer.platform->calls, std::vector<std::string>{"choose"});
+    QCOMPARE(m_closer->boxes.size(), std::size_t{1});
+    const ModalCloser::Box &box = m_closer->boxes.front();
+    QCOMPARE(box.title, QStringLiteral("Fatal Error In " HANDVIEW_TITLE));
+    QCOMPARE(box.text, QStringLiteral("Fatal Error: Could not retrieve pixel format!"));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttons, int(QMessageBox::Ok));
+}
+
+void tst_Window::noContextIsFatal()
+{
+    RecordingPlatform::Faults faults;
+    faults.noContext = true;
+    m_viewer = Viewer::Create(faults);
+    m_viewer.window->show();
+    QTRY_COMPARE(m_closer->boxes.size(), std::size_t{1});
+    QCOMPARE(m_closer->boxes.front().text, QStringLiteral("Fatal Error: Could not retrieve pixel format!"));
+    QTRY_VERIFY(!m_viewer.window->isVisible());
+    QCOMPARE(m_viewer.window->ExitStatus(), EXIT_FAILURE);
+    // Nothing was held, so nothing is released.
+    QCOMPARE(m_viewer.platform->calls, (std::vector<std::string>{"choose", "set", "create"}));
+    QCOMPARE(m_viewer.platform->swaps, 0);
+}
+
+HANDVIEW_GUI_TEST_MAIN(tst_Window)
+#include "tst_window.moc"
