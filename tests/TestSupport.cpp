@@ -90,6 +90,12 @@ void Viewer::Click(const char *button) const
     QTest::mouseClick(Control<QPushButton>(button), Qt::LeftButton);
 }
 
+void Viewer::Repaint() const
+{
+    window->findChild<GlSurface *>()->update();
+    QCoreApplication::sendPostedEvents(window.get(), QEvent::UpdateRequest);
+}
+
 void Viewer::Press(QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) const
 {
     // Through the window, so that the press reaches whatever lies at that point.

@@ -66,6 +66,8 @@ struct Viewer {
         return window->findChild<T *>(QString::fromLatin1(name));
     }
     void Click(const char *button) const;
+    // Has the window paint itself now, as an expose would.
+    void Repaint() const;
     void Press(QPoint at, Qt::MouseButton button = Qt::LeftButton,
                Qt::KeyboardModifiers modifiers = {}) const;
     // What the window shows on screen now.
