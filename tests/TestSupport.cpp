@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QPushButton>
 #include <QScreen>
+#include <QSlider>
 #include <QTest>
 #include <QWindow>
 
@@ -94,6 +95,15 @@ void Viewer::Repaint() const
 {
     window->findChild<GlSurface *>()->update();
     QCoreApplication::sendPostedEvents(window.get(), QEvent::UpdateRequest);
+}
+
+void Viewer::Draw(int keyFrame, int yaw, int pitch, int lightAngle) const
+{
+    window->Animation().CurrentKeyFrame = keyFrame;
+    window->Animation().LightAngle = lightAngle;
+    Control<QSlider>("sliderYaw")->setValue(yaw);
+    Control<QSlider>("sliderPitch")->setValue(pitch);
+    Repaint();
 }
 
 void Viewer::Press(QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) const

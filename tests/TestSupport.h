@@ -68,6 +68,8 @@ struct Viewer {
     void Click(const char *button) const;
     // Has the window paint itself now, as an expose would.
     void Repaint() const;
+    // Sets what a frame is drawn from, then repaints.
+    void Draw(int keyFrame, int yaw, int pitch, int lightAngle) const;
     void Press(QPoint at, Qt::MouseButton button = Qt::LeftButton,
                Qt::KeyboardModifiers modifiers = {}) const;
     // What the window shows on screen now.

@@ -5,7 +5,6 @@
 #include "anim/KeyFrames.h"
 
 #include <QMatrix4x4>
-#include <QSlider>
 #include <QTest>
 
 #include <dlfcn.h>
@@ -128,7 +127,6 @@ private slots:
 
 private:
     void Show(model::LightMarker::QuadricFactory newQuadric = nullptr);
-    void Draw(int keyFrame, int yaw, int pitch, int lightAngle);
     // What is on screen; the last one is kept beside the output when a test fails.
     QImage Screen(const QString &name);
 
@@ -158,15 +156,6 @@ void tst_Render::Show(model::LightMarker::QuadricFactory newQuadric)
     m_viewer = Viewer::Create({}, newQuadric);
     QVERIFY(m_viewer.Show());
     QCOMPARE(m_viewer.window->size(), QSize(474, 468));
-}
-
-void tst_Render::Draw(int keyFrame, int yaw, int pitch, int lightAngle)
-{
-    m_viewer.window->Animation().CurrentKeyFrame = keyFrame;
-    m_viewer.window->Animation().LightAngle = lightAngle;
-    m_viewer.Control<QSlider>("sliderYaw")->setValue(yaw);
-    m_viewer.Control<QSlider>("sliderPitch")->setValue(pitch);
-    m_viewer.Repaint();
 }
 
 QImage tst_Render::Screen(const QString &name)
@@ -201,7 +190,7 @@ void tst_Render::markerInFrontOrBehind()
     QFETCH(bool, visible);
 
     Show();
-    Draw(0, 35, 0, lightAngle);
+    m_viewer.Draw(0, 35, 0, lightAngle);
     const QImage screen = Screen(QStringLiteral("marker"));
     const QPoint centre(237, 234);
     QCOMPARE(IsMarkerYellow(screen.pixel(centre)), visible);
@@ -235,7 +224,7 @@ void tst_Render::tipsFollowTheKinematics()
     QFETCH(int, yaw);
 
     Show();
-    Draw(keyFrame, yaw, 0, 0);
+    m_viewer.Draw(keyFrame, yaw, 0, 0);
     const QImage screen = Screen(QStringLiteral("tips"));
     const QMatrix4x4 hand = HandFrame(yaw, 0);
     const QSize size = screen.size();
@@ -273,7 +262,7 @@ void tst_Render::tipsFollowTheKinematics()
 void tst_Render::palmOutline()
 {
     Show();
-    Draw(0, 0, 0, 0);
+    m_viewer.Draw(0, 0, 0, 0);
     const QImage screen = Screen(QStringLiteral("palm"));
     const QSize size = screen.size();
     // The palm's front face, z = 0.25 of the hand frame, spans x -1.5..1.5 and
@@ -308,17 +297,17 @@ void tst_Render::frameLeavesMatrixState()
     };
     check("start-up");
     for (int keyFrame = 0; keyFrame < KeyFrameCount; ++keyFrame) {
-        Draw(keyFrame, 35 + 40 * keyFrame, 20 * keyFrame, 20 * keyFrame);
+        m_viewer.Draw(keyFrame, 35 + 40 * keyFrame, 20 * keyFrame, 20 * keyFrame);
         check("a frame");
     }
     // Failures leave pushes behind inside the frame; many in a row must not
     // fill the stack (its depth is 32 at least).
     for (int i = 0; i < 40; ++i) {
-        Draw(8, 35, 0, 0);
+        m_viewer.Draw(8, 35, 0, 0);
         QTRY_COMPARE(m_closer->boxes.size(), std::size_t(i + 1));
         check("a failed frame");
     }
-    Draw(0, 35, 0, 0);
+    m_viewer.Draw(0, 35, 0, 0);
     check("a frame after failures");
 }
 
@@ -333,7 +322,7 @@ void tst_Render::frameReplaysListsOnly()
         g_listCalls = 0;
         g_vertices = 0;
         const int swaps = m_viewer.platform->swaps;
-        Draw(keyFrame, 35, 0, 0);
+        m_viewer.Draw(keyFrame, 35, 0, 0);
         QCOMPARE(m_viewer.platform->swaps, swaps + 1);
         QCOMPARE(g_listCalls, 16); // palm, 3 segments for each finger, 3 for the thumb
         QCOMPARE(g_vertices, 0);
@@ -356,7 +345,7 @@ void tst_Render::markerFailureStillPresents()
     m_closer->boxes.clear();
     const int swaps = m_viewer.platform->swaps;
 
-    Draw(3, 35, 0, 0);
+    m_viewer.Draw(3, 35, 0, 0);
     QTRY_COMPARE(m_closer->boxes.size(), std::size_t{1});
     QVERIFY2(m_closer->boxes.front().text.startsWith(
                  QStringLiteral("Error #1006 has occured in GLU during auxSolidSphere creation.")),
@@ -382,17 +371,17 @@ void tst_Render::keyFrameOutOfRange()
     QFETCH(int, keyFrame);
 
     Show();
-    Draw(5, 35, 0, 0);
+    m_viewer.Draw(5, 35, 0, 0);
     const QImage shown = Screen(QStringLiteral("before"));
     const int swaps = m_viewer.platform->swaps;
 
-    Draw(keyFrame, 35, 0, 0);
+    m_viewer.Draw(keyFrame, 35, 0, 0);
     QTRY_COMPARE(m_closer->boxes.size(), std::size_t{1});
     QVERIFY(m_closer->boxes.front().text.contains(QStringLiteral(" during rendering.\r\n\r\n")));
     QCOMPARE(m_viewer.platform->swaps, swaps);
     QCOMPARE(Screen(QStringLiteral("kept")), shown);
 
-    Draw(5, 35, 0, 0);
+    m_viewer.Draw(5, 35, 0, 0);
     QCOMPARE(m_viewer.platform->swaps, swaps + 1);
     QCOMPARE(Screen(QStringLiteral("after")), shown);
     QCOMPARE(m_closer->boxes.size(), std::size_t{1});

@@ -1,0 +1,216 @@
+// The real handview binary under the real X server, driven by real input
+// (XTEST through xdotool) and seen through screenshots of its window.
+#include "TestSupport.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QStyleHints>
+#include <QTest>
+
+#include <xcb/xcb.h>
+
+#include <optional>
+
+namespace {
+
+// A picture of the drawing, clear of the controls (whose focus and hover
+// looks differ between a window driven by hand and one that is not).
+constexpr QRect Drawing(0, 0, 350, 400);
+
+QString Xdotool(const QStringList &arguments, int timeoutMs = 10000)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), arguments);
+    if (!xdotool.waitForFinished(timeoutMs)) {
+        xdotool.kill();
+        xdotool.waitForFinished();
+        return {};
+    }
+    return QString::fromLatin1(xdotool.readAllStandardOutput()).trimmed();
+}
+
+// The visible window of the process with exactly this title.
+std::optional<WId> FindWindow(qint64 pid, const QString &title)
+{
+    const QString found = Xdotool({"search", "--sync", "--all", "--onlyvisible", "--pid", QString::number(pid),
+                                   "--name", QLatin1Char('^') + QRegularExpression::escape(title) + '$'});
+    if (found.isEmpty())
+        return std::nullopt;
+    return WId(found.split(QLatin1Char('\n')).first().toULongLong());
+}
+
+bool HasVisibleWindow(qint64 pid, const QString &title)
+{
+    return !Xdotool({"search", "--all", "--onlyvisible", "--pid", QString::number(pid), "--name",
+                     QLatin1Char('^') + QRegularExpression::escape(title) + '$'})
+                .isEmpty();
+}
+
+void ClickAt(WId window, QPoint at)
+{
+    // No --sync: it waits for ever when the pointer is already there.
+    Xdotool({"mousemove", "--window", QString::number(window), QString::number(at.x()),
+             QString::number(at.y()), "click", "1"});
+}
+
+QImage Shot(WId window)
+{
+    QGuiApplication::sync();
+    return QGuiApplication::primaryScreen()->grabWindow(window).toImage().convertToFormat(
+        QImage::Format_RGB32);
+}
+
+// Waits for the window to show the picture; saves both when it does not.
+bool ShowsPicture(WId window, const QImage &expected, const QString &name)
+{
+    QImage shown;
+    for (QElapsedTimer clock; !clock.isValid() || clock.elapsed() < 5000; QTest::qWait(50)) {
+        if (!clock.isValid())
+            clock.start();
+        shown = Shot(window).copy(Drawing);
+        if (shown == expected)
+            return true;
+    }
+    SaveForInspection(shown, name + QStringLiteral("-shown"));
+    SaveForInspection(expected, name + QStringLiteral("-expected"));
+    return false;
+}
+
+// Asks the window to close, as a window manager's close box does.
+void RequestClose(WId window)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11->connection();
+    const auto atom = [connection](const char *name) {
+        const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, uint16_t(strlen(name)), name);
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(reply);
+        return value;
+    };
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = xcb_window_t(window);
+    event.type = atom("WM_PROTOCOLS");
+    event.data.data32[0] = atom("WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection, 0, xcb_window_t(window), XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char *>(&event));
+    xcb_flush(connection);
+}
+
+} // namespace
+
+class tst_EndToEnd : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void withoutGlOnlyTheFatalBoxShows();
+    void stepCycleAndMoveTheLight();
+
+private:
+    QImage Reference(int keyFrame, int lightAngle);
+    bool Start(const QProcessEnvironment &environment);
+
+    QString m_binary;
+    QProcess m_viewer;
+};
+
+void tst_EndToEnd::initTestCase()
+{
+    m_binary = qEnvironmentVariable("HANDVIEW_BINARY");
+    QVERIFY2(QFile::exists(m_binary), "HANDVIEW_BINARY names no program");
+    if (Xdotool({"version"}).isEmpty())
+        QSKIP("xdotool is not installed");
+}
+
+void tst_EndToEnd::cleanup()
+{
+    if (m_viewer.state() != QProcess::NotRunning) {
+        m_viewer.kill();
+        m_viewer.waitForFinished();
+    }
+}
+
+bool tst_EndToEnd::Start(const QProcessEnvironment &environment)
+{
+    m_viewer.setProcessEnvironment(environment);
+    m_viewer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_viewer.start(m_binary, {});
+    return m_viewer.waitForStarted();
+}
+
+// The same state drawn by a window of this test process.
+QImage tst_EndToEnd::Reference(int keyFrame, int lightAngle)
+{
+    Viewer viewer = Viewer::Create();
+    if (!viewer.Show())
+        return {};
+    viewer.Draw(keyFrame, 35, 0, lightAngle);
+    return viewer.Screen().copy(Drawing);
+}
+
+void tst_EndToEnd::withoutGlOnlyTheFatalBoxShows()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"));
+    QVERIFY(Start(environment));
+
+    const std::optional<WId> box = FindWindow(m_viewer.processId(), QStringLiteral("Fatal Error In Hand Viewer"));
+    QVERIFY2(box, "no fatal box");
+    QVERIFY(!HasVisibleWindow(m_viewer.processId(), QStringLiteral("Hand")));
+    QVERIFY(m_viewer.state() == QProcess::Running); // it waits for OK
+
+    Xdotool({"windowfocus", "--sync", QString::number(*box), "key", "Return"});
+    QVERIFY(m_viewer.waitForFinished(10000));
+    QCOMPARE(m_viewer.exitStatus(), QProcess::NormalExit);
+    QVERIFY(m_viewer.exitCode() != 0);
+}
+
+void tst_EndToEnd::stepCycleAndMoveTheLight()
+{
+    const QImage keyFrame0 = Reference(0, 0);
+    const QImage keyFrame3 = Reference(3, 0);
+    const QImage keyFrame3Light20 = Reference(3, 20);
+    QVERIFY(!keyFrame3.isNull() && keyFrame3 != keyFrame3Light20);
+
+    QVERIFY(Start(QProcessEnvironment::systemEnvironment()));
+    const std::optional<WId> window = FindWindow(m_viewer.processId(), QStringLiteral("Hand"));
+    QVERIFY2(window, "the viewer's window did not show");
+    QVERIFY(ShowsPicture(*window, keyFrame0, QStringLiteral("start")));
+
+    for (int click = 0; click < 3; ++click) {
+        ClickAt(*window, QPoint(72, 428)); // "Advance one Key Frame"
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    }
+    QVERIFY2(ShowsPicture(*window, keyFrame3, QStringLiteral("keyframe3")), "not key frame 3");
+
+    ClickAt(*window, QPoint(20, 20)); // free client area: the light moves on
+    QVERIFY2(ShowsPicture(*window, keyFrame3Light20, QStringLiteral("light20")), "the light did not move");
+
+    ClickAt(*window, QPoint(360, 428)); // "Cycle"
+    QElapsedTimer clock;
+    clock.start();
+    QImage previous;
+    int changes = 0;
+    while (clock.elapsed() < 600) {
+        const QImage now = Shot(*window).copy(Drawing);
+        if (!previous.isNull() && now != previous)
+            ++changes;
+        previous = now;
+        QTest::qWait(30);
+    }
+    QVERIFY2(changes >= 3, qPrintable(QStringLiteral("%1 changes while cycling").arg(changes)));
+
+    RequestClose(*window);
+    QVERIFY(m_viewer.waitForFinished(10000));
+    QCOMPARE(m_viewer.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_viewer.exitCode(), 0);
+}
+
+HANDVIEW_GUI_TEST_MAIN(tst_EndToEnd)
+#include "tst_endtoend.moc"
