@@ -41,6 +41,8 @@ bool RecordingPlatform::MakeCurrent(gl::ContextHandle context)
 bool RecordingPlatform::DeleteContext(gl::ContextHandle context)
 {
     calls.push_back(context == created ? "delete created" : "delete other");
+    if (faults.releaseUnreachable)
+        throw ProgramError(ErrorKind::PlatformCallFailure);
     return m_real.DeleteContext(context);
 }
 

@@ -28,6 +28,7 @@ public:
         bool noPixelFormat = false;
         bool noContext = false;
         bool swapFails = false;
+        bool releaseUnreachable = false; // the delete call cannot be reached
     };
     Faults faults;
 

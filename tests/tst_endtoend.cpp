@@ -111,6 +111,7 @@ private slots:
     void cleanup();
     void withoutGlOnlyTheFatalBoxShows();
     void stepCycleAndMoveTheLight();
+    void scaledScreenFillsTheWindow();
 
 private:
     QImage Reference(int keyFrame, int lightAngle);
@@ -209,6 +210,25 @@ void tst_EndToEnd::stepCycleAndMoveTheLight()
     RequestClose(*window);
     QVERIFY(m_viewer.waitForFinished(10000));
     QCOMPARE(m_viewer.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_viewer.exitCode(), 0);
+}
+
+void tst_EndToEnd::scaledScreenFillsTheWindow()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+    QVERIFY(Start(environment));
+    const std::optional<WId> window = FindWindow(m_viewer.processId(), QStringLiteral("Hand"));
+    QVERIFY2(window, "the viewer's window did not show");
+
+    // Twice as many device pixels, and the marker still at the drawing's centre.
+    QImage shot;
+    QTRY_VERIFY((shot = Shot(*window)).size() == QSize(948, 936) && IsMarkerYellow(shot.pixel(474, 468)));
+    QVERIFY(IsBackground(shot.pixel(6, 6)));
+    QVERIFY(IsBackground(shot.pixel(940, 6)));
+
+    RequestClose(*window);
+    QVERIFY(m_viewer.waitForFinished(10000));
     QCOMPARE(m_viewer.exitCode(), 0);
 }
 

@@ -18,6 +18,7 @@ private slots:
     void cleanup();
 
     void windowAtCreation();
+    void iconPicture();
     void requestedFormat();
     void controls_data();
     void controls();
@@ -32,6 +33,7 @@ private slots:
     void reportShownAndDismissed();
     void noPixelFormatIsFatalBeforeTheWindowShows();
     void noContextIsFatal();
+    void errorEscapingAHandlerEndsTheProgram();
 
 private:
     Viewer m_viewer;
@@ -75,6 +77,24 @@ void tst_Window::windowAtCreation()
     QCOMPARE(window.Animation().CurrentKeyFrame, 0);
     QCOMPARE(window.Animation().LightAngle, 0);
     QVERIFY(window.RenderContext() != 0);
+}
+
+void tst_Window::iconPicture()
+{
+    const QImage icon(QStringLiteral(":/icons/handview.xpm"));
+    QCOMPARE(icon.size(), QSize(32, 32));
+    QSet<QRgb> colours;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            colours.insert(icon.pixel(x, y));
+    QVERIFY(colours.size() <= 16);
+    // A cube with a yellow top, a blue side and a green front, outlined in
+    // dark blue, on a red ground.
+    QCOMPARE(icon.pixel(1, 1), qRgb(255, 0, 0));
+    QCOMPARE(icon.pixel(16, 9), qRgb(255, 255, 0));
+    QCOMPARE(icon.pixel(24, 16), qRgb(0, 0, 255));
+    QCOMPARE(icon.pixel(13, 20), qRgb(0, 255, 0));
+    QCOMPARE(icon.pixel(6, 20), qRgb(0, 0, 128));
 }
 
 void tst_Window::requestedFormat()
@@ -332,5 +352,21 @@ void tst_Window::noContextIsFatal()
     QCOMPARE(m_viewer.platform->swaps, 0);
 }
 
+void tst_Window::errorEscapingAHandlerEndsTheProgram()
+{
+    RecordingPlatform::Faults faults;
+    faults.releaseUnreachable = true;
+    m_viewer = Viewer::Create(faults);
+    QVERIFY(m_viewer.Show());
+    m_viewer.window->close();
+    QTRY_COMPARE(m_closer->boxes.size(), std::size_t{1});
+    QCOMPARE(m_closer->boxes.front().icon, QMessageBox::Critical);
+    QVERIFY2(m_closer->boxes.front().text.contains(QStringLiteral("#1005")),
+             qPrintable(m_closer->boxes.front().text));
+    QVERIFY(!m_viewer.window->isVisible());
+    QCOMPARE(m_viewer.window->ExitStatus(), 2);
+}
+
 HANDVIEW_GUI_TEST_MAIN(tst_Window)
 #include "tst_window.moc"
+
