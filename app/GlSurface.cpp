@@ -29,7 +29,7 @@ void GlSurface::BindBackBuffer()
         m_bufferSize = wanted;
         glGenRenderbuffers(1, &m_colorBuffer);
         glBindRenderbuffer(GL_RENDERBUFFER, m_colorBuffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, wanted.width(), wanted.height());
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, wanted.width(), wanted.height());
         glGenRenderbuffers(1, &m_depthBuffer);
         glBindRenderbuffer(GL_RENDERBUFFER, m_depthBuffer);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, wanted.width(), wanted.height());

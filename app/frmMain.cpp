@@ -19,6 +19,8 @@
 #include <QSlider>
 #include <QThread>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <exception>
 
@@ -27,14 +29,19 @@ namespace {
 constexpr QSize ClientAreaAtCreation(474, 468);
 constexpr int UnhandledErrorStatus = 2;
 
-// The buttons' sizes are fixed: shrink the caption's font until it fits.
+// The buttons' sizes are fixed: scale the caption's font down until it
+// fits. Measured once, since every size measured is a font loaded.
 void FitCaption(QPushButton &button)
 {
     constexpr int Margin = 8;
+    constexpr qreal Smallest = 6.0;
     QFont font = button.font();
-    while (font.pointSizeF() > 6.0
-           && QFontMetrics(font).horizontalAdvance(button.text()) > button.width() - Margin)
-        font.setPointSizeF(font.pointSizeF() - 0.5);
+    const int available = button.width() - Margin;
+    const int advance = QFontMetrics(font).horizontalAdvance(button.text());
+    if (advance <= available)
+        return;
+    const qreal fitting = std::floor(2 * font.pointSizeF() * available / advance) / 2;
+    font.setPointSizeF(std::max(Smallest, fitting));
     button.setFont(font);
 }
 

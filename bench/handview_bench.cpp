@@ -1,0 +1,478 @@
+// Measures the viewer against baselines taken in the same run: a minimal Qt
+// program for start-up and memory, and a clear-and-present frame for frame
+// cost. Prints one Markdown table: figure, ours, baseline, ratio, goal.
+#include "ClearWidget.h"
+#include "SurfaceFormat.h"
+#include "frmMain.h"
+#include "GlSurface.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QOffscreenSurface>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// ---- measuring ------------------------------------------------------------
+
+double ProcessCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+double WallMs()
+{
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+std::string ReadFile(const std::string &path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A "Name:   value kB"-style field of /proc/<pid>/status.
+long StatusField(const std::string &status, const std::string &name)
+{
+    const std::size_t at = status.find(name + ":");
+    return at == std::string::npos ? -1 : std::stol(status.substr(at + name.size() + 1));
+}
+
+long ResidentKiB(long pid)
+{
+    return StatusField(ReadFile("/proc/" + std::to_string(pid) + "/status"), "VmRSS");
+}
+
+long PeakResidentKiB(long pid)
+{
+    return StatusField(ReadFile("/proc/" + std::to_string(pid) + "/status"), "VmHWM");
+}
+
+// User and system time of all the process's threads.
+double CpuMsOf(long pid)
+{
+    const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+        if (i >= 14)
+            ticks += std::stod(field);
+    return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+// Voluntary context switches, each a wake-up, summed over the threads.
+long WakeUpsOf(long pid)
+{
+    long total = 0;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        total += StatusField(ReadFile(tasks.filePath(task).toStdString() + "/status"),
+                             "voluntary_ctxt_switches");
+    return total;
+}
+
+void RunEventsFor(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// ---- another process's window, seen through the X server ------------------
+
+class XServer {
+public:
+    XServer() : m_connection(xcb_connect(nullptr, nullptr))
+    {
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        const char name[] = "_NET_WM_PID";
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, sizeof name - 1, name), nullptr);
+        m_pidAtom = reply->atom;
+        free(reply);
+    }
+    ~XServer() { xcb_disconnect(m_connection); }
+    XServer(const XServer &) = delete;
+    XServer &operator=(const XServer &) = delete;
+
+    // The viewable top-level window of the process.
+    std::optional<xcb_window_t> WindowOf(long pid)
+    {
+        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_root), nullptr);
+        std::optional<xcb_window_t> found;
+        const xcb_window_t *children = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i)
+            if (Viewable(children[i]) && PidOf(children[i]) == pid)
+                found = children[i];
+        free(tree);
+        return found;
+    }
+
+    std::optional<QRgb> Pixel(xcb_window_t window, int x, int y)
+    {
+        xcb_get_image_reply_t *image = xcb_get_image_reply(
+            m_connection,
+            xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, int16_t(x), int16_t(y), 1, 1, ~0u),
+            nullptr);
+        if (!image)
+            return std::nullopt;
+        const uint8_t *bgrx = xcb_get_image_data(image);
+        const QRgb pixel = qRgb(bgrx[2], bgrx[1], bgrx[0]);
+        free(image);
+        return pixel;
+    }
+
+private:
+    bool Viewable(xcb_window_t window)
+    {
+        xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(
+            m_connection, xcb_get_window_attributes(m_connection, window), nullptr);
+        const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        free(attributes);
+        return viewable;
+    }
+
+    long PidOf(xcb_window_t window)
+    {
+        xcb_get_property_reply_t *property = xcb_get_property_reply(
+            m_connection, xcb_get_property(m_connection, 0, window, m_pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+        long pid = -1;
+        if (property && xcb_get_property_value_length(property) == 4)
+            pid = *static_cast<const uint32_t *>(xcb_get_property_value(property));
+        free(property);
+        return pid;
+    }
+
+    xcb_connection_t *m_connection;
+    xcb_window_t m_root = 0;
+    xcb_atom_t m_pidAtom = 0;
+};
+
+bool IsClearGrey(QRgb pixel)
+{
+    return qRed(pixel) >= 126 && qRed(pixel) <= 129 && qGreen(pixel) >= 126 && qGreen(pixel) <= 129;
+}
+
+// A program started and watched until its first frame is on screen.
+struct Started {
+    double firstFrameMs = -1;
+    long pid = 0;
+};
+
+Started StartAndWaitForFirstFrame(QProcess &process, const QString &program, XServer &x)
+{
+    QElapsedTimer clock;
+    clock.start();
+    process.start(program, {});
+    process.waitForStarted();
+    Started started{-1, long(process.processId())};
+    while (clock.elapsed() < 20000) {
+        if (const auto window = x.WindowOf(started.pid))
+            if (const auto pixel = x.Pixel(*window, 3, 3); pixel && IsClearGrey(*pixel)) {
+                started.firstFrameMs = double(clock.nsecsElapsed()) / 1e6;
+                break;
+            }
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    return started;
+}
+
+void Stop(QProcess &process)
+{
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+}
+
+// ---- frames in this process ------------------------------------------------
+
+// Counts the presents of a frmMain, with their times.
+class CountingPlatform final : public gl::RenderPlatform {
+public:
+    explicit CountingPlatform(gl::RenderPlatform &real) : m_real(real) {}
+    std::vector<double> presentedAt;
+
+    int ChoosePixelFormat(const gl::PixelFormatRequest &r) override { return m_real.ChoosePixelFormat(r); }
+    bool SetPixelFormat(int i, const gl::PixelFormatRequest &r) override { return m_real.SetPixelFormat(i, r); }
+    gl::ContextHandle CreateContext() override { return m_real.CreateContext(); }
+    bool MakeCurrent(gl::ContextHandle c) override { return m_real.MakeCurrent(c); }
+    bool DeleteContext(gl::ContextHandle c) override { return m_real.DeleteContext(c); }
+    bool SwapBuffers() override
+    {
+        presentedAt.push_back(WallMs());
+        return m_real.SwapBuffers();
+    }
+
+private:
+    gl::RenderPlatform &m_real;
+};
+
+struct Viewer {
+    std::unique_ptr<frmMain> window;
+    CountingPlatform *platform = nullptr;
+    QOpenGLWidget *surface = nullptr;
+};
+
+Viewer OpenViewer()
+{
+    Viewer viewer;
+    viewer.window = std::make_unique<frmMain>([&viewer](gl::RenderPlatform &real) {
+        auto platform = std::make_unique<CountingPlatform>(real);
+        viewer.platform = platform.get();
+        return std::unique_ptr<gl::RenderPlatform>(std::move(platform));
+    });
+    viewer.window->Load();
+    viewer.window->show();
+    if (!QTest::qWaitForWindowExposed(viewer.window.get()))
+        std::fprintf(stderr, "the viewer's window was not exposed\n");
+    viewer.surface = viewer.window->findChild<GlSurface *>();
+    return viewer;
+}
+
+// One frame drawn and shown before returning, as the viewer's handlers draw.
+void DrawOnce(QWidget &window, QOpenGLWidget &surface)
+{
+    surface.update();
+    QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
+}
+
+void ShowBaseline(ClearWidget &clear)
+{
+    clear.show();
+    if (!QTest::qWaitForWindowExposed(&clear))
+        std::fprintf(stderr, "the baseline's window was not exposed\n");
+}
+
+struct FrameCost {
+    double wallMs = 0;
+    double cpuMs = 0;
+};
+
+FrameCost MeasureFrames(QWidget &window, QOpenGLWidget &surface, QSize size, int frames)
+{
+    window.resize(size);
+    RunEventsFor(300);
+    for (int i = 0; i < 20; ++i)
+        DrawOnce(window, surface);
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    for (int run = 0; run < 5; ++run) {
+        const double wall0 = WallMs();
+        const double cpu0 = ProcessCpuMs();
+        for (int i = 0; i < frames; ++i)
+            DrawOnce(window, surface);
+        wall.push_back((WallMs() - wall0) / frames);
+        cpu.push_back((ProcessCpuMs() - cpu0) / frames);
+    }
+    return {Median(wall), Median(cpu)};
+}
+
+// ---- the table -------------------------------------------------------------
+
+struct Row {
+    std::string figure;
+    double ours;
+    double baseline; // < 0: none
+    std::string unit;
+    std::string goal;
+    bool met;
+};
+
+std::string Format(double value, const std::string &unit)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, value >= 100 ? "%.0f %s" : value >= 10 ? "%.1f %s" : "%.3f %s", value,
+                  unit.c_str());
+    return text;
+}
+
+void PrintTable(const std::vector<Row> &rows)
+{
+    std::printf("| figure | ours | baseline | ratio | goal | met |\n|---|---|---|---|---|---|\n");
+    for (const Row &row : rows) {
+        const bool ratio = row.baseline > 0;
+        char ratioText[32] = "-";
+        if (ratio)
+            std::snprintf(ratioText, sizeof ratioText, "%.3f", row.ours / row.baseline);
+        std::printf("| %s | %s | %s | %s | %s | %s |\n", row.figure.c_str(), Format(row.ours, row.unit).c_str(),
+                    ratio ? Format(row.baseline, row.unit).c_str() : "-", ratioText, row.goal.c_str(),
+                    row.met ? "yes" : "**no**");
+    }
+}
+
+std::string GlRenderer()
+{
+    QOpenGLContext context;
+    context.create();
+    QOffscreenSurface surface;
+    surface.create();
+    context.makeCurrent(&surface);
+    QOpenGLFunctions *gl = context.functions();
+    const std::string text = std::string(reinterpret_cast<const char *>(gl->glGetString(GL_RENDERER))) + ", "
+        + reinterpret_cast<const char *>(gl->glGetString(GL_VERSION));
+    context.doneCurrent();
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    SetWindowFormatAsDefault();
+    QApplication app(argc, argv);
+    const QString handview = QStringLiteral(HANDVIEW_PROGRAM);
+    const QString minimal = QStringLiteral(MINIMAL_PROGRAM);
+    std::vector<Row> rows;
+    // Sections may be named on the command line; all run by default.
+    const QStringList chosen = QCoreApplication::arguments().mid(1);
+    const auto runs = [&chosen](const char *section) {
+        return chosen.isEmpty() || chosen.contains(QLatin1String(section));
+    };
+
+    std::printf("GL: %s; %u cores\n\n", GlRenderer().c_str(), std::thread::hardware_concurrency());
+
+    // Start-up and peak memory, against the minimal program, run in turns.
+    if (runs("startup")) {
+        XServer x;
+        std::vector<double> ours, theirs, oursPeak, theirsPeak;
+        for (int run = 0; run < 9; ++run) {
+            for (const bool mine : {true, false}) {
+                QProcess process;
+                const Started started = StartAndWaitForFirstFrame(process, mine ? handview : minimal, x);
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                (mine ? ours : theirs).push_back(started.firstFrameMs);
+                (mine ? oursPeak : theirsPeak).push_back(double(PeakResidentKiB(started.pid)));
+                Stop(process);
+            }
+        }
+        const double startOurs = Median(ours), startTheirs = Median(theirs);
+        rows.push_back({"start-up to first frame on screen (median of 9)", startOurs, startTheirs, "ms",
+                        "ratio <= 1.10", startOurs / startTheirs <= 1.10});
+        const double peakOurs = Median(oursPeak) / 1024, peakTheirs = Median(theirsPeak) / 1024;
+        rows.push_back({"peak resident memory", peakOurs, peakTheirs, "MiB", "ratio <= 1.10",
+                        peakOurs / peakTheirs <= 1.10});
+    }
+
+    // Idle: the real program, open and not cycling.
+    if (runs("idle")) {
+        XServer x;
+        QProcess process;
+        const Started started = StartAndWaitForFirstFrame(process, handview, x);
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        const double cpu0 = CpuMsOf(started.pid);
+        const long wakeUps0 = WakeUpsOf(started.pid);
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+        const double cpuPercent = (CpuMsOf(started.pid) - cpu0) / 10000.0 * 100;
+        const double wakeUps = double(WakeUpsOf(started.pid) - wakeUps0) / 10.0;
+        Stop(process);
+        rows.push_back({"idle CPU over 10 s", cpuPercent, -1, "%", "0.0 %", cpuPercent < 0.05});
+        rows.push_back({"idle wake-ups", wakeUps, -1, "/s", "<= 1 /s", wakeUps <= 1});
+    }
+
+    // Frame cost, ours against a clear-and-present frame of the same size.
+    if (runs("frames")) {
+        Viewer viewer = OpenViewer();
+        ClearWidget clear;
+        ShowBaseline(clear);
+        for (const QSize size : {QSize(474, 468), QSize(1280, 720), QSize(1920, 1080), QSize(3840, 2160)}) {
+            const int frames = size.width() > 2000 ? 40 : 200;
+            const FrameCost ours = MeasureFrames(*viewer.window, *viewer.surface, size, frames);
+            const FrameCost base = MeasureFrames(clear, clear, size, frames);
+            const std::string at = std::to_string(size.width()) + " x " + std::to_string(size.height());
+            const double goal = size == QSize(474, 468) ? 1.25 : size == QSize(1920, 1080) ? 1.10 : 0;
+            char goalText[32] = "-";
+            if (goal > 0)
+                std::snprintf(goalText, sizeof goalText, "ratio <= %.2f", goal);
+            rows.push_back({"frame CPU at " + at, ours.cpuMs, base.cpuMs, "ms", goalText,
+                            goal == 0 || ours.cpuMs / base.cpuMs <= goal});
+            rows.push_back({"frame wall time at " + at, ours.wallMs, base.wallMs, "ms", goalText,
+                            goal == 0 || ours.wallMs / base.wallMs <= goal});
+        }
+    }
+
+    // Cycling: ten seconds of ticks on the viewer's own timer.
+    if (runs("cycling")) {
+        FrameCost clearFrame;
+        {
+            ClearWidget clear;
+            ShowBaseline(clear);
+            clearFrame = MeasureFrames(clear, clear, QSize(474, 468), 200);
+        }
+        Viewer viewer = OpenViewer();
+        RunEventsFor(300);
+        auto *cycle = viewer.window->findChild<QPushButton *>(QStringLiteral("cmdCycle"));
+        viewer.platform->presentedAt.clear();
+        cycle->click();
+        const double cpu0 = ProcessCpuMs();
+        RunEventsFor(10000);
+        const double cpu = ProcessCpuMs() - cpu0;
+        cycle->click();
+        const std::vector<double> &at = viewer.platform->presentedAt;
+        const double period = (at.back() - at.front()) / double(at.size() - 1);
+        const double perFrame = cpu / double(at.size());
+        rows.push_back({"cycling CPU per frame", perFrame, clearFrame.cpuMs, "ms", "ratio <= 1.25",
+                        perFrame / clearFrame.cpuMs <= 1.25});
+        rows.push_back({"cycling mean tick period", period, 100, "ms", "ratio within 1.02",
+                        std::abs(period / 100 - 1) <= 0.02});
+    }
+
+    // A fixed run of frames at the start size, for a profiler to look at.
+    if (chosen.contains(QLatin1String("profile"))) {
+        Viewer viewer = OpenViewer();
+        RunEventsFor(300);
+        for (int i = 0; i < 300; ++i)
+            DrawOnce(*viewer.window, *viewer.surface);
+    }
+
+    // Memory over many frames.
+    if (runs("memory")) {
+        Viewer viewer = OpenViewer();
+        RunEventsFor(300);
+        for (int i = 0; i < 1000; ++i)
+            DrawOnce(*viewer.window, *viewer.surface);
+        const long after1k = ResidentKiB(QCoreApplication::applicationPid());
+        for (int i = 1000; i < 100000; ++i)
+            DrawOnce(*viewer.window, *viewer.surface);
+        const long after100k = ResidentKiB(QCoreApplication::applicationPid());
+        rows.push_back({"resident growth, 1,000 to 100,000 frames", double(after100k - after1k), -1, "KiB",
+                        "< 64 KiB", after100k - after1k < 64});
+    }
+
+    PrintTable(rows);
+    return 0;
+}
