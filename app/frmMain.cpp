@@ -54,7 +54,7 @@ frmMain::frmMain(const PlatformWrapper &wrap, model::LightMarker::QuadricFactory
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral(HANDVIEW_CAPTION));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/handview.xpm")));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/handview.png")));
 
     m_surface = new GlSurface(*this, this);
     m_surface->setGeometry(QRect(QPoint(0, 0), ClientAreaAtCreation));
@@ -91,8 +91,8 @@ void frmMain::CreateControls()
     cmdAdvance = button("cmdAdvance", "Advance one Key Frame", QRect(0, 408, 145, 41));
     cmdRetreat = button("cmdRetreat", "Goto Back One Key Frame", QRect(160, 408, 145, 41));
     cmdCycle = button("cmdCycle", "Cycle", QRect(320, 408, 81, 41));
-    sliderYaw = CreateSlider("sliderYaw", Qt::Horizontal, QRect(360, 368, 105, 26));
-    sliderPitch = CreateSlider("sliderPitch", Qt::Vertical, QRect(432, 272, 42, 73));
+    sliderYaw = CreateSlider("sliderYaw", "Yaw", Qt::Horizontal, QRect(360, 368, 105, 26));
+    sliderPitch = CreateSlider("sliderPitch", "Pitch", Qt::Vertical, QRect(432, 272, 42, 73));
     Timer1 = new IntervalTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
 
@@ -103,10 +103,13 @@ void frmMain::CreateControls()
     cmdAdvance->setFocus();
 }
 
-QSlider *frmMain::CreateSlider(const char *name, Qt::Orientation orientation, const QRect &geometry)
+QSlider *frmMain::CreateSlider(const char *name, const char *spokenName, Qt::Orientation orientation,
+                               const QRect &geometry)
 {
     auto *slider = new QSlider(orientation, m_surface);
     slider->setObjectName(QString::fromLatin1(name));
+    // A slider has no caption: this is what a screen reader calls it.
+    slider->setAccessibleName(QString::fromLatin1(spokenName));
     slider->setGeometry(geometry);
     slider->setRange(0, 360);
     slider->setSingleStep(1);

@@ -55,7 +55,8 @@ protected:
 
 private:
     void CreateControls();
-    QSlider *CreateSlider(const char *name, Qt::Orientation orientation, const QRect &geometry);
+    QSlider *CreateSlider(const char *name, const char *spokenName, Qt::Orientation orientation,
+                          const QRect &geometry);
     void WireEvents();
 
     // The routines of the window's events.

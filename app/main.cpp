@@ -1,3 +1,4 @@
+#include "BuildSettings.h"
 #include "SurfaceFormat.h"
 #include "frmMain.h"
 
@@ -7,6 +8,7 @@ int main(int argc, char *argv[])
 {
     SetWindowFormatAsDefault();
     QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral(HANDVIEW_APP_ID));
     frmMain window;
     try {
         window.Load();

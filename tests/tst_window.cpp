@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "gl/PixelFormat.h"
 
+#include <QAccessible>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
@@ -25,6 +26,9 @@ private slots:
     void sliders_data();
     void sliders();
     void tabOrder();
+    void accessibleNames_data();
+    void accessibleNames();
+    void keyboardWorksTheButtons();
     void sliderKeys_data();
     void sliderKeys();
     void resizingMovesNoControl();
@@ -81,7 +85,7 @@ void tst_Window::windowAtCreation()
 
 void tst_Window::iconPicture()
 {
-    const QImage icon(QStringLiteral(":/icons/handview.xpm"));
+    const QImage icon(QStringLiteral(":/icons/handview.png"));
     QCOMPARE(icon.size(), QSize(32, 32));
     QSet<QRgb> colours;
     for (int y = 0; y < 32; ++y)
@@ -182,6 +186,54 @@ void tst_Window::tabOrder()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), order[i]);
     }
+}
+
+void tst_Window::accessibleNames_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("spoken");
+
+    QTest::newRow("cmdAdvance") << "cmdAdvance" << "Advance one Key Frame";
+    QTest::newRow("cmdRetreat") << "cmdRetreat" << "Goto Back One Key Frame";
+    QTest::newRow("cmdCycle") << "cmdCycle" << "Cycle";
+    QTest::newRow("sliderYaw") << "sliderYaw" << "Yaw";
+    QTest::newRow("sliderPitch") << "sliderPitch" << "Pitch";
+}
+
+void tst_Window::accessibleNames()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, spoken);
+
+    m_viewer = Viewer::Create();
+    QVERIFY(m_viewer.Show());
+    QAccessibleInterface *accessible =
+        QAccessible::queryAccessibleInterface(m_viewer.window->findChild<QWidget *>(control));
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), spoken);
+}
+
+void tst_Window::keyboardWorksTheButtons()
+{
+    m_viewer = Viewer::Create();
+    QVERIFY(m_viewer.Show());
+    const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+    QTRY_VERIFY(QApplication::focusWidget());
+    press(Qt::Key_Space); // Advance
+    QCOMPARE(m_viewer.window->Animation().CurrentKeyFrame, 1);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Space); // Goto Back
+    QCOMPARE(m_viewer.window->Animation().CurrentKeyFrame, 0);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Space); // Cycle, on and off
+    press(Qt::Key_Space);
+    press(Qt::Key_Tab);
+    press(Qt::Key_End);
+    QCOMPARE(m_viewer.Control<QSlider>("sliderYaw")->value(), 360);
+    press(Qt::Key_Tab);
+    press(Qt::Key_PageUp);
+    QCOMPARE(m_viewer.Control<QSlider>("sliderPitch")->value(), 5);
+    QCOMPARE(m_viewer.window->Animation().CurrentKeyFrame, 0);
 }
 
 void tst_Window::sliderKeys_data()
