@@ -49,6 +49,8 @@ bool RecordingPlatform::DeleteContext(gl::ContextHandle context)
 bool RecordingPlatform::SwapBuffers()
 {
     ++swaps;
+    if (faults.swapUnreachable)
+        throw ProgramError(ErrorKind::PlatformCallFailure);
     if (faults.swapFails)
         return false;
     return m_real.SwapBuffers();

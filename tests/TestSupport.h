@@ -27,7 +27,8 @@ public:
     struct Faults {
         bool noPixelFormat = false;
         bool noContext = false;
-        bool swapFails = false;
+        bool swapFails = false;        // the present reports failure
+        bool swapUnreachable = false;  // the present cannot be reached at all
         bool releaseUnreachable = false; // the delete call cannot be reached
     };
     Faults faults;
