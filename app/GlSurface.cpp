@@ -14,6 +14,10 @@ GlSurface::GlSurface(SurfaceEvents &events, QWidget *parent)
 GlSurface::~GlSurface()
 {
     ReleaseWithContext();
+    // QOpenGLWidget deletes the context after this destructor has run: its
+    // last signal must not reach a GlSurface that is gone.
+    if (context())
+        disconnect(context(), nullptr, this, nullptr);
 }
 
 QSize GlSurface::DeviceSize() const
