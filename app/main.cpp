@@ -1,4 +1,5 @@
 #include "BuildSettings.h"
+#include "LeakCheck.h"
 #include "SurfaceFormat.h"
 #include "frmMain.h"
 
@@ -17,5 +18,6 @@ int main(int argc, char *argv[])
     }
     window.show();
     const int status = QApplication::exec();
+    CheckLeaksWhileLoaded();
     return window.ExitStatus() != 0 ? window.ExitStatus() : status;
 }

@@ -1,13 +1,28 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with warnings as errors and
-# runs the whole suite headless, on Xvfb with Mesa's software GL.
+# Installs what is missing, then builds and runs the whole suite headless,
+# on Xvfb with Mesa's software GL: once as built for use, and once with
+# AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer. Warnings
+# are errors in both.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
-build=build
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHANDVIEW_WERROR=ON
-cmake --build "$build" -j "$(nproc)"
-# One X server, one test at a time: the tests move focus and read the screen.
-xvfb-run -a -s '-screen 0 1280x1024x24' ctest --test-dir "$build" --output-on-failure
+run_suite() {
+    local build=$1
+    shift
+    cmake -S . -B "$build" -DHANDVIEW_WERROR=ON "$@"
+    cmake --build "$build" -j "$(nproc)"
+    # One X server, one test at a time: the tests move focus and read the screen.
+    xvfb-run -a -s '-screen 0 1280x1024x24' ctest --test-dir "$build" --output-on-failure
+}
+
+echo "== The suite"
+run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+echo "== The suite with sanitizers"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export HANDVIEW_STORM_EVENTS=${HANDVIEW_STORM_EVENTS:-5000}
+run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DHANDVIEW_SANITIZE=address,undefined

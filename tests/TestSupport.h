@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LeakCheck.h"
 #include "SurfaceFormat.h"
 #include "frmMain.h"
 #include "gl/RenderPlatform.h"
@@ -124,5 +125,7 @@ void SaveForInspection(const QImage &image, const QString &name);
         SetWindowFormatAsDefault();                                                              \
         QApplication app(argc, argv);                                                            \
         TestClass test;                                                                          \
-        return QTest::qExec(&test, argc, argv);                                                  \
+        const int failed = QTest::qExec(&test, argc, argv);                                      \
+        CheckLeaksWhileLoaded();                                                                 \
+        return failed;                                                                           \
     }
