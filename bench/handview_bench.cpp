@@ -248,14 +248,18 @@ struct Viewer {
     QOpenGLWidget *surface = nullptr;
 };
 
-Viewer OpenViewer()
+// Counting keeps a time for every present: leave it out where memory is measured.
+Viewer OpenViewer(bool counting = true)
 {
     Viewer viewer;
-    viewer.window = std::make_unique<frmMain>([&viewer](gl::RenderPlatform &real) {
-        auto platform = std::make_unique<CountingPlatform>(real);
-        viewer.platform = platform.get();
-        return std::unique_ptr<gl::RenderPlatform>(std::move(platform));
-    });
+    frmMain::PlatformWrapper wrap;
+    if (counting)
+        wrap = [&viewer](gl::RenderPlatform &real) {
+            auto platform = std::make_unique<CountingPlatform>(real);
+            viewer.platform = platform.get();
+            return std::unique_ptr<gl::RenderPlatform>(std::move(platform));
+        };
+    viewer.window = std::make_unique<frmMain>(wrap);
     viewer.window->Load();
     viewer.window->show();
     if (!QTest::qWaitForWindowExposed(viewer.window.get()))
@@ -461,7 +465,7 @@ int main(int argc, char *argv[])
 
     // Memory over many frames.
     if (runs("memory")) {
-        Viewer viewer = OpenViewer();
+        Viewer viewer = OpenViewer(false);
         RunEventsFor(300);
         for (int i = 0; i < 1000; ++i)
             DrawOnce(*viewer.window, *viewer.surface);
