@@ -26,4 +26,4 @@ ensure_packages() {
 }
 
 BUILD_PACKAGES=(cmake g++ make qt6-base-dev libqt6opengl6-dev libglu1-mesa-dev libgl1-mesa-dri fonts-dejavu-core)
-TEST_PACKAGES=(xvfb xauth xdotool libxcb1-dev desktop-file-utils dpkg-dev)
+TEST_PACKAGES=(xvfb xauth xdotool libxcb1-dev desktop-file-utils dpkg-dev weston qt6-wayland)

@@ -1,0 +1,55 @@
+// The viewer on Qt's Wayland platform, under a headless compositor started
+// by wayland_test.sh. Wayland offers no screen grab, so the frame presented
+// is read back from the surface's framebuffer.
+#include "GlSurface.h"
+#include "TestSupport.h"
+
+#include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
+#include <QTest>
+
+class tst_Wayland : public QObject {
+    Q_OBJECT
+
+private slots:
+    void framesOnWayland();
+};
+
+namespace {
+
+QRgb PresentedPixel(GlSurface &surface, QPoint at)
+{
+    surface.makeCurrent();
+    QOpenGLExtraFunctions *gl = QOpenGLContext::currentContext()->extraFunctions();
+    gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, surface.defaultFramebufferObject());
+    GLubyte rgba[4] = {};
+    const int y = int(surface.height() * surface.devicePixelRatioF()) - 1 - at.y();
+    gl->glReadPixels(at.x(), y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return qRgb(rgba[0], rgba[1], rgba[2]);
+}
+
+} // namespace
+
+void tst_Wayland::framesOnWayland()
+{
+    if (QGuiApplication::platformName() != QLatin1String("wayland"))
+        QSKIP("needs Qt's Wayland platform: run through wayland_test.sh");
+    ModalCloser closer;
+    Viewer viewer = Viewer::Create();
+    viewer.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(viewer.window.get()));
+    QTRY_VERIFY(viewer.platform->swaps >= 1);
+    auto &surface = *viewer.window->findChild<GlSurface *>();
+    QVERIFY(IsMarkerYellow(PresentedPixel(surface, QPoint(237, 234))));
+    QVERIFY(IsBackground(PresentedPixel(surface, QPoint(3, 3))));
+
+    const int swaps = viewer.platform->swaps;
+    viewer.Click("cmdAdvance");
+    QCOMPARE(viewer.platform->swaps, swaps + 1);
+    QCOMPARE(viewer.window->Animation().CurrentKeyFrame, 1);
+    viewer.window->close();
+    QVERIFY(closer.boxes.empty());
+}
+
+HANDVIEW_GUI_TEST_MAIN(tst_Wayland)
+#include "tst_wayland.moc"
