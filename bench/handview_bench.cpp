@@ -463,18 +463,35 @@ int main(int argc, char *argv[])
             DrawOnce(*viewer.window, *viewer.surface);
     }
 
-    // Memory over many frames.
+    // Memory over many frames. Resident memory saw-tooths as the libraries'
+    // caches fill and are trimmed, so the figure is the trend: the
+    // least-squares slope of a sample every 1,000 frames, over 99,000 frames.
     if (runs("memory")) {
         Viewer viewer = OpenViewer(false);
         RunEventsFor(300);
-        for (int i = 0; i < 1000; ++i)
+        std::vector<double> frames, resident;
+        for (int i = 1; i <= 100000; ++i) {
             DrawOnce(*viewer.window, *viewer.surface);
-        const long after1k = ResidentKiB(QCoreApplication::applicationPid());
-        for (int i = 1000; i < 100000; ++i)
-            DrawOnce(*viewer.window, *viewer.surface);
-        const long after100k = ResidentKiB(QCoreApplication::applicationPid());
-        rows.push_back({"resident growth, 1,000 to 100,000 frames", double(after100k - after1k), -1, "KiB",
-                        "< 64 KiB", after100k - after1k < 64});
+            if (i % 1000 == 0) {
+                frames.push_back(i);
+                resident.push_back(double(ResidentKiB(QCoreApplication::applicationPid())));
+            }
+        }
+        const double n = double(frames.size());
+        double sumX = 0, sumY = 0, sumXY = 0, sumXX = 0;
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            sumX += frames[i];
+            sumY += resident[i];
+            sumXY += frames[i] * resident[i];
+            sumXX += frames[i] * frames[i];
+        }
+        const double slope = (n * sumXY - sumX * sumY) / (n * sumXX - sumX * sumX);
+        const double trend = slope * 99000;
+        rows.push_back({"resident growth trend, 1,000 to 100,000 frames", trend, -1, "KiB", "< 64 KiB",
+                        trend < 64});
+        const auto [low, high] = std::minmax_element(resident.begin(), resident.end());
+        rows.push_back({"resident after 100,000 minus after 1,000 frames", resident.back() - resident.front(), -1,
+                        "KiB", "- (saw-tooth of " + Format(*high - *low, "KiB") + ")", true});
     }
 
     PrintTable(rows);
