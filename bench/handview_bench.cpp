@@ -472,6 +472,9 @@ int main(int argc, char *argv[])
         std::vector<double> frames, resident;
         for (int i = 1; i <= 100000; ++i) {
             DrawOnce(*viewer.window, *viewer.surface);
+            // As in the running program, the event loop passes between frames;
+            // only then does Qt compact its list of posted events.
+            QCoreApplication::processEvents();
             if (i % 1000 == 0) {
                 frames.push_back(i);
                 resident.push_back(double(ResidentKiB(QCoreApplication::applicationPid())));
