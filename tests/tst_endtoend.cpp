@@ -115,7 +115,7 @@ private slots:
 
 private:
     QImage Reference(int keyFrame, int lightAngle);
-    bool Start(const QProcessEnvironment &environment);
+    bool Start(const QProcessEnvironment &given);
 
     QString m_binary;
     QProcess m_viewer;
@@ -137,8 +137,15 @@ void tst_EndToEnd::cleanup()
     }
 }
 
-bool tst_EndToEnd::Start(const QProcessEnvironment &environment)
+bool tst_EndToEnd::Start(const QProcessEnvironment &given)
 {
+    // In a sanitizer build LeakSanitizer's stop-the-world tracer now and then
+    // crashes in this process at exit (about one run in six). The same code
+    // is leak-checked inside the other tests; here only ASan and UBSan watch.
+    QProcessEnvironment environment = given;
+    if (environment.contains(QStringLiteral("ASAN_OPTIONS")))
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
     m_viewer.setProcessEnvironment(environment);
     m_viewer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_viewer.start(m_binary, {});
