@@ -100,5 +100,8 @@ void GlSurface::paintGL()
 void GlSurface::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
-    m_events.SurfacePressed();
+    // A control passes on the buttons it does not use (a right click on a
+    // push button); a press on a control still never moves the light.
+    if (!childAt(event->position().toPoint()))
+        m_events.SurfacePressed();
 }

@@ -305,6 +305,11 @@ void frmMain::ShowPendingReports()
         ShowErrorReport(isVisible() ? this : nullptr, text);
     }
     m_reporting = false;
+    // A resize while a report waited left the surface without a picture.
+    if (m_frameDue) {
+        m_frameDue = false;
+        RenderFrame();
+    }
 }
 
 void frmMain::resizeEvent(QResizeEvent *event)
@@ -316,8 +321,10 @@ void frmMain::resizeEvent(QResizeEvent *event)
     if (m_surface->size() != surface) {
         m_surface->resize(surface); // Qt's resizeGL runs ResizeView, then paints
     } else if (m_renderContext != 0) {
+        // The surface keeps its size, so Qt neither resizes nor paints it.
         m_surface->makeCurrent();
         ResizeView();
+        RenderFrame();
     }
 }
 
@@ -347,6 +354,8 @@ void frmMain::SurfacePainted()
 {
     if (CanDraw())
         DrawFrame();
+    else if (m_reporting)
+        m_frameDue = true;
 }
 
 void frmMain::SurfacePressed()

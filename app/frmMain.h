@@ -107,5 +107,6 @@ private:
     bool m_unloaded = false;
     bool m_reporting = false;
     bool m_reportQueued = false;
+    bool m_frameDue = false; // Qt asked for a frame while a report waited
     std::deque<std::string> m_pendingReports;
 };

@@ -49,6 +49,13 @@ bool RecordingPlatform::DeleteContext(gl::ContextHandle context)
 bool RecordingPlatform::SwapBuffers()
 {
     ++swaps;
+    if (captureFrames) {
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        QImage frame(viewport[2], viewport[3], QImage::Format_RGBA8888);
+        glReadPixels(0, 0, viewport[2], viewport[3], GL_RGBA, GL_UNSIGNED_BYTE, frame.bits());
+        frames.push_back(frame.mirrored().convertToFormat(QImage::Format_RGB32));
+    }
     if (faults.swapUnreachable)
         throw ProgramError(ErrorKind::PlatformCallFailure);
     if (faults.swapFails)
@@ -142,6 +149,11 @@ void ModalCloser::Poll()
         return;
     boxes.push_back({box->windowTitle(), box->text(), box->icon(),
                      static_cast<int>(box->standardButtons())});
+    if (whileNextOpen) {
+        const std::function<void()> run = std::move(whileNextOpen);
+        whileNextOpen = nullptr;
+        run();
+    }
     box->button(QMessageBox::Ok)->click();
 }
 

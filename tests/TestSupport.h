@@ -15,6 +15,7 @@
 #include <GL/gl.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,10 @@ public:
 
     std::vector<std::string> calls;
     int swaps = 0;
+    // When set, each frame's picture is read back from the buffer it was
+    // drawn into just before it is presented.
+    bool captureFrames = false;
+    std::vector<QImage> frames;
     gl::ContextHandle created = 0;
 
     int ChoosePixelFormat(const gl::PixelFormatRequest &request) override;
@@ -91,6 +96,8 @@ public:
 
     ModalCloser();
     std::vector<Box> boxes;
+    // Runs once, while the next box is open, before it is closed.
+    std::function<void()> whileNextOpen;
     // The most boxes that were open at once.
     int mostOpenAtOnce = 0;
 

@@ -115,16 +115,26 @@ void tst_Interaction::pressesMoveTheLight()
 void tst_Interaction::pressOnAControlLeavesTheLight_data()
 {
     QTest::addColumn<QPoint>("at");
-    QTest::newRow("cmdCycle") << QPoint(360, 428);
-    QTest::newRow("sliderYaw") << QPoint(400, 380);
-    QTest::newRow("sliderPitch") << QPoint(452, 300);
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::newRow("cmdCycle") << QPoint(360, 428) << Qt::LeftButton;
+    QTest::newRow("sliderYaw") << QPoint(400, 380) << Qt::LeftButton;
+    QTest::newRow("sliderPitch") << QPoint(452, 300) << Qt::LeftButton;
+    // Buttons the control does not use are still the control's.
+    QTest::newRow("cmdAdvance, right") << QPoint(70, 428) << Qt::RightButton;
+    QTest::newRow("cmdRetreat, middle") << QPoint(230, 428) << Qt::MiddleButton;
+    QTest::newRow("sliderYaw, right") << QPoint(400, 380) << Qt::RightButton;
+    QTest::newRow("sliderPitch, right") << QPoint(452, 300) << Qt::RightButton;
 }
 
 void tst_Interaction::pressOnAControlLeavesTheLight()
 {
     QFETCH(QPoint, at);
-    m_viewer.Press(at);
+    QFETCH(Qt::MouseButton, button);
+    const int swaps = m_viewer.platform->swaps;
+    m_viewer.Press(at, button);
     QCOMPARE(m_viewer.window->Animation().LightAngle, 0);
+    QCOMPARE(m_viewer.window->Animation().CurrentKeyFrame, 0);
+    QCOMPARE(m_viewer.platform->swaps, swaps);
     if (Timer()->Interval() != 0)
         m_viewer.Press(at); // stop the cycle that the first press started
 }

@@ -1,5 +1,6 @@
 // A seeded storm of random events on the real window. After every event the
-// shared state, the GL matrix state and the error state must be as the
+// key frame, the cycle's direction and state and the light must be what a
+// shadow of the rules predicts, and the GL matrix and error state as the
 // viewer promises. HANDVIEW_STORM_SEED replays a storm; HANDVIEW_STORM_EVENTS
 // sets its length.
 #include "GlSurface.h"
@@ -44,72 +45,117 @@ void tst_Storm::randomEvents()
     const Qt::KeyboardModifiers modifiers[] = {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier,
                                                Qt::AltModifier};
 
+    // What the viewer must show, kept beside it from the rules alone.
+    struct Shadow {
+        int keyFrame = 0;
+        bool reverse = false;
+        bool cycling = false;
+        int light = 0;
+
+        void Advance() { keyFrame += keyFrame < 7; }
+        void Retreat() { keyFrame -= keyFrame > 0; }
+        void Cycle()
+        {
+            cycling = !cycling;
+            if (cycling)
+                reverse = false;
+        }
+        void Tick()
+        {
+            if (!reverse ? keyFrame == 7 : keyFrame == 0)
+                reverse = !reverse;
+            else
+                keyFrame += reverse ? -1 : 1;
+        }
+    } shadow;
+    // Every tick, the storm's own and the timer's, takes one step.
+    connect(timer, &IntervalTimer::Timer, this, [&shadow] { shadow.Tick(); });
+
     std::mt19937 random(seed);
     const auto pick = [&random](int count) { return int(random() % unsigned(count)); };
-    // Relative weights of the kinds of event, in the order of the switch below.
-    std::discrete_distribution<int> kind({15, 15, 4, 15, 15, 8, 10, 2, 16});
+    const auto click = [&](const QString &button) {
+        if (button == QStringLiteral("cmdAdvance"))
+            shadow.Advance();
+        else if (button == QStringLiteral("cmdRetreat"))
+            shadow.Retreat();
+        else
+            shadow.Cycle();
+    };
+    // Relative weights of the kinds of event, in the order of the switch
+    // below. A frame of the largest window costs some ten of the usual ones:
+    // that resize is rare.
+    std::discrete_distribution<int> kind({15, 15, 4, 15, 15, 8, 10, 2, 16, 0.1});
     for (int event = 0; event < events; ++event) {
         const int chosen = kind(random);
         switch (chosen) {
         case 0:
-            viewer.Click("cmdAdvance");
-            break;
         case 1:
-            viewer.Click("cmdRetreat");
+        case 2: {
+            const char *name = chosen == 0 ? "cmdAdvance" : chosen == 1 ? "cmdRetreat" : "cmdCycle";
+            viewer.Click(name);
+            click(QString::fromLatin1(name));
             break;
-        case 2:
-            viewer.Click("cmdCycle");
-            break;
+        }
         case 3:
             emit timer->Timer();
             break;
         case 4: { // the free client area, clear of the controls
             const QPoint at(pick(350), pick(400));
-            if (window.rect().contains(at))
+            if (window.rect().contains(at)) {
                 viewer.Press(at, mouseButtons[pick(3)], modifiers[pick(4)]);
+                shadow.light = (shadow.light + 20) % 360;
+            }
             break;
         }
         case 5: {
             QWidget *control = pick(2) ? static_cast<QWidget *>(buttons[pick(int(buttons.size()))])
                                        : sliders[pick(int(sliders.size()))];
             const QPoint centre = control->mapTo(&window, control->rect().center());
-            if (window.rect().contains(centre))
-                viewer.Press(centre, mouseButtons[pick(3)]);
+            const Qt::MouseButton mouseButton = mouseButtons[pick(3)];
+            if (window.rect().contains(centre)) {
+                viewer.Press(centre, mouseButton);
+                // A button takes a left click as a click, and nothing else.
+                if (qobject_cast<QPushButton *>(control) && mouseButton == Qt::LeftButton)
+                    click(control->objectName());
+            }
             break;
         }
         case 6:
             QTest::keyClick(sliders[pick(int(sliders.size()))], sliderKeys[pick(8)]);
             break;
         case 7: {
-            const QSize sizes[] = {QSize(474, 0), QSize(3840, 2160), QSize(474, 468),
+            const QSize sizes[] = {QSize(474, 0), QSize(474, 1), QSize(474, 468),
                                    QSize(100 + pick(1100), 100 + pick(900))};
-            const QSize size = sizes[pick(4)];
-            window.resize(size);
-            // A frame at the largest size costs some ten of the usual ones:
-            // draw one there, then go back.
-            if (size.width() > 2000) {
-                QTRY_COMPARE(window.size(), size);
-                viewer.Repaint();
-                window.resize(474, 468);
-            }
+            window.resize(sizes[pick(4)]);
             break;
         }
         case 8:
             pick(2) ? viewer.Repaint() : surface->update();
+            break;
+        case 9: // the largest window: one frame there, then back
+            window.resize(3840, 2160);
+            QTRY_COMPARE(window.size(), QSize(3840, 2160));
+            viewer.Repaint();
+            window.resize(474, 468);
             break;
         }
         QCoreApplication::processEvents();
 
         const AnimationState &state = window.Animation();
         const GlState gl = ReadGlState(viewer);
-        const bool sound = state.CurrentKeyFrame >= 0 && state.CurrentKeyFrame <= 7 && state.LightAngle >= 0
-            && state.LightAngle <= 340 && state.LightAngle % 20 == 0 && gl.modelViewDepth == 1
-            && gl.matrixMode == GL_MODELVIEW && gl.error == GL_NO_ERROR && closer.boxes.empty();
+        const bool sound = state.CurrentKeyFrame == shadow.keyFrame && state.CycleReverse == shadow.reverse
+            && timer->Interval() == (shadow.cycling ? 100 : 0) && state.LightAngle == shadow.light
+            && gl.modelViewDepth == 1 && gl.matrixMode == GL_MODELVIEW && gl.error == GL_NO_ERROR
+            && closer.boxes.empty();
         if (!sound)
-            QFAIL(qPrintable(QStringLiteral("after event %1 (kind %2) of the storm with seed %3: key frame %4, "
-                                            "light %5, stack depth %6, matrix mode %7, GL error %8, %9 reports")
+            QFAIL(qPrintable(QStringLiteral("after event %1 (kind %2) of the storm with seed %3: key frame %4 "
+                                            "(expected %5), reverse %6 (%7), interval %8 (cycling %9), "
+                                            "light %10 (%11), stack depth %12, matrix mode %13, GL error %14, "
+                                            "%15 reports")
                                  .arg(event).arg(chosen).arg(seed).arg(state.CurrentKeyFrame)
-                                 .arg(state.LightAngle).arg(gl.modelViewDepth).arg(gl.matrixMode, 0, 16)
+                                 .arg(shadow.keyFrame).arg(state.CycleReverse).arg(shadow.reverse)
+                                 .arg(timer->Interval()).arg(shadow.cycling).arg(state.LightAngle)
+                                 .arg(shadow.light).arg(gl.modelViewDepth).arg(gl.matrixMode, 0, 16)
                                  .arg(gl.error, 0, 16).arg(closer.boxes.size())));
     }
     QCOMPARE(closer.mostOpenAtOnce, 0);

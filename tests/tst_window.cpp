@@ -33,6 +33,7 @@ private slots:
     void sliderKeys();
     void resizingMovesNoControl();
     void zeroHeightResize();
+    void everyResizeDrawsOneFrame();
     void releaseOrderAtClose();
     void reportShownAndDismissed();
     void noPixelFormatIsFatalBeforeTheWindowShows();
@@ -332,6 +333,26 @@ void tst_Window::zeroHeightResize()
         SaveForInspection(original, QStringLiteral("zeroHeight-original"));
         SaveForInspection(back, QStringLiteral("zeroHeight-restored"));
         QFAIL("the picture did not come back");
+    }
+    QVERIFY(m_closer->boxes.empty());
+}
+
+void tst_Window::everyResizeDrawsOneFrame()
+{
+    m_viewer = Viewer::Create();
+    QVERIFY(m_viewer.Show());
+    // Larger, smaller, to no height, from no height back to one pixel, and back.
+    const QSize sizes[] = {QSize(600, 520), QSize(300, 200), QSize(300, 0), QSize(300, 1),
+                           QSize(300, 0), QSize(474, 468)};
+    for (const QSize size : sizes) {
+        const int swaps = m_viewer.platform->swaps;
+        m_viewer.window->resize(size);
+        QTRY_COMPARE(m_viewer.window->size(), size);
+        QTRY_VERIFY(m_viewer.platform->swaps > swaps);
+        QTest::qWait(50);
+        QVERIFY2(m_viewer.platform->swaps == swaps + 1,
+                 qPrintable(QStringLiteral("%1 frames for the resize to %2 x %3")
+                                .arg(m_viewer.platform->swaps - swaps).arg(size.width()).arg(size.height())));
     }
     QVERIFY(m_closer->boxes.empty());
 }

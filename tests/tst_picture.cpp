@@ -1,0 +1,326 @@
+// Every pixel of the drawing against a reference picture, and every call of
+// a frame against the calls the scene is made of. Both expectations come
+// from ReferenceScene, which restates the scene without the product's code.
+#include "ReferenceScene.h"
+#include "TestSupport.h"
+
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+
+#include <GL/glu.h>
+#include <dlfcn.h>
+
+#include <cstdio>
+
+// While g_recording is set, the drawing calls the program makes are written
+// down on their way to the real GL; the list names it makes are noted while
+// g_watchLists is set.
+namespace {
+bool g_recording = false;
+bool g_watchLists = false;
+std::vector<std::string> g_calls;
+std::vector<GLuint> g_lists;
+
+template <typename F>
+F RealGl(const char *name)
+{
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+std::string Number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+void Record(const char *name, std::initializer_list<double> args = {})
+{
+    if (!g_recording)
+        return;
+    std::string line = name;
+    for (const double arg : args)
+        line += ' ' + Number(arg);
+    g_calls.push_back(line);
+}
+} // namespace
+
+#define HANDVIEW_RECORD(ret, name, params, args, ...)                                                 \
+    extern "C" ret name params                                                                      \
+    {                                                                                               \
+        static const auto real = RealGl<ret(*) params>(#name);                                      \
+        Record(#name, {__VA_ARGS__});                                                               \
+        return real args;                                                                           \
+    }
+
+HANDVIEW_RECORD(void, glClear, (GLbitfield mask), (mask), double(mask))
+HANDVIEW_RECORD(void, glPushMatrix, (), ())
+HANDVIEW_RECORD(void, glPopMatrix, (), ())
+HANDVIEW_RECORD(void, glMatrixMode, (GLenum mode), (mode), double(mode))
+HANDVIEW_RECORD(void, glLoadIdentity, (), ())
+HANDVIEW_RECORD(void, glTranslatef, (GLfloat x, GLfloat y, GLfloat z), (x, y, z), x, y, z)
+HANDVIEW_RECORD(void, glTranslated, (GLdouble x, GLdouble y, GLdouble z), (x, y, z), x, y, z)
+HANDVIEW_RECORD(void, glRotatef, (GLfloat a, GLfloat x, GLfloat y, GLfloat z), (a, x, y, z), a, x, y, z)
+HANDVIEW_RECORD(void, glRotated, (GLdouble a, GLdouble x, GLdouble y, GLdouble z), (a, x, y, z), a, x, y, z)
+HANDVIEW_RECORD(void, glScalef, (GLfloat x, GLfloat y, GLfloat z), (x, y, z), x, y, z)
+HANDVIEW_RECORD(void, glEnable, (GLenum cap), (cap), double(cap))
+HANDVIEW_RECORD(void, glDisable, (GLenum cap), (cap), double(cap))
+HANDVIEW_RECORD(void, glColor3f, (GLfloat r, GLfloat g, GLfloat b), (r, g, b), r, g, b)
+HANDVIEW_RECORD(void, gluSphere, (GLUquadric * q, GLdouble r, GLint slices, GLint stacks),
+                (q, r, slices, stacks), r, double(slices), double(stacks))
+
+extern "C" void glLightfv(GLenum light, GLenum name, const GLfloat *values)
+{
+    static const auto real = RealGl<void (*)(GLenum, GLenum, const GLfloat *)>("glLightfv");
+    if (name == GL_POSITION)
+        Record("glLightfv", {double(light), double(name), values[0], values[1], values[2], values[3]});
+    else
+        Record("glLightfv", {double(light), double(name)});
+    real(light, name, values);
+}
+
+extern "C" void glCallList(GLuint list)
+{
+    static const auto real = RealGl<void (*)(GLuint)>("glCallList");
+    if (g_recording) {
+        const char *which = g_lists.size() == 2 && list == g_lists[0] ? "glCallList palm"
+            : g_lists.size() == 2 && list == g_lists[1]               ? "glCallList segment"
+                                                                      : "glCallList unknown";
+        g_calls.push_back(which);
+    }
+    real(list);
+}
+
+extern "C" GLuint glGenLists(GLsizei range)
+{
+    static const auto real = RealGl<GLuint (*)(GLsizei)>("glGenLists");
+    const GLuint first = real(range);
+    if (g_watchLists)
+        g_lists.push_back(first);
+    return first;
+}
+
+namespace {
+
+// Where the controls lie, in device pixels: they cover the drawing.
+std::vector<QRect> ControlAreas(const frmMain &window)
+{
+    std::vector<QRect> areas;
+    const qreal dpr = window.devicePixelRatioF();
+    for (const QWidget *control : window.findChildren<QWidget *>()) {
+        if (!qobject_cast<const QPushButton *>(control) && !qobject_cast<const QSlider *>(control))
+            continue;
+        const QRectF at(control->mapTo(&window, QPoint(0, 0)), control->size());
+        const QRectF device(at.topLeft() * dpr, at.size() * dpr);
+        areas.push_back(device.toAlignedRect().adjusted(-1, -1, 1, 1));
+    }
+    return areas;
+}
+
+} // namespace
+
+class tst_Picture : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void frameMatchesTheReference_data();
+    void frameMatchesTheReference();
+    void startUpFrameUsesTheStartUpProjection();
+    void frameCallSequence_data();
+    void frameCallSequence();
+    void resizeWhileAReportWaitsRedrawsOnce();
+
+private:
+    bool Show(QSize size = QSize(474, 468));
+    // Compares the screen with the reference of state; saves all three on failure.
+    void ExpectPicture(const SceneState &state, const QString &name);
+
+    ReferenceRenderer m_reference;
+    Viewer m_viewer;
+    std::unique_ptr<ModalCloser> m_closer;
+};
+
+void tst_Picture::init()
+{
+    m_closer = std::make_unique<ModalCloser>();
+}
+
+void tst_Picture::cleanup()
+{
+    QVERIFY(m_closer->boxes.empty() || QTest::currentTestFailed()
+            || QTest::currentTestFunction() == QByteArray("resizeWhileAReportWaitsRedrawsOnce"));
+    m_viewer = Viewer();
+    m_closer.reset();
+}
+
+bool tst_Picture::Show(QSize size)
+{
+    m_viewer = Viewer::Create();
+    if (!m_viewer.Show())
+        return false;
+    if (size != m_viewer.window->size()) {
+        const int swaps = m_viewer.platform->swaps;
+        m_viewer.window->resize(size);
+        if (!QTest::qWaitFor([&] { return m_viewer.window->size() == size && m_viewer.platform->swaps > swaps; }))
+            return false;
+    }
+    return true;
+}
+
+void tst_Picture::ExpectPicture(const SceneState &state, const QString &name)
+{
+    const QImage shown = m_viewer.Screen();
+    const QImage expected = m_reference.Render(state, shown.size());
+    const PictureMatch match = ComparePictures(shown, expected, ControlAreas(*m_viewer.window));
+    if (match.mismatched != 0)
+        QFAIL(qPrintable(SavePictures(name, shown, expected, match)));
+    QVERIFY(match.compared > shown.width() * shown.height() / 2);
+}
+
+void tst_Picture::frameMatchesTheReference_data()
+{
+    QTest::addColumn<int>("keyFrame");
+    QTest::addColumn<int>("yaw");
+    QTest::addColumn<int>("pitch");
+    QTest::addColumn<int>("lightAngle");
+    QTest::addColumn<QSize>("window");
+
+    const QSize normal(474, 468);
+    QTest::newRow("start") << 0 << 35 << 0 << 0 << normal;
+    // Every key frame, turned and lit from a different side each.
+    QTest::newRow("key frame 1, facing") << 1 << 0 << 0 << 20 << normal;
+    QTest::newRow("key frame 2, yaw 90") << 2 << 90 << 0 << 40 << normal;
+    QTest::newRow("key frame 3, pitch 45") << 3 << 0 << 45 << 60 << normal;
+    QTest::newRow("key frame 4, yaw 35 pitch 300") << 4 << 35 << 300 << 100 << normal;
+    QTest::newRow("key frame 5, yaw 200 pitch 30") << 5 << 200 << 30 << 140 << normal;
+    QTest::newRow("key frame 6, yaw 135 pitch 60") << 6 << 135 << 60 << 200 << normal;
+    QTest::newRow("key frame 7, fist") << 7 << 35 << 0 << 0 << normal;
+    QTest::newRow("key frame 7, yaw 270 pitch 90") << 7 << 270 << 90 << 320 << normal;
+    // Pitch alone, from above and below, and both together.
+    QTest::newRow("pitch 90") << 4 << 0 << 90 << 0 << normal;
+    QTest::newRow("pitch 270") << 4 << 0 << 270 << 0 << normal;
+    QTest::newRow("yaw 60 pitch 330") << 3 << 60 << 330 << 20 << normal;
+    QTest::newRow("yaw 360 pitch 360") << 5 << 360 << 360 << 40 << normal;
+    // The light around its orbit: in front, below, behind, above.
+    for (const int angle : {80, 120, 160, 180, 240, 280, 340})
+        QTest::addRow("light %d", angle) << 3 << 35 << 0 << angle << normal;
+    // Other window sizes: wide, tall, small.
+    QTest::newRow("800 x 450") << 6 << 35 << 20 << 20 << QSize(800, 450);
+    QTest::newRow("300 x 520") << 2 << 35 << 0 << 300 << QSize(300, 520);
+    QTest::newRow("161 x 97") << 7 << 20 << 10 << 0 << QSize(161, 97);
+}
+
+void tst_Picture::frameMatchesTheReference()
+{
+    QFETCH(int, keyFrame);
+    QFETCH(int, yaw);
+    QFETCH(int, pitch);
+    QFETCH(int, lightAngle);
+    QFETCH(QSize, window);
+
+    QVERIFY(Show(window));
+    m_viewer.Draw(keyFrame, yaw, pitch, lightAngle);
+    ExpectPicture({keyFrame, yaw, pitch, lightAngle}, QString::fromLatin1(QTest::currentDataTag()));
+}
+
+void tst_Picture::startUpFrameUsesTheStartUpProjection()
+{
+    m_viewer = Viewer::Make();
+    m_viewer.platform->captureFrames = true;
+    m_viewer.window->Load();
+    QVERIFY(m_viewer.Show());
+    // The first frame is drawn before the window shows, under the wide
+    // start-up projection; the next, after the first resize, under the other.
+    QVERIFY(m_viewer.platform->frames.size() >= 2);
+    const QImage &first = m_viewer.platform->frames.front();
+    const qreal dpr = m_viewer.window->devicePixelRatioF();
+    QCOMPARE(first.size(), QSize(474, 468) * dpr);
+    for (const Projection projection : {Projection::StartUp, Projection::Resize}) {
+        const QImage &frame = m_viewer.platform->frames[projection == Projection::StartUp ? 0 : 1];
+        const QImage expected = m_reference.Render({0, 35, 0, 0}, frame.size(), projection);
+        const PictureMatch match = ComparePictures(frame, expected);
+        if (match.mismatched != 0)
+            QFAIL(qPrintable(SavePictures(projection == Projection::StartUp ? QStringLiteral("startup-frame")
+                                                                            : QStringLiteral("first-resize-frame"),
+                                          frame, expected, match)));
+    }
+}
+
+void tst_Picture::frameCallSequence_data()
+{
+    QTest::addColumn<int>("keyFrame");
+    QTest::addColumn<int>("yaw");
+    QTest::addColumn<int>("pitch");
+    QTest::addColumn<int>("lightAngle");
+
+    QTest::newRow("open") << 0 << 35 << 0 << 0;
+    QTest::newRow("key frame 3") << 3 << 90 << 30 << 60;
+    QTest::newRow("key frame 5") << 5 << 0 << 300 << 180;
+    QTest::newRow("fist") << 7 << 360 << 359 << 340;
+}
+
+void tst_Picture::frameCallSequence()
+{
+    QFETCH(int, keyFrame);
+    QFETCH(int, yaw);
+    QFETCH(int, pitch);
+    QFETCH(int, lightAngle);
+
+    g_lists.clear();
+    g_watchLists = true;
+    const bool shown = Show();
+    g_watchLists = false;
+    QVERIFY(shown);
+    QCOMPARE(g_lists.size(), std::size_t{2});
+
+    const int swaps = m_viewer.platform->swaps;
+    g_calls.clear();
+    g_recording = true;
+    m_viewer.Draw(keyFrame, yaw, pitch, lightAngle);
+    g_recording = false;
+    QCOMPARE(m_viewer.platform->swaps, swaps + 1);
+
+    const std::vector<std::string> expected = ExpectedFrameCalls({keyFrame, yaw, pitch, lightAngle});
+    for (std::size_t i = 0; i < std::max(expected.size(), g_calls.size()); ++i) {
+        const std::string got = i < g_calls.size() ? g_calls[i] : "(nothing)";
+        const std::string want = i < expected.size() ? expected[i] : "(nothing)";
+        if (got != want)
+            QFAIL(qPrintable(QStringLiteral("call %1 of the frame is \"%2\", expected \"%3\"")
+                                 .arg(i + 1).arg(QString::fromStdString(got), QString::fromStdString(want))));
+    }
+}
+
+void tst_Picture::resizeWhileAReportWaitsRedrawsOnce()
+{
+    QVERIFY(Show());
+    const QSize larger(560, 500);
+    int swapsWhileOpen = -1;
+    bool resized = false;
+    m_closer->whileNextOpen = [&] {
+        // The report is open: the window is resized under it, and the
+        // frame that fails is mended, so the redraw after OK succeeds.
+        m_viewer.window->Animation().CurrentKeyFrame = 6;
+        m_viewer.window->resize(larger);
+        resized = QTest::qWaitFor([&] { return m_viewer.window->size() == larger; });
+        QTest::qWait(50);
+        swapsWhileOpen = m_viewer.platform->swaps;
+    };
+    m_viewer.window->Animation().CurrentKeyFrame = 8;
+    m_viewer.Press(QPoint(30, 30));
+    QTRY_COMPARE(m_closer->boxes.size(), std::size_t{1});
+    QTRY_VERIFY(swapsWhileOpen >= 0);
+    QVERIFY(resized);
+    // One frame once the report is closed, and no more.
+    QTRY_COMPARE(m_viewer.platform->swaps, swapsWhileOpen + 1);
+    QTest::qWait(100);
+    QCOMPARE(m_viewer.platform->swaps, swapsWhileOpen + 1);
+    QCOMPARE(m_closer->boxes.size(), std::size_t{1});
+    ExpectPicture({6, 35, 0, 20}, QStringLiteral("after-report"));
+}
+
+HANDVIEW_GUI_TEST_MAIN(tst_Picture)
+#include "tst_picture.moc"
