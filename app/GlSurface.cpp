@@ -22,7 +22,13 @@ GlSurface::~GlSurface()
 
 QSize GlSurface::DeviceSize() const
 {
-    return (QSizeF(size()) * devicePixelRatioF()).toSize();
+    return size() * devicePixelRatioF();
+}
+
+void GlSurface::KeepViewport()
+{
+    glGetIntegerv(GL_VIEWPORT, m_viewport.data());
+    m_viewportKept = true;
 }
 
 void GlSurface::BindBackBuffer()
@@ -94,6 +100,8 @@ void GlSurface::resizeGL(int, int)
 
 void GlSurface::paintGL()
 {
+    if (m_viewportKept)
+        glViewport(m_viewport[0], m_viewport[1], m_viewport[2], m_viewport[3]);
     m_events.SurfacePainted();
 }
 

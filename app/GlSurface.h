@@ -3,6 +3,8 @@
 #include <QOpenGLExtraFunctions>
 #include <QOpenGLWidget>
 
+#include <array>
+
 // What the window does with the drawing surface's events.
 class SurfaceEvents {
 public:
@@ -25,6 +27,9 @@ public:
     GlSurface(SurfaceEvents &events, QWidget *parent);
     ~GlSurface() override;
 
+    // Qt sets its own viewport before every paint (a device pixel short at a
+    // fractional scale): the one the view set-up left is kept and restored.
+    void KeepViewport();
     // Binds the back buffer, sized to the surface, for the next frame.
     void BindBackBuffer();
     bool PresentBackBuffer();
@@ -46,4 +51,6 @@ private:
     GLuint m_colorBuffer = 0;
     GLuint m_depthBuffer = 0;
     QSize m_bufferSize;
+    std::array<GLint, 4> m_viewport{};
+    bool m_viewportKept = false;
 };

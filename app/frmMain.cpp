@@ -23,26 +23,39 @@
 #include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <initializer_list>
 
 namespace {
 
 constexpr QSize ClientAreaAtCreation(474, 468);
 constexpr int UnhandledErrorStatus = 2;
 
-// The buttons' sizes are fixed: scale the caption's font down until it
-// fits. Measured once, since every size measured is a font loaded.
-void FitCaption(QPushButton &button)
+// The buttons' sizes are fixed: one caption size for all of them, the
+// largest at which every caption fits its button. Few sizes are measured,
+// since every size measured is a font loaded.
+void FitCaptions(std::initializer_list<QPushButton *> buttons)
 {
     constexpr int Margin = 8;
     constexpr qreal Smallest = 6.0;
-    QFont font = button.font();
-    const int available = button.width() - Margin;
-    const int advance = QFontMetrics(font).horizontalAdvance(button.text());
-    if (advance <= available)
+    QFont font = (*buttons.begin())->font();
+    const auto fitsAll = [&buttons](const QFont &candidate) {
+        const QFontMetrics metrics(candidate);
+        return std::all_of(buttons.begin(), buttons.end(), [&metrics](const QPushButton *button) {
+            return metrics.horizontalAdvance(button->text()) <= button->width() - Margin;
+        });
+    };
+    if (fitsAll(font))
         return;
-    const qreal fitting = std::floor(2 * font.pointSizeF() * available / advance) / 2;
-    font.setPointSizeF(std::max(Smallest, fitting));
-    button.setFont(font);
+    const QFontMetrics metrics(font);
+    qreal fitting = font.pointSizeF();
+    for (const QPushButton *button : buttons)
+        fitting = std::min(fitting, font.pointSizeF() * (button->width() - Margin)
+                                        / metrics.horizontalAdvance(button->text()));
+    font.setPointSizeF(std::max(Smallest, std::floor(2 * fitting) / 2));
+    while (font.pointSizeF() > Smallest && !fitsAll(font))
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    for (QPushButton *button : buttons)
+        button->setFont(font);
 }
 
 } // namespace
@@ -85,12 +98,12 @@ void frmMain::CreateControls()
         control->setGeometry(geometry);
         control->setFocusPolicy(Qt::StrongFocus);
         control->setAutoDefault(false);
-        FitCaption(*control);
         return control;
     };
     cmdAdvance = button("cmdAdvance", "Advance one Key Frame", QRect(0, 408, 145, 41));
     cmdRetreat = button("cmdRetreat", "Goto Back One Key Frame", QRect(160, 408, 145, 41));
     cmdCycle = button("cmdCycle", "Cycle", QRect(320, 408, 81, 41));
+    FitCaptions({cmdAdvance, cmdRetreat, cmdCycle});
     sliderYaw = CreateSlider("sliderYaw", "Yaw", Qt::Horizontal, QRect(360, 368, 105, 26));
     sliderPitch = CreateSlider("sliderPitch", "Pitch", Qt::Vertical, QRect(432, 272, 42, 73));
     Timer1 = new IntervalTimer(this);
@@ -168,6 +181,7 @@ void frmMain::LoadRenderContext()
         gl::CreateRenderContext(Platform(), m_renderContext,
                                 [this](const std::string &message) { FatalError(message); });
         gl::InitViewState(ClientSize());
+        m_surface->KeepViewport();
         InitKeyFrames([this](int yaw) { sliderYaw->setValue(yaw); }, m_animation.CurrentKeyFrame);
         m_lists.PalmList = model::BuildBoxList(0.5f);
         m_lists.SegmentList = model::BuildBoxList(0.25f);
@@ -188,6 +202,7 @@ void frmMain::ResizeView()
     // area: that paint is this resize's frame.
     try {
         gl::ResizeView(ClientSize());
+        m_surface->KeepViewport();
     } catch (const ProgramError &error) {
         Report(error.record(), PhaseResizing);
     }
@@ -272,8 +287,10 @@ bool frmMain::CanDraw() const
 
 gl::ClientSize frmMain::ClientSize() const
 {
-    const QSizeF size = QSizeF(this->size()) * devicePixelRatioF();
-    return {static_cast<float>(size.width()), static_cast<float>(size.height())};
+    // Whole device pixels, rounded as Qt rounds the surface it provides, so
+    // that a fractional scale leaves no column or row of it undrawn.
+    const QSize device = size() * devicePixelRatioF();
+    return {static_cast<float>(device.width()), static_cast<float>(device.height())};
 }
 
 void frmMain::Report(const ErrorRecord &error, std::string_view phase)

@@ -404,7 +404,10 @@ PictureMatch ComparePictures(const QImage &shown, const QImage &expected, const 
                         mark = qRgb(0, 0, 255);
                     } else {
                         mark = qRgb(255, 0, 0);
-                        ++match.mismatched;
+                        if (++match.mismatched <= 5)
+                            match.examples += QStringLiteral(" (%1,%2: %3 for %4)")
+                                                  .arg(x).arg(y).arg(got & 0xffffff, 6, 16, QLatin1Char('0'))
+                                                  .arg(want & 0xffffff, 6, 16, QLatin1Char('0'));
                     }
                 }
             }
@@ -416,7 +419,7 @@ PictureMatch ComparePictures(const QImage &shown, const QImage &expected, const 
 
 QString PictureMatch::Describe() const
 {
-    return QStringLiteral("%1 of %2 pixels differ from the reference").arg(mismatched).arg(compared);
+    return QStringLiteral("%1 of %2 pixels differ from the reference%3").arg(mismatched).arg(compared).arg(examples);
 }
 
 QString SavePictures(const QString &name, const QImage &shown, const QImage &expected,

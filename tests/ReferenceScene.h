@@ -54,6 +54,7 @@ struct PictureMatch {
     int compared = 0;   // pixels outside the masked areas
     int mismatched = 0; // pixels wrong beyond an edge's shift of one pixel
     QImage difference;  // mismatched pixels red, edge shifts blue, the rest dimmed
+    QString examples;   // the first few mismatched pixels, shown and expected
     QString Describe() const;
 };
 

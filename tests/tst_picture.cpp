@@ -130,6 +130,7 @@ private slots:
     void frameMatchesTheReference_data();
     void frameMatchesTheReference();
     void startUpFrameUsesTheStartUpProjection();
+    void fixedStateAfterStartUp();
     void frameCallSequence_data();
     void frameCallSequence();
     void resizeWhileAReportWaitsRedrawsOnce();
@@ -247,6 +248,48 @@ void tst_Picture::startUpFrameUsesTheStartUpProjection()
             QFAIL(qPrintable(SavePictures(projection == Projection::StartUp ? QStringLiteral("startup-frame")
                                                                             : QStringLiteral("first-resize-frame"),
                                           frame, expected, match)));
+    }
+}
+
+void tst_Picture::fixedStateAfterStartUp()
+{
+    QVERIFY(Show());
+    ReadGlState(m_viewer); // makes the window's context current
+    // What the picture cannot show: shininess without a specular colour,
+    // dithering on a true-colour buffer, and what must stay off.
+    for (const GLenum on : {GL_DEPTH_TEST, GL_DITHER, GL_LIGHTING, GL_LIGHT0})
+        QVERIFY2(glIsEnabled(on), qPrintable(QString::number(on, 16)));
+    for (const GLenum off : {GL_CULL_FACE, GL_NORMALIZE, GL_COLOR_MATERIAL, GL_TEXTURE_2D, GL_LIGHT1})
+        QVERIFY2(!glIsEnabled(off), qPrintable(QString::number(off, 16)));
+    GLint value[2] = {};
+    glGetIntegerv(GL_DEPTH_FUNC, value);
+    QCOMPARE(value[0], GLint(GL_LESS));
+    glGetIntegerv(GL_SHADE_MODEL, value);
+    QCOMPARE(value[0], GLint(GL_SMOOTH));
+    glGetIntegerv(GL_FRONT_FACE, value);
+    QCOMPARE(value[0], GLint(GL_CCW));
+    glGetIntegerv(GL_POLYGON_MODE, value);
+    QCOMPARE(value[0], GLint(GL_FILL));
+    QCOMPARE(value[1], GLint(GL_FILL));
+    GLfloat number[4] = {};
+    glGetFloatv(GL_LIGHT_MODEL_TWO_SIDE, number);
+    QCOMPARE(number[0], 1.0f);
+    glGetFloatv(GL_DEPTH_CLEAR_VALUE, number);
+    QCOMPARE(number[0], 1.0f);
+    glGetMaterialfv(GL_FRONT, GL_SHININESS, number);
+    QCOMPARE(number[0], 50.0f);
+    glGetMaterialfv(GL_BACK, GL_SHININESS, number);
+    QCOMPARE(number[0], 0.0f);
+    const auto rgba = [&number](GLenum what, std::array<GLfloat, 4> expected, const char *name) {
+        glGetFloatv(what, number);
+        QVERIFY2((std::array<GLfloat, 4>{number[0], number[1], number[2], number[3]}) == expected, name);
+    };
+    rgba(GL_COLOR_CLEAR_VALUE, {0.5f, 0.5f, 0.5f, 1.0f}, "clear colour");
+    rgba(GL_LIGHT_MODEL_AMBIENT, {0.8f, 0.8f, 0.8f, 1.0f}, "ambient light");
+    for (const GLenum face : {GL_FRONT, GL_BACK}) {
+        glGetMaterialfv(face, GL_DIFFUSE, number);
+        QVERIFY((std::array<GLfloat, 4>{number[0], number[1], number[2], number[3]})
+                == (std::array<GLfloat, 4>{1, 1, 1, 1}));
     }
 }
 

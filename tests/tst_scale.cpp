@@ -1,0 +1,110 @@
+// The window on a scaled screen (QT_SCALE_FACTOR, set by the suite for each
+// run of this test): the drawing covers every device pixel of the client
+// area, and the buttons' captions share one size that fits them all.
+#include "ReferenceScene.h"
+#include "TestSupport.h"
+
+#include <QPushButton>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+
+class tst_Scale : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void drawingCoversEveryDevicePixel_data();
+    void drawingCoversEveryDevicePixel();
+    void captionsShareOneSizeThatFits();
+
+private:
+    Viewer m_viewer;
+    std::unique_ptr<ModalCloser> m_closer;
+};
+
+void tst_Scale::init()
+{
+    m_closer = std::make_unique<ModalCloser>();
+    m_viewer = Viewer::Create();
+    QVERIFY(m_viewer.Show());
+}
+
+void tst_Scale::cleanup()
+{
+    QVERIFY(m_closer->boxes.empty());
+    m_viewer = Viewer();
+    m_closer.reset();
+}
+
+void tst_Scale::drawingCoversEveryDevicePixel_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("474 x 468") << QSize(474, 468);
+    QTest::newRow("475 x 333") << QSize(475, 333);
+    QTest::newRow("601 x 447") << QSize(601, 447);
+}
+
+void tst_Scale::drawingCoversEveryDevicePixel()
+{
+    QFETCH(QSize, window);
+    const qreal scale = m_viewer.window->devicePixelRatioF();
+    qInfo("scale %g", scale);
+    m_viewer.window->move(0, 0); // all of it on the screen, to be grabbed
+    if (m_viewer.window->size() != window) {
+        const int swaps = m_viewer.platform->swaps;
+        m_viewer.window->resize(window);
+        QTRY_COMPARE(m_viewer.window->size(), window);
+        QTRY_VERIFY(m_viewer.platform->swaps > swaps);
+    }
+    m_viewer.Draw(2, 300, 20, 40);
+    const QImage shown = m_viewer.Screen();
+    QCOMPARE(shown.size(), window * scale);
+
+    // Only the controls are left out; the last column and row are compared.
+    std::vector<QRect> controls;
+    for (const QWidget *control : m_viewer.window->findChildren<QWidget *>())
+        if (qobject_cast<const QPushButton *>(control) || qobject_cast<const QSlider *>(control)) {
+            const QRectF at(QPointF(control->mapTo(m_viewer.window.get(), QPoint(0, 0))) * scale,
+                            QSizeF(control->size()) * scale);
+            controls.push_back(at.toAlignedRect().adjusted(-1, -1, 1, 1));
+        }
+    ReferenceRenderer reference;
+    const QImage expected = reference.Render({2, 300, 20, 40}, shown.size());
+    const PictureMatch match = ComparePictures(shown, expected, controls);
+    if (match.mismatched != 0)
+        QFAIL(qPrintable(SavePictures(QStringLiteral("scale-%1-%2").arg(scale).arg(QTest::currentDataTag()),
+                                      shown, expected, match)));
+}
+
+void tst_Scale::captionsShareOneSizeThatFits()
+{
+    const QList<QPushButton *> buttons = m_viewer.window->findChildren<QPushButton *>();
+    QCOMPARE(buttons.size(), 3);
+    const QFont font = buttons.front()->font();
+    for (const QPushButton *button : buttons) {
+        QCOMPARE(button->font(), font);
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        const int advance = QFontMetrics(font).horizontalAdvance(button->text());
+        QVERIFY2(advance <= contents.width(),
+                 qPrintable(QStringLiteral("\"%1\" needs %2 of %3 pixels")
+                                .arg(button->text()).arg(advance).arg(contents.width())));
+    }
+    qInfo("captions at %g pt", font.pointSizeF());
+    // The largest such size: a point more and the longest caption spills over.
+    QFont larger = font;
+    larger.setPointSizeF(font.pointSizeF() + 1);
+    const auto spills = [&larger](const QPushButton *button) {
+        return QFontMetrics(larger).horizontalAdvance(button->text()) > button->width() - 4;
+    };
+    QVERIFY(std::any_of(buttons.begin(), buttons.end(), spills));
+}
+
+HANDVIEW_GUI_TEST_MAIN(tst_Scale)
+#include "tst_scale.moc"
