@@ -24,6 +24,8 @@ constexpr KindText TextOf(ErrorKind kind)
         return {1004, "A property could not be read or written"};
     case ErrorKind::PlatformCallFailure:
         return {1005, "A platform function could not be reached"};
+    case ErrorKind::OutOfMemory:
+        return {1007, "Not enough memory for the drawing"};
     }
     return {1000, "Unknown error"};
 }

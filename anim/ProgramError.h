@@ -12,6 +12,7 @@ enum class ErrorKind {
     FloatingPointFailure,
     PropertyFailure,
     PlatformCallFailure,
+    OutOfMemory,
 };
 
 // What a report shows of a failure.

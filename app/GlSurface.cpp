@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QOpenGLContext>
 
+#include <algorithm>
+
 GlSurface::GlSurface(SurfaceEvents &events, QWidget *parent)
     : QOpenGLWidget(parent), m_events(events)
 {
@@ -31,9 +33,9 @@ void GlSurface::KeepViewport()
     m_viewportKept = true;
 }
 
-void GlSurface::BindBackBuffer()
+bool GlSurface::BindBackBuffer()
 {
-    const QSize wanted = DeviceSize();
+    const QSize wanted = DeviceSize().boundedTo(m_largestDeviceSize);
     if (m_frameBuffer == 0 || wanted != m_bufferSize) {
         ReleaseBackBuffer();
         m_bufferSize = wanted;
@@ -47,8 +49,15 @@ void GlSurface::BindBackBuffer()
         glBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colorBuffer);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depthBuffer);
+        // Out of memory: no frame now; the next one tries again.
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            ReleaseBackBuffer();
+            glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
+            return false;
+        }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer);
+    return true;
 }
 
 bool GlSurface::PresentBackBuffer()
@@ -89,6 +98,12 @@ void GlSurface::ReleaseWithContext()
 void GlSurface::initializeGL()
 {
     initializeOpenGLFunctions();
+    GLint texture = 0, renderbuffer = 0, viewport[2] = {};
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    m_largestDeviceSize = QSize(std::min({texture, renderbuffer, viewport[0]}),
+                                std::min({texture, renderbuffer, viewport[1]}));
     connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &GlSurface::ReleaseWithContext);
     m_events.SurfaceInitialized();
 }

@@ -30,8 +30,12 @@ public:
     // Qt sets its own viewport before every paint (a device pixel short at a
     // fractional scale): the one the view set-up left is kept and restored.
     void KeepViewport();
-    // Binds the back buffer, sized to the surface, for the next frame.
-    void BindBackBuffer();
+    // The largest surface GL can draw, in device pixels; known once the
+    // context exists, empty before.
+    QSize LargestDeviceSize() const { return m_largestDeviceSize; }
+    // Binds the back buffer, sized to the surface, for the next frame; false
+    // when it cannot be made.
+    bool BindBackBuffer();
     bool PresentBackBuffer();
     // Needs the context current.
     void ReleaseBackBuffer();
@@ -51,6 +55,7 @@ private:
     GLuint m_colorBuffer = 0;
     GLuint m_depthBuffer = 0;
     QSize m_bufferSize;
+    QSize m_largestDeviceSize;
     std::array<GLint, 4> m_viewport{};
     bool m_viewportKept = false;
 };

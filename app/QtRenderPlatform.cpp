@@ -4,6 +4,7 @@
 #include "SurfaceFormat.h"
 
 #include <QOffscreenSurface>
+#include <QOpenGLFramebufferObject>
 #include <QOpenGLContext>
 
 QtRenderPlatform::QtRenderPlatform(GlSurface &surface) : m_surface(surface) {}
@@ -21,8 +22,12 @@ int QtRenderPlatform::ChoosePixelFormat(const gl::PixelFormatRequest &request)
     surface.create();
     if (!surface.isValid() || !probe.makeCurrent(&surface))
         return 0;
+    // The GL surface and the present draw through framebuffer objects and a
+    // blit: a GL without them cannot show a frame, and Qt would crash trying.
+    const bool canPresent = QOpenGLFramebufferObject::hasOpenGLFramebufferObjects()
+        && QOpenGLFramebufferObject::hasOpenGLFramebufferBlit();
     probe.doneCurrent();
-    return 1;
+    return canPresent ? 1 : 0;
 }
 
 bool QtRenderPlatform::SetPixelFormat(int, const gl::PixelFormatRequest &request)
@@ -57,6 +62,11 @@ bool QtRenderPlatform::DeleteContext(gl::ContextHandle context)
     m_surface.ReleaseBackBuffer();
     m_surface.doneCurrent();
     return true;
+}
+
+bool QtRenderPlatform::BeginFrame()
+{
+    return m_surface.BindBackBuffer();
 }
 
 bool QtRenderPlatform::SwapBuffers()

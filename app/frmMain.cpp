@@ -220,7 +220,6 @@ void frmMain::RenderFrame()
 
 void frmMain::DrawFrame()
 {
-    m_surface->BindBackBuffer();
     const model::FrameInput input{m_animation.CurrentKeyFrame, m_animation.LightAngle,
                                   sliderYaw->value(), sliderPitch->value()};
     model::RenderFrame(input, m_lists, m_marker, Platform(), *this);
@@ -289,8 +288,19 @@ gl::ClientSize frmMain::ClientSize() const
 {
     // Whole device pixels, rounded as Qt rounds the surface it provides, so
     // that a fractional scale leaves no column or row of it undrawn.
-    const QSize device = size() * devicePixelRatioF();
+    QSize device = size() * devicePixelRatioF();
+    if (const QSize largest = m_surface->LargestDeviceSize(); !largest.isEmpty())
+        device = device.boundedTo(largest);
     return {static_cast<float>(device.width()), static_cast<float>(device.height())};
+}
+
+QSize frmMain::LargestSurface() const
+{
+    const QSize device = m_surface->LargestDeviceSize();
+    if (device.isEmpty())
+        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const qreal ratio = devicePixelRatioF();
+    return QSize(int(device.width() / ratio), int(device.height() / ratio));
 }
 
 void frmMain::Report(const ErrorRecord &error, std::string_view phase)
@@ -332,9 +342,14 @@ void frmMain::ShowPendingReports()
 void frmMain::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // Any client may ask X for a window larger than GL can draw: it goes
+    // back within the largest surface, and the surface never exceeds it.
+    const QSize largest = LargestSurface();
+    if (width() > largest.width() || height() > largest.height())
+        resize(size().boundedTo(largest));
     // Qt stops showing a GL widget once it has been given an empty size, so
     // the surface keeps one pixel at least; the view follows the client area.
-    const QSize surface = size().expandedTo(QSize(1, 1));
+    const QSize surface = size().expandedTo(QSize(1, 1)).boundedTo(largest);
     if (m_surface->size() != surface) {
         m_surface->resize(surface); // Qt's resizeGL runs ResizeView, then paints
     } else if (m_renderContext != 0) {
@@ -358,6 +373,8 @@ void frmMain::closeEvent(QCloseEvent *event)
 void frmMain::SurfaceInitialized()
 {
     m_inSurfaceCallback = true;
+    // The window manager is told, too, how large the window can be drawn.
+    setMaximumSize(LargestSurface());
     LoadRenderContext();
     m_inSurfaceCallback = false;
 }

@@ -75,6 +75,8 @@ private:
     bool CanDraw() const;
     gl::RenderPlatform &Platform() { return *m_platform; }
     gl::ClientSize ClientSize() const;
+    // In logical pixels; unbounded until the GL context tells.
+    QSize LargestSurface() const;
 
     void Report(const ErrorRecord &error, std::string_view phase) override;
     void ShowPendingReports();

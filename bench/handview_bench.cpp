@@ -232,6 +232,7 @@ public:
     gl::ContextHandle CreateContext() override { return m_real.CreateContext(); }
     bool MakeCurrent(gl::ContextHandle c) override { return m_real.MakeCurrent(c); }
     bool DeleteContext(gl::ContextHandle c) override { return m_real.DeleteContext(c); }
+    bool BeginFrame() override { return m_real.BeginFrame(); }
     bool SwapBuffers() override
     {
         presentedAt.push_back(WallMs());

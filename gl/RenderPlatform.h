@@ -26,6 +26,9 @@ public:
     virtual bool MakeCurrent(ContextHandle context) = 0;
     // Deletes the context and what belongs to it (display lists included).
     virtual bool DeleteContext(ContextHandle context) = 0;
+    // Makes ready the buffer that the next frame is drawn into; false when
+    // there is not enough memory for it.
+    virtual bool BeginFrame() = 0;
     // Shows the frame just drawn.
     virtual bool SwapBuffers() = 0;
 };

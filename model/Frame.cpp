@@ -97,6 +97,8 @@ void RenderFrame(const FrameInput &input, const HandLists &lists, LightMarker &m
     GLint depth = 1;
     glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
     try {
+        if (!platform.BeginFrame())
+            throw ProgramError(ErrorKind::OutOfMemory);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         DrawLight(input, marker, errors);
         DrawHand(input, lists);

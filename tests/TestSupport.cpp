@@ -46,6 +46,11 @@ bool RecordingPlatform::DeleteContext(gl::ContextHandle context)
     return m_real.DeleteContext(context);
 }
 
+bool RecordingPlatform::BeginFrame()
+{
+    return !faults.noBackBuffer && m_real.BeginFrame();
+}
+
 bool RecordingPlatform::SwapBuffers()
 {
     ++swaps;

@@ -32,6 +32,7 @@ public:
         bool swapFails = false;        // the present reports failure
         bool swapUnreachable = false;  // the present cannot be reached at all
         bool releaseUnreachable = false; // the delete call cannot be reached
+        bool noBackBuffer = false;       // no memory for the buffer a frame is drawn into
     };
     Faults faults;
 
@@ -48,6 +49,7 @@ public:
     gl::ContextHandle CreateContext() override;
     bool MakeCurrent(gl::ContextHandle context) override;
     bool DeleteContext(gl::ContextHandle context) override;
+    bool BeginFrame() override;
     bool SwapBuffers() override;
 
 private:

@@ -2,7 +2,9 @@
 // (XTEST through xdotool) and seen through screenshots of its window.
 #include "TestSupport.h"
 
+#include <QDirIterator>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QScreen>
 #include <QStyleHints>
@@ -109,13 +111,18 @@ class tst_EndToEnd : public QObject {
 private slots:
     void initTestCase();
     void cleanup();
+    void withoutGlOnlyTheFatalBoxShows_data();
     void withoutGlOnlyTheFatalBoxShows();
+    void withoutADisplayOneLine_data();
+    void withoutADisplayOneLine();
+    void writesNoFiles();
     void stepCycleAndMoveTheLight();
     void scaledScreenFillsTheWindow();
 
 private:
     QImage Reference(int keyFrame, int lightAngle);
-    bool Start(const QProcessEnvironment &given);
+    // Leaks are checked only where asked (see the definition).
+    bool Start(const QProcessEnvironment &given, bool checkLeaks = false);
 
     QString m_binary;
     QProcess m_viewer;
@@ -137,13 +144,14 @@ void tst_EndToEnd::cleanup()
     }
 }
 
-bool tst_EndToEnd::Start(const QProcessEnvironment &given)
+bool tst_EndToEnd::Start(const QProcessEnvironment &given, bool checkLeaks)
 {
     // In a sanitizer build LeakSanitizer's stop-the-world tracer now and then
     // crashes in this process at exit (about one run in six). The same code
-    // is leak-checked inside the other tests; here only ASan and UBSan watch.
+    // is leak-checked inside the other tests; here only ASan and UBSan watch,
+    // but on the short fatal path, which no other test takes to its end.
     QProcessEnvironment environment = given;
-    if (environment.contains(QStringLiteral("ASAN_OPTIONS")))
+    if (!checkLeaks && environment.contains(QStringLiteral("ASAN_OPTIONS")))
         environment.insert(QStringLiteral("ASAN_OPTIONS"),
                            environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
     m_viewer.setProcessEnvironment(environment);
@@ -162,11 +170,23 @@ QImage tst_EndToEnd::Reference(int keyFrame, int lightAngle)
     return viewer.Screen().copy(Drawing);
 }
 
+void tst_EndToEnd::withoutGlOnlyTheFatalBoxShows_data()
+{
+    QTest::addColumn<QString>("variable");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("no GL at all") << "QT_XCB_GL_INTEGRATION" << "none";
+    // GL as old drivers offer it: no framebuffer objects, no blit.
+    QTest::newRow("no framebuffer objects")
+        << "MESA_EXTENSION_OVERRIDE" << "-GL_ARB_framebuffer_object -GL_EXT_framebuffer_blit";
+}
+
 void tst_EndToEnd::withoutGlOnlyTheFatalBoxShows()
 {
+    QFETCH(QString, variable);
+    QFETCH(QString, value);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"));
-    QVERIFY(Start(environment));
+    environment.insert(variable, value);
+    QVERIFY(Start(environment, true));
 
     const std::optional<WId> box = FindWindow(m_viewer.processId(), QStringLiteral("Fatal Error In Hand Viewer"));
     QVERIFY2(box, "no fatal box");
@@ -176,7 +196,73 @@ void tst_EndToEnd::withoutGlOnlyTheFatalBoxShows()
     Xdotool({"windowfocus", "--sync", QString::number(*box), "key", "Return"});
     QVERIFY(m_viewer.waitForFinished(10000));
     QCOMPARE(m_viewer.exitStatus(), QProcess::NormalExit);
-    QVERIFY(m_viewer.exitCode() != 0);
+    QCOMPARE(m_viewer.exitCode(), 1); // a leak report would end it otherwise
+}
+
+void tst_EndToEnd::withoutADisplayOneLine_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("variable");
+    QTest::newRow("no DISPLAY") << "" << "" << "DISPLAY";
+    QTest::newRow("DISPLAY names no server") << "" << ":4711" << "DISPLAY";
+    QTest::newRow("Wayland, no compositor") << "wayland" << "" << "WAYLAND_DISPLAY";
+}
+
+void tst_EndToEnd::withoutADisplayOneLine()
+{
+    QFETCH(QString, platform);
+    QFETCH(QString, display);
+    QFETCH(QString, variable);
+    // Nothing but what the sanitizers read, if anything.
+    const QProcessEnvironment system = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment;
+    for (const QString &name : system.keys())
+        if (name.endsWith(QLatin1String("SAN_OPTIONS")))
+            environment.insert(name, system.value(name));
+    const QTemporaryDir runtime;
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    if (!platform.isEmpty())
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    if (!display.isEmpty())
+        environment.insert(QStringLiteral("DISPLAY"), display);
+
+    QProcess viewer;
+    viewer.setProcessEnvironment(environment);
+    viewer.start(m_binary, {});
+    QVERIFY(viewer.waitForFinished(10000));
+    QCOMPARE(viewer.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(viewer.exitCode(), 1);
+    QCOMPARE(QString::fromLocal8Bit(viewer.readAllStandardError()),
+             QStringLiteral("handview: no display could be reached; check %1\n").arg(variable));
+    QVERIFY(viewer.readAllStandardOutput().isEmpty());
+}
+
+void tst_EndToEnd::writesNoFiles()
+{
+    // A home of its own; Mesa's shader cache there is the driver's, not ours.
+    const QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    for (const char *name : {"XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+        environment.remove(QString::fromLatin1(name));
+    QVERIFY(Start(environment));
+    const std::optional<WId> window = FindWindow(m_viewer.processId(), QStringLiteral("Hand"));
+    QVERIFY2(window, "the viewer's window did not show");
+    ClickAt(*window, QPoint(20, 20));
+    QTest::qWait(200);
+    RequestClose(*window);
+    QVERIFY(m_viewer.waitForFinished(10000));
+    QCOMPARE(m_viewer.exitCode(), 0);
+
+    QStringList written;
+    QDirIterator files(home.path(), QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = QDir(home.path()).relativeFilePath(files.next());
+        if (!file.startsWith(QLatin1String(".cache/mesa_shader_cache")))
+            written << file;
+    }
+    QVERIFY2(written.isEmpty(), qPrintable(written.join(QLatin1String(", "))));
 }
 
 void tst_EndToEnd::stepCycleAndMoveTheLight()

@@ -1,10 +1,15 @@
 // Faults that cannot be provoked for real, injected at the platform seam
-// and at GLU's quadric: the viewer keeps working and reports clearly.
+// and at GLU's quadric, and a window larger than GL can draw, asked for as
+// any X client can: the viewer keeps working and reports clearly.
+#include "GlSurface.h"
 #include "IntervalTimer.h"
+#include "ReferenceScene.h"
 #include "TestSupport.h"
 
 #include <QSignalSpy>
 #include <QTest>
+
+#include <xcb/xcb.h>
 
 class tst_Faults : public QObject {
     Q_OBJECT
@@ -17,6 +22,8 @@ private slots:
     void everyTickFailingWhileCycling();
     void noQuadricReportsOncePerFrame();
     void noContextReleasesNothing();
+    void noMemoryForTheBackBuffer();
+    void windowLargerThanGlCanDraw();
 
 private:
     Viewer m_viewer;
@@ -127,6 +134,86 @@ void tst_Faults::noContextReleasesNothing()
     QCOMPARE(std::count(calls.begin(), calls.end(), std::string("delete created"))
                  + std::count(calls.begin(), calls.end(), std::string("delete other")),
              0);
+}
+
+void tst_Faults::noMemoryForTheBackBuffer()
+{
+    m_viewer = Viewer::Create();
+    QVERIFY(m_viewer.Show());
+    const int swaps = m_viewer.platform->swaps;
+
+    // Every frame fails while there is no memory for it, one report at a time.
+    m_viewer.platform->faults.noBackBuffer = true;
+    m_viewer.Draw(4, 35, 0, 0);
+    m_viewer.window->resize(500, 480);
+    QTRY_VERIFY(m_closer->boxes.size() >= 2);
+    QCOMPARE(m_closer->mostOpenAtOnce, 1);
+    for (const ModalCloser::Box &box : m_closer->boxes)
+        QVERIFY2(box.text.startsWith(QStringLiteral("Error #1007 has occured in HandView during rendering.")),
+                 qPrintable(box.text));
+    QCOMPARE(m_viewer.platform->swaps, swaps);
+
+    // Memory again: the next frame, after a smaller resize, is drawn.
+    m_viewer.platform->faults.noBackBuffer = false;
+    QTest::qWait(100);
+    const std::size_t reported = m_closer->boxes.size();
+    m_viewer.window->resize(420, 400);
+    QTRY_COMPARE(m_viewer.window->size(), QSize(420, 400));
+    QTRY_VERIFY(m_viewer.platform->swaps > swaps);
+    QCOMPARE(m_closer->boxes.size(), reported);
+    const QImage after = m_viewer.Screen();
+    ReferenceRenderer reference;
+    const QImage expected = reference.Render({4, 35, 0, 0}, after.size());
+    const QRect drawing(QPoint(0, 0), QSize(350, 400) * m_viewer.window->devicePixelRatioF());
+    const PictureMatch match = ComparePictures(after.copy(drawing), expected.copy(drawing));
+    if (match.mismatched != 0)
+        QFAIL(qPrintable(SavePictures(QStringLiteral("after-no-memory"), after, expected, match)));
+}
+
+void tst_Faults::windowLargerThanGlCanDraw()
+{
+    m_viewer = Viewer::Create();
+    QVERIFY(m_viewer.Show());
+    frmMain &window = *m_viewer.window;
+    auto *surface = window.findChild<GlSurface *>();
+    surface->makeCurrent();
+    GLint texture = 0, viewport[2] = {};
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    const qreal dpr = window.devicePixelRatioF();
+    const QSize largest(int(std::min(texture, viewport[0]) / dpr), int(std::min(texture, viewport[1]) / dpr));
+    qInfo("GL draws at most %d x %d (texture %d, viewport %d x %d)", largest.width(), largest.height(), texture,
+          viewport[0], viewport[1]);
+    QCOMPARE(window.maximumSize(), largest);
+
+    // The widest window X allows, asked for from outside as any client can
+    // (kept low, so that a frame at the largest width GL draws stays cheap).
+    xcb_connection_t *x = xcb_connect(nullptr, nullptr);
+    const uint32_t huge[] = {32767, 120};
+    // Checked, so that the server has acted on it before the connection ends.
+    free(xcb_request_check(x, xcb_configure_window_checked(x, xcb_window_t(window.winId()),
+                                                           XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, huge)));
+    xcb_disconnect(x);
+    const QSize widest(largest.width(), 120);
+    QTRY_VERIFY_WITH_TIMEOUT(window.size() == widest && surface->size() == widest, 60000);
+    const GlState state = ReadGlState(m_viewer);
+    QCOMPARE(state.viewport, (std::array<GLint, 4>{0, 0, int(widest.width() * dpr), int(120 * dpr)}));
+    QVERIFY(m_closer->boxes.empty());
+
+    // Back to a normal size, the picture is right.
+    const int swaps = m_viewer.platform->swaps;
+    window.resize(474, 468);
+    QTRY_COMPARE_WITH_TIMEOUT(window.size(), QSize(474, 468), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_viewer.platform->swaps > swaps, 60000);
+    m_viewer.Draw(0, 35, 0, 0);
+    const QImage shown = m_viewer.Screen();
+    ReferenceRenderer reference;
+    const QImage expected = reference.Render({0, 35, 0, 0}, shown.size());
+    const QRect drawing(QPoint(0, 0), QSize(350, 400) * dpr);
+    const PictureMatch match = ComparePictures(shown.copy(drawing), expected.copy(drawing));
+    if (match.mismatched != 0)
+        QFAIL(qPrintable(SavePictures(QStringLiteral("after-largest"), shown, expected, match)));
+    QVERIFY(m_closer->boxes.empty());
 }
 
 HANDVIEW_GUI_TEST_MAIN(tst_Faults)

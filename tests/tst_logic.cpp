@@ -265,6 +265,7 @@ public:
     gl::ContextHandle CreateContext() override { return 0; }
     bool MakeCurrent(gl::ContextHandle) override { return false; }
     bool DeleteContext(gl::ContextHandle) override { return false; }
+    bool BeginFrame() override { return false; }
     bool SwapBuffers() override { return false; }
 
 private:
