@@ -1,4 +1,5 @@
 #include "BuildSettings.h"
+#include "CommandLine.h"
 #include "DisplayCheck.h"
 #include "LeakCheck.h"
 #include "SurfaceFormat.h"
@@ -6,14 +7,30 @@
 
 #include <QApplication>
 
+namespace {
+
+QStringList Arguments(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    if (const std::optional<int> status = AnswerHelpOrVersion(Arguments(argc, argv)))
+        return *status;
     SetWindowFormatAsDefault();
     // The program writes no files: not even Qt's cache of compiled shaders.
     QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
     ExitQuietlyWithoutADisplay();
     QApplication app(argc, argv);
     KeepQtMessages();
+    if (const std::optional<int> status = AnswerCommandLine(QCoreApplication::arguments()))
+        return *status;
     QGuiApplication::setDesktopFileName(QStringLiteral(HANDVIEW_APP_ID));
     frmMain window;
     try {

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 ensure_packages "${BUILD_PACKAGES[@]}" xvfb xauth libxcb1-dev
 
 build=build-bench
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DHANDVIEW_BENCHMARK=ON
 cmake --build "$build" -j "$(nproc)" --target handview minimal_qt handview_bench
 
 table=$(mktemp)

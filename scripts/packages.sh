@@ -25,5 +25,12 @@ ensure_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
 }
 
-BUILD_PACKAGES=(cmake g++ make qt6-base-dev libqt6opengl6-dev libglu1-mesa-dev libgl1-mesa-dri fonts-dejavu-core)
-TEST_PACKAGES=(xvfb xauth xdotool libxcb1-dev desktop-file-utils dpkg-dev weston qt6-wayland)
+# To build and run the viewer: the compiler and Qt, Mesa's GL and GLU, Qt's
+# window-system plugins and a font for the captions.
+BUILD_PACKAGES=(cmake g++ make qt6-base-dev libqt6opengl6-dev libglu1-mesa-dev libgl1-mesa-dri
+                qt6-qpa-plugins fonts-dejavu-core)
+# To run the suite headless and check the install and the Debian package:
+# an X server and input, Wayland, desktop-entry, AppStream and man page
+# checks, and what CPack and lintian need (file, dpkg-dev).
+TEST_PACKAGES=(xvfb xauth xdotool libxcb1-dev weston qt6-wayland desktop-file-utils appstream man-db
+               file dpkg-dev lintian)

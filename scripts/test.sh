@@ -11,7 +11,7 @@ ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 run_suite() {
     local build=$1
     shift
-    cmake -S . -B "$build" -DHANDVIEW_WERROR=ON "$@"
+    cmake -S . -B "$build" -DHANDVIEW_WERROR=ON -DBUILD_TESTING=ON "$@"
     cmake --build "$build" -j "$(nproc)"
     # One X server, one test at a time: the tests move focus and read the screen.
     xvfb-run -a -s '-screen 0 1280x1024x24' ctest --test-dir "$build" --output-on-failure

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Installs into a fresh prefix and checks what a desktop finds there; then
-# builds the .deb and starts the viewer from its contents.
+# Installs into a fresh prefix and checks what a desktop finds there; builds
+# the .deb, holds it to Debian's rules (lintian, AppStream, the man page) and
+# starts the viewer from its contents; and configures with another
+# application id, which the installed names follow.
 set -euo pipefail
 build=$1
 app_id=$2
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -11,19 +14,31 @@ prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for file in bin/handview \
             "share/applications/$app_id.desktop" \
+            "share/metainfo/$app_id.metainfo.xml" \
             "share/icons/hicolor/32x32/apps/$app_id.png" \
-            "share/icons/hicolor/scalable/apps/$app_id.svg"; do
+            "share/icons/hicolor/scalable/apps/$app_id.svg" \
+            share/man/man1/handview.1.gz \
+            share/doc/handview/copyright \
+            share/doc/handview/changelog.gz; do
     [ -e "$prefix/$file" ] || { echo "not installed: $file"; exit 1; }
 done
 desktop-file-validate "$prefix/share/applications/$app_id.desktop"
 grep -qx "Icon=$app_id" "$prefix/share/applications/$app_id.desktop"
 grep -qx "Exec=handview" "$prefix/share/applications/$app_id.desktop"
+appstreamcli validate --pedantic --no-net "$prefix/share/metainfo/$app_id.metainfo.xml"
+warnings=$(man --warnings -l "$prefix/share/man/man1/handview.1.gz" 2>&1 >/dev/null)
+[ -z "$warnings" ] || { echo "the man page has warnings:"; echo "$warnings"; exit 1; }
 
 (cd "$build" && cpack -G DEB -B "$work/package" >/dev/null)
 deb=$(ls "$work"/package/*.deb)
 dpkg-deb --field "$deb" Depends | grep -q libqt6widgets6 || { echo "no dependency on Qt"; exit 1; }
 dpkg-deb -c "$deb" | grep -q "./usr/share/applications/$app_id.desktop"
+# Errors and warnings fail; information and overrides (each says why) do not.
+lintian --fail-on error,warning "$deb"
 dpkg-deb -x "$deb" "$work/root"
+if readelf -d "$work/root/usr/bin/handview" | grep -q -e RUNPATH -e RPATH; then
+    echo "the packaged binary carries a library search path"; exit 1
+fi
 
 # Started from the package's files, it shows its window and closes on request.
 "$work/root/usr/bin/handview" &
@@ -32,3 +47,12 @@ window=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$viewer" --
 [ -n "$window" ] || { echo "the packaged viewer showed no window"; kill "$viewer"; exit 1; }
 kill -TERM "$viewer"
 wait "$viewer" || true
+
+# Another application id: the desktop entry and the metainfo follow it.
+other=org.example.OtherHand
+cmake -S "$source_dir" -B "$work/other" -DBUILD_TESTING=OFF -DHANDVIEW_APP_ID=$other >/dev/null
+desktop-file-validate "$work/other/packaging/$other.desktop"
+grep -qx "Icon=$other" "$work/other/packaging/$other.desktop"
+grep -q "<id>$other</id>" "$work/other/packaging/$other.metainfo.xml"
+grep -q "<launchable type=\"desktop-id\">$other.desktop</launchable>" "$work/other/packaging/$other.metainfo.xml"
+grep -q "RENAME \"$other.png\"" "$work/other/cmake_install.cmake" || { echo "the icon does not follow the id"; exit 1; }

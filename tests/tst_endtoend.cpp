@@ -116,6 +116,8 @@ private slots:
     void withoutADisplayOneLine_data();
     void withoutADisplayOneLine();
     void writesNoFiles();
+    void commandLine_data();
+    void commandLine();
     void stepCycleAndMoveTheLight();
     void scaledScreenFillsTheWindow();
 
@@ -263,6 +265,42 @@ void tst_EndToEnd::writesNoFiles()
             written << file;
     }
     QVERIFY2(written.isEmpty(), qPrintable(written.join(QLatin1String(", "))));
+}
+
+void tst_EndToEnd::commandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+
+    const QString usage = QStringLiteral("Usage: handview [options]\n");
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << "handview 1.0.0\n" << "";
+    QTest::newRow("-v") << QStringList{"-v"} << 0 << "handview 1.0.0\n" << "";
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << usage << "";
+    QTest::newRow("unknown option") << QStringList{"--no-such-option"} << 2 << ""
+                                    << "handview: Unknown option 'no-such-option'.\n\n" + usage;
+    QTest::newRow("an argument") << QStringList{"hand.obj"} << 2 << ""
+                                 << "handview: unexpected argument 'hand.obj'\n\n" + usage;
+}
+
+void tst_EndToEnd::commandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    // Each answers and ends by itself: no window waits to be closed.
+    QProcess viewer;
+    viewer.start(m_binary, arguments);
+    QVERIFY(viewer.waitForFinished(10000));
+    QCOMPARE(viewer.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(viewer.exitCode(), status);
+    const QString printed = QString::fromLocal8Bit(viewer.readAllStandardOutput());
+    const QString complained = QString::fromLocal8Bit(viewer.readAllStandardError())
+                                   .remove(QRegularExpression(QStringLiteral("^QStandardPaths: .*\n")));
+    QVERIFY2(out.isEmpty() ? printed.isEmpty() : printed.startsWith(out), qPrintable(printed));
+    QVERIFY2(err.isEmpty() ? complained.isEmpty() : complained.startsWith(err), qPrintable(complained));
 }
 
 void tst_EndToEnd::stepCycleAndMoveTheLight()

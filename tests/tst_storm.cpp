@@ -68,19 +68,23 @@ void tst_Storm::randomEvents()
                 keyFrame += reverse ? -1 : 1;
         }
     } shadow;
-    // Every tick, the storm's own and the timer's, takes one step.
+    // Every tick, the storm's own and the timer's, takes one step, and every
+    // click the rule of its button, when it happens.
     connect(timer, &IntervalTimer::Timer, this, [&shadow] { shadow.Tick(); });
+    for (QPushButton *button : buttons) {
+        const QString name = button->objectName();
+        connect(button, &QPushButton::clicked, this, [&shadow, name] {
+            if (name == QStringLiteral("cmdAdvance"))
+                shadow.Advance();
+            else if (name == QStringLiteral("cmdRetreat"))
+                shadow.Retreat();
+            else
+                shadow.Cycle();
+        });
+    }
 
     std::mt19937 random(seed);
     const auto pick = [&random](int count) { return int(random() % unsigned(count)); };
-    const auto click = [&](const QString &button) {
-        if (button == QStringLiteral("cmdAdvance"))
-            shadow.Advance();
-        else if (button == QStringLiteral("cmdRetreat"))
-            shadow.Retreat();
-        else
-            shadow.Cycle();
-    };
     // Relative weights of the kinds of event, in the order of the switch
     // below. A frame of the largest window costs some ten of the usual ones:
     // that resize is rare.
@@ -89,13 +93,14 @@ void tst_Storm::randomEvents()
         const int chosen = kind(random);
         switch (chosen) {
         case 0:
-        case 1:
-        case 2: {
-            const char *name = chosen == 0 ? "cmdAdvance" : chosen == 1 ? "cmdRetreat" : "cmdCycle";
-            viewer.Click(name);
-            click(QString::fromLatin1(name));
+            viewer.Click("cmdAdvance");
             break;
-        }
+        case 1:
+            viewer.Click("cmdRetreat");
+            break;
+        case 2:
+            viewer.Click("cmdCycle");
+            break;
         case 3:
             emit timer->Timer();
             break;
@@ -111,13 +116,8 @@ void tst_Storm::randomEvents()
             QWidget *control = pick(2) ? static_cast<QWidget *>(buttons[pick(int(buttons.size()))])
                                        : sliders[pick(int(sliders.size()))];
             const QPoint centre = control->mapTo(&window, control->rect().center());
-            const Qt::MouseButton mouseButton = mouseButtons[pick(3)];
-            if (window.rect().contains(centre)) {
-                viewer.Press(centre, mouseButton);
-                // A button takes a left click as a click, and nothing else.
-                if (qobject_cast<QPushButton *>(control) && mouseButton == Qt::LeftButton)
-                    click(control->objectName());
-            }
+            if (window.rect().contains(centre))
+                viewer.Press(centre, mouseButtons[pick(3)]);
             break;
         }
         case 6:
