@@ -31,12 +31,17 @@ warnings=$(man --warnings -l "$prefix/share/man/man1/handview.1.gz" 2>&1 >/dev/n
 
 (cd "$build" && cpack -G DEB -B "$work/package" >/dev/null)
 deb=$(ls "$work"/package/*.deb)
-dpkg-deb --field "$deb" Depends | grep -q libqt6widgets6 || { echo "no dependency on Qt"; exit 1; }
-dpkg-deb -c "$deb" | grep -q "./usr/share/applications/$app_id.desktop"
+# Whole outputs are read before they are searched: grep -q would stop
+# reading early, and the writer would die of a broken pipe.
+depends=$(dpkg-deb --field "$deb" Depends)
+grep -q libqt6widgets6 <<< "$depends" || { echo "no dependency on Qt"; exit 1; }
+contents=$(dpkg-deb -c "$deb")
+grep -q "./usr/share/applications/$app_id.desktop" <<< "$contents"
 # Errors and warnings fail; information and overrides (each says why) do not.
 lintian --fail-on error,warning "$deb"
 dpkg-deb -x "$deb" "$work/root"
-if readelf -d "$work/root/usr/bin/handview" | grep -q -e RUNPATH -e RPATH; then
+dynamic=$(readelf -d "$work/root/usr/bin/handview")
+if grep -q -e RUNPATH -e RPATH <<< "$dynamic"; then
     echo "the packaged binary carries a library search path"; exit 1
 fi
 
