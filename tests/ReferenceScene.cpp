@@ -46,29 +46,21 @@ public:
     void Segment() { Add("glCallList", {double(List::Segment)}); }
 };
 
+// Each joint hinges on the lower face of its segment, 0.25 below its centre;
+// the next segment stands 0.5 further along y.
 void Finger(Frame &f, int pose)
 {
-    const float *bend = FingerBend[pose];
-    f.Push();
-    f.Translate(0, -0.25, 0);
-    f.Rotate(bend[0], 1, 0, 0);
-    f.Translate(0, 0.25, 0);
-    f.Segment();
-    f.Translate(0, 0.5, 0);
-    f.Push();
-    f.Translate(0, -0.25, 0);
-    f.Rotate(bend[1], 1, 0, 0);
-    f.Translate(0, 0.25, 0);
-    f.Segment();
-    f.Translate(0, 0.5, 0);
-    f.Push();
-    f.Translate(0, -0.25, 0);
-    f.Rotate(bend[2], 1, 0, 0);
-    f.Translate(0, 0.25, 0);
-    f.Segment();
-    f.Pop();
-    f.Pop();
-    f.Pop();
+    for (int joint = 0; joint < 3; ++joint) {
+        if (joint > 0)
+            f.Translate(0, 0.5, 0);
+        f.Push();
+        f.Translate(0, -0.25, 0);
+        f.Rotate(FingerBend[pose][joint], 1, 0, 0);
+        f.Translate(0, 0.25, 0);
+        f.Segment();
+    }
+    for (int joint = 0; joint < 3; ++joint)
+        f.Pop();
 }
 
 void Thumb(Frame &f, int pose)

@@ -170,6 +170,25 @@ void tst_Faults::noMemoryForTheBackBuffer()
         QFAIL(qPrintable(SavePictures(QStringLiteral("after-no-memory"), after, expected, match)));
 }
 
+namespace {
+// Keeps the largest size a widget was given.
+class SizeWatch : public QObject {
+public:
+    SizeWatch(QWidget &widget, QSize &largest) : m_largest(largest) { widget.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            m_largest = m_largest.expandedTo(static_cast<QWidget *>(watched)->size());
+        return false;
+    }
+
+private:
+    QSize &m_largest;
+};
+} // namespace
+
 void tst_Faults::windowLargerThanGlCanDraw()
 {
     m_viewer = Viewer::Create();
@@ -186,6 +205,10 @@ void tst_Faults::windowLargerThanGlCanDraw()
           viewport[0], viewport[1]);
     QCOMPARE(window.maximumSize(), largest);
 
+    // The surface must never be larger than GL draws, not even for a moment.
+    QSize widestSurface;
+    SizeWatch watch(*surface, widestSurface);
+
     // The widest window X allows, asked for from outside as any client can
     // (kept low, so that a frame at the largest width GL draws stays cheap).
     xcb_connection_t *x = xcb_connect(nullptr, nullptr);
@@ -196,6 +219,7 @@ void tst_Faults::windowLargerThanGlCanDraw()
     xcb_disconnect(x);
     const QSize widest(largest.width(), 120);
     QTRY_VERIFY_WITH_TIMEOUT(window.size() == widest && surface->size() == widest, 60000);
+    QCOMPARE(widestSurface, widest);
     const GlState state = ReadGlState(m_viewer);
     QCOMPARE(state.viewport, (std::array<GLint, 4>{0, 0, int(widest.width() * dpr), int(120 * dpr)}));
     QVERIFY(m_closer->boxes.empty());

@@ -261,16 +261,16 @@ void tst_Picture::fixedStateAfterStartUp()
         QVERIFY2(glIsEnabled(on), qPrintable(QString::number(on, 16)));
     for (const GLenum off : {GL_CULL_FACE, GL_NORMALIZE, GL_COLOR_MATERIAL, GL_TEXTURE_2D, GL_LIGHT1})
         QVERIFY2(!glIsEnabled(off), qPrintable(QString::number(off, 16)));
-    GLint value[2] = {};
-    glGetIntegerv(GL_DEPTH_FUNC, value);
-    QCOMPARE(value[0], GLint(GL_LESS));
-    glGetIntegerv(GL_SHADE_MODEL, value);
-    QCOMPARE(value[0], GLint(GL_SMOOTH));
-    glGetIntegerv(GL_FRONT_FACE, value);
-    QCOMPARE(value[0], GLint(GL_CCW));
-    glGetIntegerv(GL_POLYGON_MODE, value);
-    QCOMPARE(value[0], GLint(GL_FILL));
-    QCOMPARE(value[1], GLint(GL_FILL));
+    const struct {
+        GLenum name;
+        GLint expected;
+    } modes[] = {{GL_DEPTH_FUNC, GL_LESS}, {GL_SHADE_MODEL, GL_SMOOTH}, {GL_FRONT_FACE, GL_CCW},
+                 {GL_POLYGON_MODE, GL_FILL}, {GL_MATRIX_MODE, GL_MODELVIEW}};
+    for (const auto &mode : modes) {
+        GLint value[2] = {0, mode.expected}; // most answer with one value
+        glGetIntegerv(mode.name, value);
+        QVERIFY2(value[0] == mode.expected && value[1] == mode.expected, qPrintable(QString::number(mode.name, 16)));
+    }
     GLfloat number[4] = {};
     glGetFloatv(GL_LIGHT_MODEL_TWO_SIDE, number);
     QCOMPARE(number[0], 1.0f);
