@@ -54,9 +54,12 @@ bool RecordingPlatform::BeginFrame()
 bool RecordingPlatform::SwapBuffers()
 {
     ++swaps;
+    GLint viewport[4] = {};
+    GLfloat projection[16] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    views.push_back({viewport[2], viewport[3], double(projection[5]) / double(projection[0])});
     if (captureFrames) {
-        GLint viewport[4] = {};
-        glGetIntegerv(GL_VIEWPORT, viewport);
         QImage frame(viewport[2], viewport[3], QImage::Format_RGBA8888);
         glReadPixels(0, 0, viewport[2], viewport[3], GL_RGBA, GL_UNSIGNED_BYTE, frame.bits());
         frames.push_back(frame.mirrored().convertToFormat(QImage::Format_RGB32));

@@ -42,6 +42,13 @@ public:
     // drawn into just before it is presented.
     bool captureFrames = false;
     std::vector<QImage> frames;
+    // The view of every frame presented: its viewport's width and height,
+    // and the aspect its projection draws with.
+    struct View {
+        GLint width, height;
+        double aspect;
+    };
+    std::vector<View> views;
     gl::ContextHandle created = 0;
 
     int ChoosePixelFormat(const gl::PixelFormatRequest &request) override;

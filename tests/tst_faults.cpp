@@ -220,6 +220,11 @@ void tst_Faults::windowLargerThanGlCanDraw()
     const QSize widest(largest.width(), 120);
     QTRY_VERIFY_WITH_TIMEOUT(window.size() == widest && surface->size() == widest, 60000);
     QCOMPARE(widestSurface, widest);
+    // No frame drew with a view wider than the surface: none was stretched.
+    for (const RecordingPlatform::View &view : m_viewer.platform->views)
+        QVERIFY2(std::abs(view.aspect - double(view.width) / view.height) < 1e-3,
+                 qPrintable(QStringLiteral("a %1 x %2 viewport drawn with the aspect %3")
+                                .arg(view.width).arg(view.height).arg(view.aspect)));
     const GlState state = ReadGlState(m_viewer);
     QCOMPARE(state.viewport, (std::array<GLint, 4>{0, 0, int(widest.width() * dpr), int(120 * dpr)}));
     QVERIFY(m_closer->boxes.empty());
