@@ -1,6 +1,6 @@
 #include "KeyFrames.h"
 
-#include "ProgramError.h"
+#include "base/ProgramError.h"
 
 #include <cstddef>
 

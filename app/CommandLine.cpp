@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "BuildSettings.h"
+#include "base/Texts.h"
 
 #include <QCommandLineParser>
 #include <QRegularExpression>
@@ -14,14 +15,14 @@ constexpr int UsageStatus = 2;
 struct Parser {
     QCommandLineParser parser;
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
-                            QStringLiteral("Prints this summary and exits.")};
+                            QString::fromLatin1(Text::HelpOption)};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
-                               QStringLiteral("Prints the version and exits.")};
+                               QString::fromLatin1(Text::VersionOption)};
 
     explicit Parser(const QStringList &arguments)
     {
         parser.setApplicationDescription(
-            QStringLiteral("Shows an articulated hand that closes into a fist, lit by a circling light."));
+            QString::fromLatin1(Text::Summary));
         parser.addOption(help);
         parser.addOption(version);
         ok = parser.parse(arguments) && parser.positionalArguments().isEmpty();
@@ -34,7 +35,7 @@ struct Parser {
 QString Usage(const QCommandLineParser &parser)
 {
     return parser.helpText().replace(QRegularExpression(QStringLiteral("^Usage: \\S+")),
-                                     QStringLiteral("Usage: handview"));
+                                     QStringLiteral("Usage: ") + QString::fromLatin1(Text::ProgramName));
 }
 
 void Print(std::FILE *to, const QString &text)
@@ -49,7 +50,7 @@ std::optional<int> Answer(const Parser &p)
         return 0;
     }
     if (p.parser.isSet(p.version)) {
-        Print(stdout, QStringLiteral("handview " HANDVIEW_VERSION "\n"));
+        Print(stdout, QString::fromLatin1(Text::ProgramName) + QStringLiteral(" " HANDVIEW_VERSION "\n"));
         return 0;
     }
     return std::nullopt;
@@ -63,8 +64,8 @@ std::optional<int> AnswerCommandLine(const QStringList &arguments)
     if (!p.ok) {
         const QString error = p.parser.positionalArguments().isEmpty()
             ? p.parser.errorText()
-            : QStringLiteral("unexpected argument '%1'").arg(p.parser.positionalArguments().first());
-        Print(stderr, QStringLiteral("handview: %1\n\n%2").arg(error, Usage(p.parser)));
+            : QString::fromLatin1(Text::UnexpectedArgument).arg(p.parser.positionalArguments().first());
+        Print(stderr, QStringLiteral("%1: %2\n\n%3").arg(QString::fromLatin1(Text::ProgramName), error, Usage(p.parser)));
         return UsageStatus;
     }
     return Answer(p);

@@ -1,5 +1,7 @@
 #include "DisplayCheck.h"
 
+#include "base/Texts.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -42,7 +44,7 @@ void HoldOrGiveUp(QtMsgType type, const QMessageLogContext &context, const QStri
         return;
     }
     const bool wayland = qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("wayland"));
-    std::fprintf(stderr, "handview: no display could be reached; check %s\n",
+    std::fprintf(stderr, "%s: %s%s\n", Text::ProgramName, Text::NoDisplay,
                  wayland ? "WAYLAND_DISPLAY" : "DISPLAY");
     std::_Exit(EXIT_FAILURE);
 }

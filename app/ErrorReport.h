@@ -1,14 +1,15 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 class QWidget;
 struct ErrorRecord;
+enum class Phase;
 
 // "Error #<number> has occured in <source><phase>", one empty line, then
-// "Description: <description>".
-std::string ErrorReportText(const ErrorRecord &error, std::string_view phase);
+// "Description: <description>". The program's own errors name it by its
+// internal name.
+std::string ErrorReportText(const ErrorRecord &error, Phase phase);
 
 // The modal report of a failure, titled with the application title; OK only.
 void ShowErrorReport(QWidget *parent, const std::string &text);

@@ -1,12 +1,21 @@
 #include "GlSurface.h"
 
+#include "ErrorReporter.h"
+#include "QtRenderPlatform.h"
+#include "gl/PixelFormat.h"
+#include "gl/RenderContext.h"
+
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 
 #include <algorithm>
 
-GlSurface::GlSurface(SurfaceEvents &events, QWidget *parent)
-    : QOpenGLWidget(parent), m_events(events)
+GlSurface::GlSurface(SurfaceEvents &events, ErrorReporter &reporter, QWidget *parent)
+    : QOpenGLWidget(parent),
+      m_events(events),
+      m_reporter(reporter),
+      m_platform(std::make_unique<QtRenderPlatform>(*this))
 {
     // The widget's framebuffer keeps its content between paints, so a frame
     // that is not presented leaves the last one on screen.
@@ -20,6 +29,117 @@ GlSurface::~GlSurface()
     // last signal must not reach a GlSurface that is gone.
     if (context())
         disconnect(context(), nullptr, this, nullptr);
+}
+
+void GlSurface::WrapPlatform(const PlatformWrapper &wrap)
+{
+    m_platform = wrap(std::move(m_platform));
+}
+
+void GlSurface::UseQuadricFactory(model::LightMarker::QuadricFactory newQuadric)
+{
+    m_marker.UseQuadricFactory(newQuadric);
+}
+
+void GlSurface::FatalError(const std::string &message)
+{
+    m_reporter.FatalError(message);
+}
+
+void GlSurface::SetupPixelFormat()
+{
+    gl::SetupPixelFormat(*m_platform, [this](const std::string &message) { FatalError(message); });
+}
+
+// The rest of the load sequence, once Qt has made the context.
+void GlSurface::LoadRenderContext()
+{
+    if (!m_reporter.BeginStarting())
+        return;
+    try {
+        gl::CreateRenderContext(*m_platform, m_renderContext,
+                                [this](const std::string &message) { FatalError(message); });
+        gl::InitViewState(ClientSize());
+        KeepViewport();
+        m_events.StartAnimation();
+        m_lists.PalmList = model::BuildBoxList(0.5f);
+        m_lists.SegmentList = model::BuildBoxList(0.25f);
+        DrawFrame();
+    } catch (const ProgramError &error) {
+        m_reporter.Report(error.record(), Phase::Initialization);
+    } catch (const ProgramEnd &) {
+        // FatalError has seen to the end of the program.
+    }
+    m_reporter.EndStarting();
+}
+
+void GlSurface::ResizeToClientArea()
+{
+    if (m_renderContext == 0)
+        return;
+    // Qt paints the surface right after every resize that leaves it an
+    // area: that paint is this resize's frame.
+    try {
+        gl::ResizeView(ClientSize());
+        KeepViewport();
+    } catch (const ProgramError &error) {
+        m_reporter.Report(error.record(), Phase::Resizing);
+    }
+}
+
+void GlSurface::DrawFrame()
+{
+    model::RenderFrame(m_events.FrameToDraw(), m_lists, m_marker, *m_platform, m_reporter);
+}
+
+bool GlSurface::DrawNow()
+{
+    if (m_renderContext == 0 || !m_reporter.CanDraw())
+        return false;
+    // Qt paints a GL widget as part of its window's update request.
+    update();
+    QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
+    return true;
+}
+
+bool GlSurface::FollowClientArea(QSize clientArea)
+{
+    // Qt stops showing a GL widget once it has been given an empty size, so
+    // the surface keeps one pixel at least; the view follows the client area.
+    const QSize surface = clientArea.expandedTo(QSize(1, 1)).boundedTo(LargestSurface());
+    if (size() != surface) {
+        resize(surface); // Qt's resizeGL sets the view, then paints
+        return false;
+    }
+    if (m_renderContext == 0)
+        return false;
+    makeCurrent();
+    ResizeToClientArea();
+    return true;
+}
+
+QSize GlSurface::LargestSurface() const
+{
+    if (m_largestDeviceSize.isEmpty())
+        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const qreal ratio = devicePixelRatioF();
+    return QSize(int(m_largestDeviceSize.width() / ratio), int(m_largestDeviceSize.height() / ratio));
+}
+
+void GlSurface::ReleaseRenderContext()
+{
+    gl::ReleaseRenderContext(*m_platform, m_renderContext);
+}
+
+gl::ClientSize GlSurface::ClientSize() const
+{
+    // The window's client area in whole device pixels, rounded as Qt rounds
+    // the surface it provides, so that a fractional scale leaves no column or
+    // row of it undrawn.
+    QSize device = parentWidget()->size() * devicePixelRatioF();
+    if (!m_largestDeviceSize.isEmpty())
+        device = device.boundedTo(m_largestDeviceSize);
+    return {static_cast<float>(device.width()), static_cast<float>(device.height())};
 }
 
 QSize GlSurface::DeviceSize() const
@@ -106,18 +226,22 @@ void GlSurface::initializeGL()
                                 std::min({texture, renderbuffer, viewport[1]}));
     connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &GlSurface::ReleaseWithContext);
     m_events.SurfaceInitialized();
+    LoadRenderContext();
 }
 
 void GlSurface::resizeGL(int, int)
 {
-    m_events.SurfaceResized();
+    ResizeToClientArea();
 }
 
 void GlSurface::paintGL()
 {
     if (m_viewportKept)
         glViewport(m_viewport[0], m_viewport[1], m_viewport[2], m_viewport[3]);
-    m_events.SurfacePainted();
+    if (m_renderContext != 0 && m_reporter.CanDraw())
+        DrawFrame();
+    else
+        m_reporter.FrameMissed();
 }
 
 void GlSurface::mousePressEvent(QMouseEvent *event)

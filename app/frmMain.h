@@ -1,42 +1,22 @@
 #pragma once
 
+#include "ErrorReporter.h"
+#include "GlSurface.h"
 #include "anim/Animation.h"
-#include "anim/ProgramError.h"
-#include "app/GlSurface.h"
-#include "gl/RenderPlatform.h"
-#include "gl/ViewSetup.h"
-#include "model/BoxList.h"
-#include "model/LightMarker.h"
 
 #include <QWidget>
-
-#include <deque>
-#include <functional>
-#include <memory>
-#include <string>
 
 class IntervalTimer;
 class QPushButton;
 class QSlider;
 
-// Thrown by FatalError to end the program from wherever it was called.
-struct ProgramEnd {
-    int status;
-};
-
 // The viewer's one window: the hand's drawing surface with the step and
 // cycle buttons, the yaw and pitch sliders and the cycling timer on it.
-class frmMain : public QWidget, private SurfaceEvents, private ErrorSink {
+class frmMain : public QWidget, private SurfaceEvents {
     Q_OBJECT
 
 public:
-    // Lets a caller stand between the window and its platform.
-    using PlatformWrapper =
-        std::function<std::unique_ptr<gl::RenderPlatform>(gl::RenderPlatform &real)>;
-
-    // Both seams are for tests: the platform's calls and GLU's quadric.
-    explicit frmMain(const PlatformWrapper &wrap = {},
-                     model::LightMarker::QuadricFactory newQuadric = nullptr);
+    frmMain();
     ~frmMain() override;
 
     // The load event: runs before the window is first shown; the steps that
@@ -45,9 +25,10 @@ public:
     void Load();
 
     AnimationState &Animation() { return m_animation; }
-    gl::ContextHandle RenderContext() const { return m_renderContext; }
+    GlSurface &Surface() { return *m_surface; }
+    gl::ContextHandle RenderContext() const { return m_surface->RenderContext(); }
     // The status the program ends with; 0 unless it was ended by an error.
-    int ExitStatus() const { return m_exitStatus; }
+    int ExitStatus() const { return m_reporter.ExitStatus(); }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -55,37 +36,21 @@ protected:
 
 private:
     void CreateControls();
+    QPushButton *CreateButton(const char *name, const char *caption, const QRect &geometry);
     QSlider *CreateSlider(const char *name, const char *spokenName, Qt::Orientation orientation,
                           const QRect &geometry);
     void WireEvents();
 
-    // The routines of the window's events.
-    void LoadRenderContext();
-    void ResizeView();
-    void RenderFrame();
-    void DrawFrame();
+    // Draws and shows one frame, then any report it raised.
+    void ShowFrame();
     void Unload();
 
-    [[noreturn]] void FatalError(const std::string &message);
-    template <typename Handler>
-    void Handle(Handler handler) noexcept;
-    void UnhandledError(const ErrorRecord &error);
-    void EndProgram(int status);
-
-    bool CanDraw() const;
-    gl::RenderPlatform &Platform() { return *m_platform; }
-    gl::ClientSize ClientSize() const;
-    // In logical pixels; unbounded until the GL context tells.
-    QSize LargestSurface() const;
-
-    void Report(const ErrorRecord &error, std::string_view phase) override;
-    void ShowPendingReports();
-
     void SurfaceInitialized() override;
-    void SurfaceResized() override;
-    void SurfacePainted() override;
+    void StartAnimation() override;
+    model::FrameInput FrameToDraw() const override;
     void SurfacePressed() override;
 
+    ErrorReporter m_reporter;
     GlSurface *m_surface = nullptr;
     QPushButton *cmdAdvance = nullptr;
     QPushButton *cmdRetreat = nullptr;
@@ -94,21 +59,5 @@ private:
     QSlider *sliderPitch = nullptr;
     IntervalTimer *Timer1 = nullptr;
 
-    std::unique_ptr<gl::RenderPlatform> m_qtPlatform;
-    std::unique_ptr<gl::RenderPlatform> m_wrappedPlatform;
-    gl::RenderPlatform *m_platform = nullptr;
-
     AnimationState m_animation;
-    gl::ContextHandle m_renderContext = 0;
-    model::HandLists m_lists;
-    model::LightMarker m_marker;
-
-    bool m_loadEnded = false;
-    bool m_inSurfaceCallback = false;
-    int m_exitStatus = 0;
-    bool m_unloaded = false;
-    bool m_reporting = false;
-    bool m_reportQueued = false;
-    bool m_frameDue = false; // Qt asked for a frame while a report waited
-    std::deque<std::string> m_pendingReports;
 };

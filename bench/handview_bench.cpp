@@ -5,6 +5,7 @@
 #include "SurfaceFormat.h"
 #include "frmMain.h"
 #include "GlSurface.h"
+#include "gl/ForwardingPlatform.h"
 
 #include <QApplication>
 #include <QDir>
@@ -222,25 +223,16 @@ void Stop(QProcess &process)
 // ---- frames in this process ------------------------------------------------
 
 // Counts the presents of a frmMain, with their times.
-class CountingPlatform final : public gl::RenderPlatform {
+class CountingPlatform final : public gl::ForwardingPlatform {
 public:
-    explicit CountingPlatform(gl::RenderPlatform &real) : m_real(real) {}
+    using ForwardingPlatform::ForwardingPlatform;
     std::vector<double> presentedAt;
 
-    int ChoosePixelFormat(const gl::PixelFormatRequest &r) override { return m_real.ChoosePixelFormat(r); }
-    bool SetPixelFormat(int i, const gl::PixelFormatRequest &r) override { return m_real.SetPixelFormat(i, r); }
-    gl::ContextHandle CreateContext() override { return m_real.CreateContext(); }
-    bool MakeCurrent(gl::ContextHandle c) override { return m_real.MakeCurrent(c); }
-    bool DeleteContext(gl::ContextHandle c) override { return m_real.DeleteContext(c); }
-    bool BeginFrame() override { return m_real.BeginFrame(); }
     bool SwapBuffers() override
     {
         presentedAt.push_back(WallMs());
-        return m_real.SwapBuffers();
+        return ForwardingPlatform::SwapBuffers();
     }
-
-private:
-    gl::RenderPlatform &m_real;
 };
 
 struct Viewer {
@@ -253,14 +245,13 @@ struct Viewer {
 Viewer OpenViewer(bool counting = true)
 {
     Viewer viewer;
-    frmMain::PlatformWrapper wrap;
+    viewer.window = std::make_unique<frmMain>();
     if (counting)
-        wrap = [&viewer](gl::RenderPlatform &real) {
-            auto platform = std::make_unique<CountingPlatform>(real);
+        viewer.window->Surface().WrapPlatform([&viewer](std::unique_ptr<gl::RenderPlatform> real) {
+            auto platform = std::make_unique<CountingPlatform>(std::move(real));
             viewer.platform = platform.get();
-            return std::unique_ptr<gl::RenderPlatform>(std::move(platform));
-        };
-    viewer.window = std::make_unique<frmMain>(wrap);
+            return platform;
+        });
     viewer.window->Load();
     viewer.window->show();
     if (!QTest::qWaitForWindowExposed(viewer.window.get()))

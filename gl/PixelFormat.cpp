@@ -1,7 +1,8 @@
 #include "PixelFormat.h"
 
 #include "RenderPlatform.h"
-#include "anim/ProgramError.h"
+#include "base/ProgramError.h"
+#include "base/Texts.h"
 
 #include <cstdint>
 #include <limits>
@@ -30,7 +31,7 @@ void SetupPixelFormat(RenderPlatform &platform, const FatalErrorHandler &fatalEr
         throw ProgramError(ErrorKind::IntegerOverflow);
     const auto index = static_cast<std::int16_t>(chosen);
     if (index == 0) {
-        fatalError("Could not retrieve pixel format!");
+        fatalError(std::string(Text::NoPixelFormat));
         return;
     }
     platform.SetPixelFormat(index, request);

@@ -1,5 +1,7 @@
 #include "RenderContext.h"
 
+#include "base/Texts.h"
+
 namespace gl {
 
 void CreateRenderContext(RenderPlatform &platform, ContextHandle &renderContext,
@@ -7,7 +9,7 @@ void CreateRenderContext(RenderPlatform &platform, ContextHandle &renderContext,
 {
     renderContext = platform.CreateContext();
     if (renderContext == 0 || !platform.MakeCurrent(renderContext))
-        fatalError("Could not retrieve pixel format!");
+        fatalError(std::string(Text::NoPixelFormat));
 }
 
 void ReleaseRenderContext(RenderPlatform &platform, ContextHandle &renderContext)

@@ -1,6 +1,6 @@
 #include "ViewSetup.h"
 
-#include "anim/ProgramError.h"
+#include "base/ProgramError.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

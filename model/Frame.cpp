@@ -4,7 +4,7 @@
 #include "Digits.h"
 #include "LightMarker.h"
 #include "anim/KeyFrames.h"
-#include "anim/ProgramError.h"
+#include "base/ProgramError.h"
 #include "gl/RenderPlatform.h"
 
 #include <GL/gl.h>
@@ -105,7 +105,7 @@ void RenderFrame(const FrameInput &input, const HandLists &lists, LightMarker &m
         platform.SwapBuffers();
     } catch (const ProgramError &error) {
         RestoreModelView(depth);
-        errors.Report(error.record(), PhaseRendering);
+        errors.Report(error.record(), Phase::Rendering);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "LightMarker.h"
 
-#include "anim/ProgramError.h"
+#include "base/ProgramError.h"
+#include "base/Texts.h"
 
 #include <GL/glu.h>
 
@@ -9,7 +10,7 @@ namespace model {
 namespace {
 
 // GLU's own failure, so it names GLU as its source.
-const ErrorRecord NoQuadric{1006, "GLU", "Could not create a quadric object"};
+const ErrorRecord NoQuadric{1006, std::string(Text::GluSource), std::string(Text::NoQuadric)};
 
 GLUquadric *NewQuadric()
 {
@@ -18,10 +19,7 @@ GLUquadric *NewQuadric()
 
 } // namespace
 
-LightMarker::LightMarker(QuadricFactory newQuadric)
-    : m_newQuadric(newQuadric ? newQuadric : NewQuadric)
-{
-}
+LightMarker::LightMarker() : m_newQuadric(NewQuadric) {}
 
 LightMarker::~LightMarker()
 {
@@ -46,7 +44,7 @@ void LightMarker::DrawLightMarker(double radius, ErrorSink &errors)
     try {
         gluSphere(Quadric(), radius, 16, 16);
     } catch (const ProgramError &error) {
-        errors.Report(error.record(), PhaseMarker);
+        errors.Report(error.record(), Phase::Marker);
     }
 }
 

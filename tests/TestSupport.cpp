@@ -16,26 +16,26 @@
 int RecordingPlatform::ChoosePixelFormat(const gl::PixelFormatRequest &request)
 {
     calls.push_back("choose");
-    return faults.noPixelFormat ? 0 : m_real.ChoosePixelFormat(request);
+    return faults.noPixelFormat ? 0 : ForwardingPlatform::ChoosePixelFormat(request);
 }
 
 bool RecordingPlatform::SetPixelFormat(int index, const gl::PixelFormatRequest &request)
 {
     calls.push_back("set");
-    return m_real.SetPixelFormat(index, request);
+    return ForwardingPlatform::SetPixelFormat(index, request);
 }
 
 gl::ContextHandle RecordingPlatform::CreateContext()
 {
     calls.push_back("create");
-    created = faults.noContext ? 0 : m_real.CreateContext();
+    created = faults.noContext ? 0 : ForwardingPlatform::CreateContext();
     return created;
 }
 
 bool RecordingPlatform::MakeCurrent(gl::ContextHandle context)
 {
     calls.push_back(context == 0 ? "deselect" : "select");
-    return m_real.MakeCurrent(context);
+    return ForwardingPlatform::MakeCurrent(context);
 }
 
 bool RecordingPlatform::DeleteContext(gl::ContextHandle context)
@@ -43,12 +43,12 @@ bool RecordingPlatform::DeleteContext(gl::ContextHandle context)
     calls.push_back(context == created ? "delete created" : "delete other");
     if (faults.releaseUnreachable)
         throw ProgramError(ErrorKind::PlatformCallFailure);
-    return m_real.DeleteContext(context);
+    return ForwardingPlatform::DeleteContext(context);
 }
 
 bool RecordingPlatform::BeginFrame()
 {
-    return !faults.noBackBuffer && m_real.BeginFrame();
+    return !faults.noBackBuffer && ForwardingPlatform::BeginFrame();
 }
 
 bool RecordingPlatform::SwapBuffers()
@@ -68,22 +68,23 @@ bool RecordingPlatform::SwapBuffers()
         throw ProgramError(ErrorKind::PlatformCallFailure);
     if (faults.swapFails)
         return false;
-    return m_real.SwapBuffers();
+    return ForwardingPlatform::SwapBuffers();
 }
 
 Viewer Viewer::Make(const RecordingPlatform::Faults &faults,
                     model::LightMarker::QuadricFactory newQuadric)
 {
     Viewer viewer;
-    RecordingPlatform *recorder = nullptr;
-    const auto wrap = [&recorder, faults](gl::RenderPlatform &real) {
-        auto platform = std::make_unique<RecordingPlatform>(real);
+    viewer.window = std::make_unique<frmMain>();
+    GlSurface &surface = viewer.window->Surface();
+    surface.WrapPlatform([&viewer, faults](std::unique_ptr<gl::RenderPlatform> real) {
+        auto platform = std::make_unique<RecordingPlatform>(std::move(real));
         platform->faults = faults;
-        recorder = platform.get();
-        return std::unique_ptr<gl::RenderPlatform>(std::move(platform));
-    };
-    viewer.window = std::make_unique<frmMain>(wrap, newQuadric);
-    viewer.platform = recorder;
+        viewer.platform = platform.get();
+        return platform;
+    });
+    if (newQuadric)
+        surface.UseQuadricFactory(newQuadric);
     return viewer;
 }
 
@@ -112,8 +113,7 @@ void Viewer::Click(const char *button) const
 
 void Viewer::Repaint() const
 {
-    window->findChild<GlSurface *>()->update();
-    QCoreApplication::sendPostedEvents(window.get(), QEvent::UpdateRequest);
+    window->Surface().DrawNow();
 }
 
 void Viewer::Draw(int keyFrame, int yaw, int pitch, int lightAngle) const

@@ -3,7 +3,7 @@
 #include "LeakCheck.h"
 #include "SurfaceFormat.h"
 #include "frmMain.h"
-#include "gl/RenderPlatform.h"
+#include "gl/ForwardingPlatform.h"
 
 #include <QApplication>
 #include <QImage>
@@ -22,9 +22,9 @@
 
 // Stands between the window and the real platform: records every call in
 // order and can make calls fail the way a real platform might.
-class RecordingPlatform final : public gl::RenderPlatform {
+class RecordingPlatform final : public gl::ForwardingPlatform {
 public:
-    explicit RecordingPlatform(gl::RenderPlatform &real) : m_real(real) {}
+    using ForwardingPlatform::ForwardingPlatform;
 
     struct Faults {
         bool noPixelFormat = false;
@@ -58,9 +58,6 @@ public:
     bool DeleteContext(gl::ContextHandle context) override;
     bool BeginFrame() override;
     bool SwapBuffers() override;
-
-private:
-    gl::RenderPlatform &m_real;
 };
 
 // A viewer window on the real platform, seen through a RecordingPlatform.

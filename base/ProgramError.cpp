@@ -1,6 +1,6 @@
 #include "ProgramError.h"
 
-#include "BuildSettings.h"
+#include "Texts.h"
 
 #include <utility>
 
@@ -8,26 +8,26 @@ namespace {
 
 struct KindText {
     std::int32_t number;
-    const char *description;
+    std::string_view description;
 };
 
 constexpr KindText TextOf(ErrorKind kind)
 {
     switch (kind) {
     case ErrorKind::IndexOutOfRange:
-        return {1001, "Index out of range"};
+        return {1001, Text::IndexOutOfRange};
     case ErrorKind::IntegerOverflow:
-        return {1002, "Integer overflow"};
+        return {1002, Text::IntegerOverflow};
     case ErrorKind::FloatingPointFailure:
-        return {1003, "Floating-point failure"};
+        return {1003, Text::FloatingPointFailure};
     case ErrorKind::PropertyFailure:
-        return {1004, "A property could not be read or written"};
+        return {1004, Text::PropertyFailure};
     case ErrorKind::PlatformCallFailure:
-        return {1005, "A platform function could not be reached"};
+        return {1005, Text::PlatformCallFailure};
     case ErrorKind::OutOfMemory:
-        return {1007, "Not enough memory for the drawing"};
+        return {1007, Text::OutOfMemory};
     }
-    return {1000, "Unknown error"};
+    return {1000, Text::UnknownError};
 }
 
 } // namespace
@@ -35,7 +35,7 @@ constexpr KindText TextOf(ErrorKind kind)
 ErrorRecord ErrorRecordFor(ErrorKind kind)
 {
     const KindText text = TextOf(kind);
-    return {text.number, HANDVIEW_INTERNAL_NAME, text.description};
+    return {text.number, std::nullopt, std::string(text.description)};
 }
 
 ProgramError::ProgramError(ErrorKind kind) : m_record(ErrorRecordFor(kind)) {}

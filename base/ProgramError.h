@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
-#include <string_view>
 
 // The kinds of failure that the program's own code raises.
 enum class ErrorKind {
@@ -18,12 +18,12 @@ enum class ErrorKind {
 // What a report shows of a failure.
 struct ErrorRecord {
     std::int32_t number = 0;
-    std::string source;
+    // None for the program's own errors: the app names the program.
+    std::optional<std::string> source;
     std::string description;
 };
 
-// The record of one of the program's own error kinds, with the program's
-// internal name as its source.
+// The record of one of the program's own error kinds.
 ErrorRecord ErrorRecordFor(ErrorKind kind);
 
 class ProgramError : public std::exception {
@@ -38,16 +38,18 @@ private:
     ErrorRecord m_record;
 };
 
-// The phase texts of the four routines that report their own failures.
-inline constexpr std::string_view PhaseInitialization = " during initialization.";
-inline constexpr std::string_view PhaseResizing = " during resizing.";
-inline constexpr std::string_view PhaseRendering = " during rendering.";
-inline constexpr std::string_view PhaseMarker = " during auxSolidSphere creation.";
+// The four routines that report their own failures, each with its phase.
+enum class Phase {
+    Initialization,
+    Resizing,
+    Rendering,
+    Marker,
+};
 
 // Where a routine with its own error handler hands a failure to be shown.
 class ErrorSink {
 public:
-    virtual void Report(const ErrorRecord &error, std::string_view phase) = 0;
+    virtual void Report(const ErrorRecord &error, Phase phase) = 0;
 
 protected:
     ~ErrorSink() = default;

@@ -1,19 +1,15 @@
-// The program's plain logic: tables, stepping and cycling, the light's
-// orbit, the report text and the pixel format request.
-#include "BuildSettings.h"
-#include "ErrorReport.h"
+// The animation's plain logic: tables, stepping and cycling, the light's
+// orbit. Linked with the animation layer alone, which needs neither Qt nor GL.
 #include "anim/Animation.h"
 #include "anim/KeyFrames.h"
-#include "anim/ProgramError.h"
-#include "gl/PixelFormat.h"
-#include "gl/RenderPlatform.h"
+#include "base/ProgramError.h"
 
 #include <QTest>
 
 #include <algorithm>
 #include <set>
 
-class tst_Logic : public QObject {
+class tst_Anim : public QObject {
     Q_OBJECT
 
 private slots:
@@ -27,16 +23,9 @@ private slots:
     void stepping_data();
     void stepping();
     void lightCirclesInEighteenPresses();
-
-    void reportText_data();
-    void reportText();
-
-    void pixelFormatRequest();
-    void setupPixelFormatEndsTheProgramWithoutAFormat();
-    void setupPixelFormatRefusesAnIndexBeyondSixteenBits();
 };
 
-void tst_Logic::keyFramesCloseOneDigitAfterAnother()
+void tst_Anim::keyFramesCloseOneDigitAfterAnother()
 {
     for (int k = 0; k < KeyFrameCount; ++k) {
         for (int d = 0; d < DigitCount; ++d) {
@@ -47,7 +36,7 @@ void tst_Logic::keyFramesCloseOneDigitAfterAnother()
     }
 }
 
-void tst_Logic::keyFramePoses_data()
+void tst_Anim::keyFramePoses_data()
 {
     QTest::addColumn<int>("keyFrame");
     QTest::addColumn<QList<float>>("firstJointOfEachFinger");
@@ -58,7 +47,7 @@ void tst_Logic::keyFramePoses_data()
     QTest::newRow("fist") << 7 << QList<float>{65, 65, 65, 65} << QList<float>{60, 70};
 }
 
-void tst_Logic::keyFramePoses()
+void tst_Anim::keyFramePoses()
 {
     QFETCH(int, keyFrame);
     QFETCH(QList<float>, firstJointOfEachFinger);
@@ -74,7 +63,7 @@ void tst_Logic::keyFramePoses()
     QCOMPARE(ThumbAngle(thumbPose, 2), thumbJoints[1]);
 }
 
-void tst_Logic::checkedReadsRefuseIndexesOutsideTheTables_data()
+void tst_Anim::checkedReadsRefuseIndexesOutsideTheTables_data()
 {
     QTest::addColumn<int>("table");
     QTest::addColumn<int>("row");
@@ -91,7 +80,7 @@ void tst_Logic::checkedReadsRefuseIndexesOutsideTheTables_data()
     QTest::newRow("thumb joint 3") << 2 << 0 << 3;
 }
 
-void tst_Logic::checkedReadsRefuseIndexesOutsideTheTables()
+void tst_Anim::checkedReadsRefuseIndexesOutsideTheTables()
 {
     QFETCH(int, table);
     QFETCH(int, row);
@@ -107,11 +96,12 @@ void tst_Logic::checkedReadsRefuseIndexesOutsideTheTables()
         QFAIL("the read was not refused");
     } catch (const ProgramError &error) {
         QCOMPARE(error.record().number, ErrorRecordFor(ErrorKind::IndexOutOfRange).number);
-        QCOMPARE(error.record().source, std::string(HANDVIEW_INTERNAL_NAME));
+        // The program's own error: the report names the program.
+        QVERIFY(!error.record().source);
     }
 }
 
-void tst_Logic::initKeyFramesSetsYawAndFirstFrame()
+void tst_Anim::initKeyFramesSetsYawAndFirstFrame()
 {
     int yaw = 123;
     int currentKeyFrame = 6;
@@ -122,7 +112,7 @@ void tst_Logic::initKeyFramesSetsYawAndFirstFrame()
 
 // Actions: c = click of Cycle, t = tick, a = advance, r = retreat. After each
 // action the key frame shown is compared with the next expected one.
-void tst_Logic::stepping_data()
+void tst_Anim::stepping_data()
 {
     QTest::addColumn<int>("start");
     QTest::addColumn<QString>("actions");
@@ -146,7 +136,7 @@ void tst_Logic::stepping_data()
         << 6 << QStringLiteral("aaarrrrrrrrr") << QList<int>{7, 7, 7, 6, 5, 4, 3, 2, 1, 0, 0, 0};
 }
 
-void tst_Logic::stepping()
+void tst_Anim::stepping()
 {
     QFETCH(int, start);
     QFETCH(QString, actions);
@@ -189,7 +179,7 @@ void tst_Logic::stepping()
     }
 }
 
-void tst_Logic::lightCirclesInEighteenPresses()
+void tst_Anim::lightCirclesInEighteenPresses()
 {
     AnimationState state;
     std::set<int> seen;
@@ -203,97 +193,5 @@ void tst_Logic::lightCirclesInEighteenPresses()
     QCOMPARE(seen.size(), std::size_t{18});
 }
 
-void tst_Logic::reportText_data()
-{
-    QTest::addColumn<int>("number");
-    QTest::addColumn<QString>("source");
-    QTest::addColumn<QString>("description");
-    QTest::addColumn<QString>("phase");
-    QTest::addColumn<QString>("text");
-
-    QTest::newRow("rendering") << 1001 << "HandView" << "Index out of range" << " during rendering."
-                               << "Error #1001 has occured in HandView during rendering.\r\n\r\n"
-                                  "Description: Index out of range";
-    QTest::newRow("empty source") << 5 << "" << "Overflow" << " during resizing."
-                                  << "Error #5 has occured in  during resizing.\r\n\r\n"
-                                     "Description: Overflow";
-    QTest::newRow("empty description") << 7 << "GLU" << "" << " during auxSolidSphere creation."
-                                       << "Error #7 has occured in GLU during auxSolidSphere "
-                                          "creation.\r\n\r\nDescription: ";
-    QTest::newRow("negative number") << -2147483647 - 1 << "X" << "d" << " during initialization."
-                                     << "Error #-2147483648 has occured in X during "
-                                        "initialization.\r\n\r\nDescription: d";
-    QTest::newRow("zero") << 0 << "X" << "d" << " during rendering."
-                          << "Error #0 has occured in X during rendering.\r\n\r\nDescription: d";
-}
-
-void tst_Logic::reportText()
-{
-    QFETCH(int, number);
-    QFETCH(QString, source);
-    QFETCH(QString, description);
-    QFETCH(QString, phase);
-    QFETCH(QString, text);
-
-    const ErrorRecord error{number, source.toStdString(), description.toStdString()};
-    const QString shown = QString::fromStdString(ErrorReportText(error, phase.toStdString()));
-    QCOMPARE(shown, text);
-    QCOMPARE(shown.split(QStringLiteral("\r\n")).count(QString()), 1);
-}
-
-void tst_Logic::pixelFormatRequest()
-{
-    const gl::PixelFormatRequest request = gl::WindowPixelFormat();
-    QCOMPARE(request.flags, 0x25u);
-    QCOMPARE(request.pixelType, gl::PixelFormatRequest::PixelType::Rgba);
-    QCOMPARE(request.colorBits, 16);
-    QCOMPARE(request.depthBits, 16);
-    QCOMPARE(request.alphaBits + request.accumBits + request.stencilBits + request.auxBuffers, 0);
-    QCOMPARE(request.layer, gl::PixelFormatRequest::Layer::MainPlane);
-}
-
-namespace {
-
-// A platform offering one chosen format index and nothing else.
-class FormatOnlyPlatform final : public gl::RenderPlatform {
-public:
-    explicit FormatOnlyPlatform(int index) : m_index(index) {}
-    int setCalls = 0;
-
-    int ChoosePixelFormat(const gl::PixelFormatRequest &) override { return m_index; }
-    bool SetPixelFormat(int, const gl::PixelFormatRequest &) override { return ++setCalls, true; }
-    gl::ContextHandle CreateContext() override { return 0; }
-    bool MakeCurrent(gl::ContextHandle) override { return false; }
-    bool DeleteContext(gl::ContextHandle) override { return false; }
-    bool BeginFrame() override { return false; }
-    bool SwapBuffers() override { return false; }
-
-private:
-    int m_index;
-};
-
-} // namespace
-
-void tst_Logic::setupPixelFormatEndsTheProgramWithoutAFormat()
-{
-    FormatOnlyPlatform none(0);
-    std::vector<std::string> fatal;
-    gl::SetupPixelFormat(none, [&fatal](const std::string &message) { fatal.push_back(message); });
-    QCOMPARE(fatal, std::vector<std::string>{"Could not retrieve pixel format!"});
-    QCOMPARE(none.setCalls, 0);
-
-    FormatOnlyPlatform some(3);
-    gl::SetupPixelFormat(some, [&fatal](const std::string &message) { fatal.push_back(message); });
-    QCOMPARE(fatal.size(), std::size_t{1});
-    QCOMPARE(some.setCalls, 1);
-}
-
-void tst_Logic::setupPixelFormatRefusesAnIndexBeyondSixteenBits()
-{
-    FormatOnlyPlatform wide(32768);
-    QVERIFY_THROWS_EXCEPTION(ProgramError, gl::SetupPixelFormat(wide, [](const std::string &) {}));
-    QCOMPARE(wide.setCalls, 0);
-}
-
-QTEST_APPLESS_MAIN(tst_Logic)
-#include "tst_logic.moc"
+QTEST_APPLESS_MAIN(tst_Anim)
+#include "tst_anim.moc"

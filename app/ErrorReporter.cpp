@@ -1,0 +1,146 @@
+#include "ErrorReporter.h"
+
+#include "ErrorReport.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QWidget>
+
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+constexpr int UnhandledErrorStatus = 2;
+
+} // namespace
+
+ErrorReporter::ErrorReporter(QWidget &window, std::function<void()> drawAgain)
+    : m_window(window), m_drawAgain(std::move(drawAgain))
+{
+}
+
+void ErrorReporter::Enter(Lifecycle state)
+{
+    // Nothing comes after the unload, and an end stays an end.
+    if (m_state == Lifecycle::Unloaded || (m_state == Lifecycle::Ending && state != Lifecycle::Unloaded))
+        return;
+    m_state = state;
+}
+
+void ErrorReporter::BeginLoad()
+{
+    Enter(Lifecycle::Loading);
+}
+
+void ErrorReporter::AwaitContext()
+{
+    Enter(Lifecycle::AwaitingContext);
+}
+
+void ErrorReporter::EndLoad()
+{
+    Enter(Lifecycle::Running);
+}
+
+bool ErrorReporter::BeginStarting()
+{
+    if (m_state != Lifecycle::AwaitingContext)
+        return false;
+    Enter(Lifecycle::Starting);
+    return true;
+}
+
+void ErrorReporter::EndStarting()
+{
+    Enter(Lifecycle::Running);
+}
+
+bool ErrorReporter::BeginUnload()
+{
+    if (m_state == Lifecycle::Unloaded)
+        return false;
+    Enter(Lifecycle::Unloaded);
+    return true;
+}
+
+void ErrorReporter::Report(const ErrorRecord &error, Phase phase)
+{
+    m_pending.push_back(ErrorReportText(error, phase));
+    // A report never opens inside a paint: it waits for the event loop
+    // unless the handler that drew shows it first.
+    if (!m_showQueued) {
+        m_showQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_showQueued = false;
+                ShowPendingReports();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void ErrorReporter::ShowPendingReports()
+{
+    if (m_state == Lifecycle::Reporting || m_pending.empty())
+        return;
+    const Lifecycle before = m_state;
+    m_state = Lifecycle::Reporting;
+    while (!m_pending.empty()) {
+        const std::string text = m_pending.front();
+        m_pending.pop_front();
+        ShowErrorReport(m_window.isVisible() ? &m_window : nullptr, text);
+    }
+    // The window may have been closed, or the program ended, meanwhile.
+    if (m_state == Lifecycle::Reporting)
+        m_state = before;
+    // A resize while a report waited left the surface without a picture.
+    if (m_frameMissed) {
+        m_frameMissed = false;
+        m_drawAgain();
+    }
+}
+
+void ErrorReporter::FrameMissed()
+{
+    if (m_state == Lifecycle::Reporting)
+        m_frameMissed = true;
+}
+
+void ErrorReporter::FatalError(const std::string &message)
+{
+    const bool inGlCallback = m_state == Lifecycle::Starting;
+    m_exitStatus = EXIT_FAILURE;
+    Enter(Lifecycle::Ending);
+    if (inGlCallback) {
+        // No box inside Qt's GL callbacks: end once the callback is over,
+        // drawing nothing until then.
+        QMetaObject::invokeMethod(
+            this,
+            [this, message] {
+                ShowFatalError(message);
+                EndProgram(EXIT_FAILURE);
+            },
+            Qt::QueuedConnection);
+    } else {
+        ShowFatalError(message);
+        EndProgram(EXIT_FAILURE);
+    }
+    throw ProgramEnd{EXIT_FAILURE};
+}
+
+void ErrorReporter::UnhandledError(const ErrorRecord &error)
+{
+    ShowUnhandledError(error);
+    EndProgram(UnhandledErrorStatus);
+}
+
+void ErrorReporter::EndProgram(int status)
+{
+    m_exitStatus = status;
+    Enter(Lifecycle::Ending);
+    m_window.close();
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(status);
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "base/ProgramError.h"
+
+#include <QObject>
+
+#include <deque>
+#include <exception>
+#include <functional>
+#include <string>
+
+class QWidget;
+
+// Thrown by FatalError to end the program from wherever it was called.
+struct ProgramEnd {
+    int status;
+};
+
+// The window's life from creation to unload, its error reports and the ways
+// the program ends: by a fatal error, by an error no routine handled, or by
+// the window being closed.
+class ErrorReporter final : public QObject, public ErrorSink {
+public:
+    enum class Lifecycle {
+        Created,
+        Loading,         // the load event, before the GL context exists
+        AwaitingContext, // the pixel format is set; Qt has yet to make the context
+        Starting,        // the load steps that need the context, inside Qt's GL callback
+        Running,
+        Reporting,       // a report is open: nothing is drawn
+        Ending,          // an error ends the program
+        Unloaded,        // the unload handler has run
+    };
+
+    // drawAgain draws a frame once a report is dismissed, if one fell due.
+    ErrorReporter(QWidget &window, std::function<void()> drawAgain);
+
+    Lifecycle State() const { return m_state; }
+    bool CanDraw() const { return m_state == Lifecycle::Running; }
+    // The status the program ends with; 0 unless it was ended by an error.
+    int ExitStatus() const { return m_exitStatus; }
+
+    void BeginLoad();
+    void AwaitContext();
+    // The load sequence ended early: its steps with the context never run.
+    void EndLoad();
+    // Whether the context's load steps are to run now; they end with EndStarting.
+    bool BeginStarting();
+    void EndStarting();
+    // Whether the unload handler is to run: true once.
+    bool BeginUnload();
+
+    void Report(const ErrorRecord &error, Phase phase) override;
+    // Shows the reports waiting, one at a time, unless one is open already.
+    void ShowPendingReports();
+    // A frame fell due while a report was open.
+    void FrameMissed();
+
+    [[noreturn]] void FatalError(const std::string &message);
+
+    // Runs an event handler: an error it lets through ends the program and
+    // never crosses Qt's event loop.
+    template <typename Handler>
+    void Handle(Handler handler) noexcept
+    {
+        try {
+            handler();
+        } catch (const ProgramError &error) {
+            UnhandledError(error.record());
+        } catch (const std::exception &error) {
+            UnhandledError({0, std::nullopt, error.what()});
+        }
+    }
+
+private:
+    void UnhandledError(const ErrorRecord &error);
+    void EndProgram(int status);
+    void Enter(Lifecycle state);
+
+    QWidget &m_window;
+    std::function<void()> m_drawAgain;
+    Lifecycle m_state = Lifecycle::Created;
+    int m_exitStatus = 0;
+    bool m_showQueued = false;
+    bool m_frameMissed = false;
+    std::deque<std::string> m_pending;
+};

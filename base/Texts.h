@@ -1,0 +1,60 @@
+#pragma once
+
+#include <string_view>
+
+// Every text the program shows or prints, in one place. The names chosen
+// at build time (caption, title, internal name) are added by the app.
+namespace Text {
+
+// A report: "Error #<number> has occured in <source><phase>", an empty
+// line, then "Description: <description>". The spelling is the program's own.
+inline constexpr std::string_view ReportNumber = "Error #";
+inline constexpr std::string_view ReportSource = " has occured in ";
+inline constexpr std::string_view ReportBreak = "\r\n\r\n";
+inline constexpr std::string_view ReportDescription = "Description: ";
+
+// The phase a report names, after the source.
+inline constexpr std::string_view PhaseInitialization = " during initialization.";
+inline constexpr std::string_view PhaseResizing = " during resizing.";
+inline constexpr std::string_view PhaseRendering = " during rendering.";
+inline constexpr std::string_view PhaseMarker = " during auxSolidSphere creation.";
+
+// The program's own error kinds.
+inline constexpr std::string_view UnknownError = "Unknown error";
+inline constexpr std::string_view IndexOutOfRange = "Index out of range";
+inline constexpr std::string_view IntegerOverflow = "Integer overflow";
+inline constexpr std::string_view FloatingPointFailure = "Floating-point failure";
+inline constexpr std::string_view PropertyFailure = "A property could not be read or written";
+inline constexpr std::string_view PlatformCallFailure = "A platform function could not be reached";
+inline constexpr std::string_view OutOfMemory = "Not enough memory for the drawing";
+
+// GLU's failure to make the marker's quadric, in GLU's name.
+inline constexpr std::string_view GluSource = "GLU";
+inline constexpr std::string_view NoQuadric = "Could not create a quadric object";
+
+// The ends of the program.
+inline constexpr std::string_view NoPixelFormat = "Could not retrieve pixel format!";
+inline constexpr std::string_view FatalTitle = "Fatal Error In ";
+inline constexpr std::string_view FatalPrefix = "Fatal Error: ";
+inline constexpr std::string_view UnhandledNumber = "Unhandled error #";
+inline constexpr std::string_view UnhandledSource = " in ";
+inline constexpr std::string_view UnhandledDescription = ": ";
+inline constexpr std::string_view UnhandledEnd = "\nThe program will end.";
+
+// The controls.
+inline constexpr const char *AdvanceCaption = "Advance one Key Frame";
+inline constexpr const char *RetreatCaption = "Goto Back One Key Frame";
+inline constexpr const char *CycleCaption = "Cycle";
+inline constexpr const char *YawName = "Yaw";
+inline constexpr const char *PitchName = "Pitch";
+
+// The command line.
+inline constexpr const char *ProgramName = "handview";
+inline constexpr const char *Summary =
+    "Shows an articulated hand that closes into a fist, lit by a circling light.";
+inline constexpr const char *HelpOption = "Prints this summary and exits.";
+inline constexpr const char *VersionOption = "Prints the version and exits.";
+inline constexpr const char *UnexpectedArgument = "unexpected argument '%1'";
+inline constexpr const char *NoDisplay = "no display could be reached; check ";
+
+} // namespace Text
