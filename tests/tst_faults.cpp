@@ -20,6 +20,7 @@ private slots:
 
     void failedPresentIsIgnored();
     void everyTickFailingWhileCycling();
+    void ticksWhileAReportIsOpenAreDropped();
     void noQuadricReportsOncePerFrame();
     void noContextReleasesNothing();
     void noMemoryForTheBackBuffer();
@@ -91,6 +92,36 @@ void tst_Faults::everyTickFailingWhileCycling()
     QCOMPARE(m_closer->boxes.size(), reported);
     QVERIFY(m_viewer.window->Animation().CurrentKeyFrame != keyFrame);
     QVERIFY(m_viewer.Screen() != shown); // the picture came back, and moves on
+    m_viewer.Click("cmdCycle");
+}
+
+void tst_Faults::ticksWhileAReportIsOpenAreDropped()
+{
+    m_viewer = Viewer::Create();
+    QVERIFY(m_viewer.Show());
+    auto *timer = m_viewer.window->findChild<IntervalTimer *>(QStringLiteral("Timer1"));
+    QSignalSpy ticks(timer, &IntervalTimer::Timer);
+    int keyFrameAtOpen = -1;
+    int keyFrameAtOk = -1;
+    qsizetype ticksWhileOpen = 0;
+    m_closer->whileNextOpen = [&] {
+        keyFrameAtOpen = m_viewer.window->Animation().CurrentKeyFrame;
+        const qsizetype before = ticks.count();
+        QTest::qWait(350);
+        ticksWhileOpen = ticks.count() - before;
+        keyFrameAtOk = m_viewer.window->Animation().CurrentKeyFrame;
+    };
+
+    // A press's frame fails while cycling; the timer goes on ticking under
+    // its report, and the key frame waits until OK.
+    m_viewer.Click("cmdCycle");
+    QTRY_VERIFY(ticks.count() >= 1);
+    m_viewer.platform->faults.swapUnreachable = true;
+    m_viewer.Press(QPoint(20, 20));
+    m_viewer.platform->faults.swapUnreachable = false;
+    QCOMPARE(m_closer->boxes.size(), std::size_t{1});
+    QVERIFY(ticksWhileOpen >= 2);
+    QCOMPARE(keyFrameAtOk, keyFrameAtOpen);
     m_viewer.Click("cmdCycle");
 }
 
