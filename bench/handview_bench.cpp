@@ -1,7 +1,9 @@
 // Measures the viewer against baselines taken in the same run: a minimal Qt
 // program for start-up and memory, and a clear-and-present frame for frame
-// cost. Prints one Markdown table: figure, ours, baseline, ratio, goal.
+// cost; and against the floor, the same window drawn the plain Qt way.
+// Prints one Markdown table: figure, ours, baseline, ratio, goal.
 #include "ClearWidget.h"
+#include "FloorWidget.h"
 #include "SurfaceFormat.h"
 #include "frmMain.h"
 #include "GlSurface.h"
@@ -26,6 +28,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -238,7 +241,6 @@ public:
 struct Viewer {
     std::unique_ptr<frmMain> window;
     CountingPlatform *platform = nullptr;
-    QOpenGLWidget *surface = nullptr;
 };
 
 // Counting keeps a time for every present: leave it out where memory is measured.
@@ -256,21 +258,24 @@ Viewer OpenViewer(bool counting = true)
     viewer.window->show();
     if (!QTest::qWaitForWindowExposed(viewer.window.get()))
         std::fprintf(stderr, "the viewer's window was not exposed\n");
-    viewer.surface = viewer.window->findChild<GlSurface *>();
     return viewer;
 }
 
-// One frame drawn and shown before returning, as the viewer's handlers draw.
-void DrawOnce(QWidget &window, QOpenGLWidget &surface)
+// One frame of a baseline: asked for as a plain Qt program asks, and
+// waited for until Qt has swapped it.
+void AwaitFrame(QOpenGLWidget &widget)
 {
-    surface.update();
-    QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
+    QEventLoop loop;
+    QObject::connect(&widget, &QOpenGLWidget::frameSwapped, &loop, &QEventLoop::quit);
+    widget.update();
+    loop.exec();
 }
 
-void ShowBaseline(ClearWidget &clear)
+void ShowBaseline(QOpenGLWidget &baseline)
 {
-    clear.show();
-    if (!QTest::qWaitForWindowExposed(&clear))
+    baseline.setGeometry(0, 0, 474, 468);
+    baseline.show();
+    if (!QTest::qWaitForWindowExposed(&baseline))
         std::fprintf(stderr, "the baseline's window was not exposed\n");
 }
 
@@ -279,23 +284,33 @@ struct FrameCost {
     double cpuMs = 0;
 };
 
-FrameCost MeasureFrames(QWidget &window, QOpenGLWidget &surface, QSize size, int frames)
+FrameCost MeasureFrames(QWidget &window, const std::function<void()> &drawOnce, QSize size, int frames)
 {
     window.resize(size);
     RunEventsFor(300);
     for (int i = 0; i < 20; ++i)
-        DrawOnce(window, surface);
+        drawOnce();
     std::vector<double> wall;
     std::vector<double> cpu;
     for (int run = 0; run < 5; ++run) {
         const double wall0 = WallMs();
         const double cpu0 = ProcessCpuMs();
         for (int i = 0; i < frames; ++i)
-            DrawOnce(window, surface);
+            drawOnce();
         wall.push_back((WallMs() - wall0) / frames);
         cpu.push_back((ProcessCpuMs() - cpu0) / frames);
     }
     return {Median(wall), Median(cpu)};
+}
+
+FrameCost MeasureViewerFrames(Viewer &viewer, QSize size, int frames)
+{
+    return MeasureFrames(*viewer.window, [&viewer] { viewer.window->Surface().DrawNow(); }, size, frames);
+}
+
+FrameCost MeasureBaselineFrames(QOpenGLWidget &baseline, QSize size, int frames)
+{
+    return MeasureFrames(baseline, [&baseline] { AwaitFrame(baseline); }, size, frames);
 }
 
 // ---- the table -------------------------------------------------------------
@@ -353,6 +368,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QString handview = QStringLiteral(HANDVIEW_PROGRAM);
     const QString minimal = QStringLiteral(MINIMAL_PROGRAM);
+    const QString floor = QStringLiteral(FLOOR_PROGRAM);
     std::vector<Row> rows;
     // Sections may be named on the command line; all run by default.
     const QStringList chosen = QCoreApplication::arguments().mid(1);
@@ -362,26 +378,31 @@ int main(int argc, char *argv[])
 
     std::printf("GL: %s; %u cores\n\n", GlRenderer().c_str(), std::thread::hardware_concurrency());
 
-    // Start-up and peak memory, against the minimal program, run in turns.
+    // Start-up and peak memory, against the minimal program and the floor,
+    // run in turns.
     if (runs("startup")) {
         XServer x;
-        std::vector<double> ours, theirs, oursPeak, theirsPeak;
+        const QString programs[] = {handview, minimal, floor};
+        std::vector<double> start[3], peak[3];
         for (int run = 0; run < 9; ++run) {
-            for (const bool mine : {true, false}) {
+            for (int p = 0; p < 3; ++p) {
                 QProcess process;
-                const Started started = StartAndWaitForFirstFrame(process, mine ? handview : minimal, x);
+                const Started started = StartAndWaitForFirstFrame(process, programs[p], x);
                 std::this_thread::sleep_for(std::chrono::milliseconds(500));
-                (mine ? ours : theirs).push_back(started.firstFrameMs);
-                (mine ? oursPeak : theirsPeak).push_back(double(PeakResidentKiB(started.pid)));
+                start[p].push_back(started.firstFrameMs);
+                peak[p].push_back(double(PeakResidentKiB(started.pid)) / 1024);
                 Stop(process);
             }
         }
-        const double startOurs = Median(ours), startTheirs = Median(theirs);
-        rows.push_back({"start-up to first frame on screen (median of 9)", startOurs, startTheirs, "ms",
-                        "ratio <= 1.10", startOurs / startTheirs <= 1.10});
-        const double peakOurs = Median(oursPeak) / 1024, peakTheirs = Median(theirsPeak) / 1024;
-        rows.push_back({"peak resident memory", peakOurs, peakTheirs, "MiB", "ratio <= 1.10",
-                        peakOurs / peakTheirs <= 1.10});
+        const double startOurs = Median(start[0]), startMinimal = Median(start[1]), startFloor = Median(start[2]);
+        const double peakOurs = Median(peak[0]), peakMinimal = Median(peak[1]), peakFloor = Median(peak[2]);
+        rows.push_back({"start-up to first frame on screen (median of 9)", startOurs, startMinimal, "ms",
+                        "ratio <= 1.10", startOurs / startMinimal <= 1.10});
+        rows.push_back({"start-up, against the floor", startOurs, startFloor, "ms", "ratio <= 1.05",
+                        startOurs / startFloor <= 1.05});
+        rows.push_back({"peak resident memory", peakOurs, peakMinimal, "MiB", "ratio <= 1.10",
+                        peakOurs / peakMinimal <= 1.10});
+        rows.push_back({"peak resident memory, against the floor", peakOurs, peakFloor, "MiB", "-", true});
     }
 
     // Idle: the real program, open and not cycling.
@@ -400,15 +421,19 @@ int main(int argc, char *argv[])
         rows.push_back({"idle wake-ups", wakeUps, -1, "/s", "<= 1 /s", wakeUps <= 1});
     }
 
-    // Frame cost, ours against a clear-and-present frame of the same size.
+    // Frame cost, ours against a clear-and-present frame of the same size,
+    // and against the floor.
     if (runs("frames")) {
         Viewer viewer = OpenViewer();
         ClearWidget clear;
         ShowBaseline(clear);
+        FloorWidget floorWidget;
+        ShowBaseline(floorWidget);
         for (const QSize size : {QSize(474, 468), QSize(1280, 720), QSize(1920, 1080), QSize(3840, 2160)}) {
             const int frames = size.width() > 2000 ? 40 : 200;
-            const FrameCost ours = MeasureFrames(*viewer.window, *viewer.surface, size, frames);
-            const FrameCost base = MeasureFrames(clear, clear, size, frames);
+            const FrameCost ours = MeasureViewerFrames(viewer, size, frames);
+            const FrameCost base = MeasureBaselineFrames(clear, size, frames);
+            const FrameCost floorCost = MeasureBaselineFrames(floorWidget, size, frames);
             const std::string at = std::to_string(size.width()) + " x " + std::to_string(size.height());
             const double goal = size == QSize(474, 468) ? 1.25 : size == QSize(1920, 1080) ? 1.10 : 0;
             char goalText[32] = "-";
@@ -418,6 +443,10 @@ int main(int argc, char *argv[])
                             goal == 0 || ours.cpuMs / base.cpuMs <= goal});
             rows.push_back({"frame wall time at " + at, ours.wallMs, base.wallMs, "ms", goalText,
                             goal == 0 || ours.wallMs / base.wallMs <= goal});
+            rows.push_back({"frame CPU at " + at + ", against the floor", ours.cpuMs, floorCost.cpuMs, "ms",
+                            "ratio <= 1.05", ours.cpuMs / floorCost.cpuMs <= 1.05});
+            rows.push_back({"frame wall time at " + at + ", against the floor", ours.wallMs, floorCost.wallMs,
+                            "ms", "ratio <= 1.05", ours.wallMs / floorCost.wallMs <= 1.05});
         }
     }
 
@@ -427,7 +456,7 @@ int main(int argc, char *argv[])
         {
             ClearWidget clear;
             ShowBaseline(clear);
-            clearFrame = MeasureFrames(clear, clear, QSize(474, 468), 200);
+            clearFrame = MeasureBaselineFrames(clear, QSize(474, 468), 200);
         }
         Viewer viewer = OpenViewer();
         RunEventsFor(300);
@@ -452,7 +481,7 @@ int main(int argc, char *argv[])
         Viewer viewer = OpenViewer();
         RunEventsFor(300);
         for (int i = 0; i < 300; ++i)
-            DrawOnce(*viewer.window, *viewer.surface);
+            viewer.window->Surface().DrawNow();
     }
 
     // Memory over many frames. Resident memory saw-tooths as the libraries'
@@ -463,7 +492,7 @@ int main(int argc, char *argv[])
         RunEventsFor(300);
         std::vector<double> frames, resident;
         for (int i = 1; i <= 100000; ++i) {
-            DrawOnce(*viewer.window, *viewer.surface);
+            viewer.window->Surface().DrawNow();
             // As in the running program, the event loop passes between frames;
             // only then does Qt compact its list of posted events.
             QCoreApplication::processEvents();

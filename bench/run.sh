@@ -8,7 +8,7 @@ ensure_packages "${BUILD_PACKAGES[@]}" xvfb xauth libxcb1-dev
 
 build=build-bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DHANDVIEW_BENCHMARK=ON
-cmake --build "$build" -j "$(nproc)" --target handview minimal_qt handview_bench
+cmake --build "$build" -j "$(nproc)" --target handview minimal_qt floor_qt handview_bench
 
 table=$(mktemp)
 # A screen large enough for the biggest window measured.
