@@ -2,7 +2,6 @@
 
 #include "ErrorReporter.h"
 #include "QtRenderPlatform.h"
-#include "gl/PixelFormat.h"
 #include "gl/RenderContext.h"
 
 #include <QCoreApplication>
@@ -41,14 +40,14 @@ void GlSurface::UseQuadricFactory(model::LightMarker::QuadricFactory newQuadric)
     m_marker.UseQuadricFactory(newQuadric);
 }
 
-void GlSurface::FatalError(const std::string &message)
+gl::FatalErrorHandler GlSurface::EndsTheProgram()
 {
-    m_reporter.FatalError(message);
+    return [this](const std::string &message) { m_reporter.FatalError(message); };
 }
 
 void GlSurface::SetupPixelFormat()
 {
-    gl::SetupPixelFormat(*m_platform, [this](const std::string &message) { FatalError(message); });
+    gl::SetupPixelFormat(*m_platform, EndsTheProgram());
 }
 
 // The rest of the load sequence, once Qt has made the context.
@@ -57,8 +56,7 @@ void GlSurface::LoadRenderContext()
     if (!m_reporter.BeginStarting())
         return;
     try {
-        gl::CreateRenderContext(*m_platform, m_renderContext,
-                                [this](const std::string &message) { FatalError(message); });
+        gl::CreateRenderContext(*m_platform, m_renderContext, EndsTheProgram());
         gl::InitViewState(ClientSize());
         KeepViewport();
         m_events.StartAnimation();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gl/PixelFormat.h"
 #include "gl/RenderPlatform.h"
 #include "gl/ViewSetup.h"
 #include "model/BoxList.h"
@@ -80,7 +81,8 @@ private:
     QSize DeviceSize() const;
     void KeepViewport();
     void ReleaseWithContext();
-    [[noreturn]] void FatalError(const std::string &message);
+    // What the load steps call when the program cannot run.
+    gl::FatalErrorHandler EndsTheProgram();
 
     SurfaceEvents &m_events;
     ErrorReporter &m_reporter;

@@ -1,6 +1,7 @@
 #include "frmMain.h"
 
 #include "BuildSettings.h"
+#include "ControlLayout.h"
 #include "IntervalTimer.h"
 #include "anim/KeyFrames.h"
 #include "base/Texts.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr QSize ClientAreaAtCreation(474, 468);
 
 // The buttons' sizes are fixed: one caption size for all of them, the
 // largest at which every caption fits its button. Few sizes are measured,
@@ -61,11 +61,11 @@ frmMain::frmMain()
     setWindowIcon(QIcon(QStringLiteral(":/icons/handview.png")));
 
     m_surface = new GlSurface(*this, m_reporter, this);
-    m_surface->setGeometry(QRect(QPoint(0, 0), ClientAreaAtCreation));
+    m_surface->setGeometry(QRect(QPoint(0, 0), ControlLayout::ClientAreaAtCreation));
     CreateControls();
     WireEvents();
 
-    QRect client(QPoint(0, 0), ClientAreaAtCreation);
+    QRect client(QPoint(0, 0), ControlLayout::ClientAreaAtCreation);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         client.moveCenter(screen->availableGeometry().center());
     setGeometry(client);
@@ -75,12 +75,12 @@ frmMain::~frmMain() = default;
 
 void frmMain::CreateControls()
 {
-    cmdAdvance = CreateButton("cmdAdvance", Text::AdvanceCaption, QRect(0, 408, 145, 41));
-    cmdRetreat = CreateButton("cmdRetreat", Text::RetreatCaption, QRect(160, 408, 145, 41));
-    cmdCycle = CreateButton("cmdCycle", Text::CycleCaption, QRect(320, 408, 81, 41));
+    cmdAdvance = CreateButton("cmdAdvance", Text::AdvanceCaption, ControlLayout::Advance);
+    cmdRetreat = CreateButton("cmdRetreat", Text::RetreatCaption, ControlLayout::Retreat);
+    cmdCycle = CreateButton("cmdCycle", Text::CycleCaption, ControlLayout::Cycle);
     FitCaptions({cmdAdvance, cmdRetreat, cmdCycle});
-    sliderYaw = CreateSlider("sliderYaw", Text::YawName, Qt::Horizontal, QRect(360, 368, 105, 26));
-    sliderPitch = CreateSlider("sliderPitch", Text::PitchName, Qt::Vertical, QRect(432, 272, 42, 73));
+    sliderYaw = CreateSlider("sliderYaw", Text::YawName, Qt::Horizontal, ControlLayout::Yaw);
+    sliderPitch = CreateSlider("sliderPitch", Text::PitchName, Qt::Vertical, ControlLayout::Pitch);
     Timer1 = new IntervalTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
 

@@ -1,5 +1,6 @@
 #include "FloorWidget.h"
 
+#include "ControlLayout.h"
 #include "anim/KeyFrames.h"
 #include "base/Texts.h"
 #include "gl/ViewSetup.h"
@@ -17,11 +18,11 @@ struct Control {
 };
 
 constexpr Control Controls[] = {
-    {Text::AdvanceCaption, Qt::Horizontal, QRect(0, 408, 145, 41)},
-    {Text::RetreatCaption, Qt::Horizontal, QRect(160, 408, 145, 41)},
-    {Text::CycleCaption, Qt::Horizontal, QRect(320, 408, 81, 41)},
-    {nullptr, Qt::Horizontal, QRect(360, 368, 105, 26)},
-    {nullptr, Qt::Vertical, QRect(432, 272, 42, 73)},
+    {Text::AdvanceCaption, Qt::Horizontal, ControlLayout::Advance},
+    {Text::RetreatCaption, Qt::Horizontal, ControlLayout::Retreat},
+    {Text::CycleCaption, Qt::Horizontal, ControlLayout::Cycle},
+    {nullptr, Qt::Horizontal, ControlLayout::Yaw},
+    {nullptr, Qt::Vertical, ControlLayout::Pitch},
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 // The floor program: the viewer's window drawn the plain Qt way (see
 // FloorWidget), with the viewer's surface format, size and place.
+#include "ControlLayout.h"
 #include "FloorWidget.h"
 #include "SurfaceFormat.h"
 
@@ -12,7 +13,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     FloorWidget window;
     window.setWindowTitle(QStringLiteral("floor"));
-    QRect client(0, 0, 474, 468);
+    QRect client(QPoint(0, 0), ControlLayout::ClientAreaAtCreation);
     client.moveCenter(app.primaryScreen()->availableGeometry().center());
     window.setGeometry(client);
     window.show();

@@ -3,6 +3,7 @@
 // cost; and against the floor, the same window drawn the plain Qt way.
 // Prints one Markdown table: figure, ours, baseline, ratio, goal.
 #include "ClearWidget.h"
+#include "ControlLayout.h"
 #include "FloorWidget.h"
 #include "SurfaceFormat.h"
 #include "frmMain.h"
@@ -273,7 +274,7 @@ void AwaitFrame(QOpenGLWidget &widget)
 
 void ShowBaseline(QOpenGLWidget &baseline)
 {
-    baseline.setGeometry(0, 0, 474, 468);
+    baseline.setGeometry(QRect(QPoint(0, 0), ControlLayout::ClientAreaAtCreation));
     baseline.show();
     if (!QTest::qWaitForWindowExposed(&baseline))
         std::fprintf(stderr, "the baseline's window was not exposed\n");
