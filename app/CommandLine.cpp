@@ -6,11 +6,30 @@
 #include <QCommandLineParser>
 #include <QRegularExpression>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
 constexpr int UsageStatus = 2;
+constexpr int WriteErrorStatus = 1;
+
+// The options that QApplication and its platform plugins take for
+// themselves, with whether a value follows. Accepted here so that they reach
+// Qt; hidden from the usage, which is the program's own.
+struct QtOption {
+    const char *name;
+    bool takesValue;
+};
+constexpr QtOption QtOptions[] = {
+    {"platform", true},   {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
+    {"qwindowgeometry", true}, {"geometry", true},      {"qwindowtitle", true},  {"title", true},
+    {"qwindowicon", true}, {"icon", true},              {"session", true},       {"style", true},
+    {"stylesheet", true}, {"display", true},            {"name", true},          {"visual", true},
+    {"qmljsdebugger", true}, {"reverse", false},        {"widgetcount", false},  {"testability", false},
+    {"nograb", false},    {"dograb", false},            {"qdevel", false},
+};
 
 struct Parser {
     QCommandLineParser parser;
@@ -21,10 +40,18 @@ struct Parser {
 
     explicit Parser(const QStringList &arguments)
     {
-        parser.setApplicationDescription(
-            QString::fromLatin1(Text::Summary));
+        parser.setApplicationDescription(QString::fromLatin1(Text::Summary));
+        // X11 programs spell options with one dash: -display is one word.
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.addOption(help);
         parser.addOption(version);
+        for (const QtOption &qt : QtOptions) {
+            QCommandLineOption option(QString::fromLatin1(qt.name));
+            if (qt.takesValue)
+                option.setValueName(QStringLiteral("value"));
+            option.setFlags(QCommandLineOption::HiddenFromHelp);
+            parser.addOption(option);
+        }
         ok = parser.parse(arguments) && parser.positionalArguments().isEmpty();
     }
 
@@ -38,22 +65,37 @@ QString Usage(const QCommandLineParser &parser)
                                      QStringLiteral("Usage: ") + QString::fromLatin1(Text::ProgramName));
 }
 
-void Print(std::FILE *to, const QString &text)
+// The argument as typed that the parser stopped at: an option it does not
+// know, or one whose value is missing.
+QString Complaint(const Parser &p, const QStringList &arguments)
 {
-    std::fputs(text.toLocal8Bit().constData(), to);
+    if (p.parser.unknownOptionNames().isEmpty()) {
+        if (!p.parser.positionalArguments().isEmpty())
+            return QString::fromLatin1(Text::UnexpectedArgument).arg(p.parser.positionalArguments().first());
+        // The one other failure: the last option wants a value.
+        return QString::fromLatin1(Text::MissingValue).arg(arguments.last());
+    }
+    const QString unknown = p.parser.unknownOptionNames().first();
+    for (const QString &argument : arguments.mid(1)) {
+        const QString name = argument.section(QLatin1Char('='), 0, 0);
+        if (name == QLatin1Char('-') + unknown || name == QStringLiteral("--") + unknown)
+            return QString::fromLatin1(Text::UnknownOption).arg(argument);
+    }
+    return QString::fromLatin1(Text::UnknownOption).arg(unknown);
 }
 
-std::optional<int> Answer(const Parser &p)
+// Prints to stdout; a text that cannot be written all ends the program with
+// one line on stderr, as a write error does for the standard tools.
+int PrintAnswer(const QString &text)
 {
-    if (p.parser.isSet(p.help)) {
-        Print(stdout, Usage(p.parser));
+    const QByteArray bytes = text.toLocal8Bit();
+    errno = 0;
+    const bool written = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size())
+        && std::fflush(stdout) == 0;
+    if (written)
         return 0;
-    }
-    if (p.parser.isSet(p.version)) {
-        Print(stdout, QString::fromLatin1(Text::ProgramName) + QStringLiteral(" " HANDVIEW_VERSION "\n"));
-        return 0;
-    }
-    return std::nullopt;
+    std::fprintf(stderr, "%s: %s%s\n", Text::ProgramName, Text::WriteError, std::strerror(errno));
+    return WriteErrorStatus;
 }
 
 } // namespace
@@ -62,17 +104,15 @@ std::optional<int> AnswerCommandLine(const QStringList &arguments)
 {
     const Parser p(arguments);
     if (!p.ok) {
-        const QString error = p.parser.positionalArguments().isEmpty()
-            ? p.parser.errorText()
-            : QString::fromLatin1(Text::UnexpectedArgument).arg(p.parser.positionalArguments().first());
-        Print(stderr, QStringLiteral("%1: %2\n\n%3").arg(QString::fromLatin1(Text::ProgramName), error, Usage(p.parser)));
+        const QString complaint = QStringLiteral("%1: %2\n\n%3")
+                                      .arg(QString::fromLatin1(Text::ProgramName), Complaint(p, arguments),
+                                           Usage(p.parser));
+        std::fputs(complaint.toLocal8Bit().constData(), stderr);
         return UsageStatus;
     }
-    return Answer(p);
-}
-
-std::optional<int> AnswerHelpOrVersion(const QStringList &arguments)
-{
-    const Parser p(arguments);
-    return p.ok ? Answer(p) : std::nullopt;
+    if (p.parser.isSet(p.help))
+        return PrintAnswer(Usage(p.parser));
+    if (p.parser.isSet(p.version))
+        return PrintAnswer(QString::fromLatin1(Text::ProgramName) + QStringLiteral(" " HANDVIEW_VERSION "\n"));
+    return std::nullopt;
 }

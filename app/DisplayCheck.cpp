@@ -4,6 +4,8 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformintegration.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,11 +26,30 @@ struct HeldMessage {
 std::vector<HeldMessage> g_held;
 QtMessageHandler g_qtHandler = nullptr;
 
+// Straight to Qt's handler: qt_message_output would abort after a fatal
+// message, and the program ends with its own status.
+void Show(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    g_qtHandler(type, context, text);
+}
+
 void ReplayHeld()
 {
     for (const HeldMessage &held : std::exchange(g_held, {}))
-        qt_message_output(held.type, QMessageLogContext(held.file, held.line, held.function, held.category),
-                          held.text);
+        Show(held.type, QMessageLogContext(held.file, held.line, held.function, held.category), held.text);
+}
+
+// What Qt's platform plugins say when the connection itself fails, and the
+// variable that names what they tried to reach.
+const char *UnreachedDisplay()
+{
+    for (const HeldMessage &held : g_held) {
+        if (held.text.startsWith(QLatin1String("could not connect to display")))
+            return "DISPLAY";
+        if (held.text.startsWith(QLatin1String("Failed to create wl_display")))
+            return "WAYLAND_DISPLAY";
+    }
+    return nullptr;
 }
 
 void HoldOrGiveUp(QtMsgType type, const QMessageLogContext &context, const QString &text)
@@ -37,15 +58,12 @@ void HoldOrGiveUp(QtMsgType type, const QMessageLogContext &context, const QStri
         g_held.push_back({type, context.file, context.line, context.function, context.category, text});
         return;
     }
-    if (!text.contains(QLatin1String("platform plugin"))) {
-        qInstallMessageHandler(g_qtHandler);
+    if (const char *variable = UnreachedDisplay()) {
+        std::fprintf(stderr, "%s: %s%s\n", Text::ProgramName, Text::NoDisplay, variable);
+    } else {
         ReplayHeld();
-        qt_message_output(type, context, text);
-        return;
+        Show(type, context, text);
     }
-    const bool wayland = qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("wayland"));
-    std::fprintf(stderr, "%s: %s%s\n", Text::ProgramName, Text::NoDisplay,
-                 wayland ? "WAYLAND_DISPLAY" : "DISPLAY");
     std::_Exit(EXIT_FAILURE);
 }
 
@@ -53,11 +71,25 @@ void HoldOrGiveUp(QtMsgType type, const QMessageLogContext &context, const QStri
 
 void ExitQuietlyWithoutADisplay()
 {
-    g_qtHandler = qInstallMessageHandler(HoldOrGiveUp);
+    // Whoever makes Qt's warnings fatal wants to see them as they come.
+    if (qEnvironmentVariableIsEmpty("QT_FATAL_WARNINGS") && qEnvironmentVariableIsEmpty("QT_FATAL_CRITICALS"))
+        g_qtHandler = qInstallMessageHandler(HoldOrGiveUp);
 }
 
 void KeepQtMessages()
 {
+    if (!g_qtHandler)
+        return;
     qInstallMessageHandler(g_qtHandler);
     ReplayHeld();
+}
+
+bool PlatformShowsGlWidgets()
+{
+    // Qt composes a GL widget with the rest of its window only where the
+    // platform offers both. Whether GL itself is there is the probe's to
+    // tell, with a box that such a platform can show.
+    const QPlatformIntegration *platform = QGuiApplicationPrivate::platformIntegration();
+    return platform->hasCapability(QPlatformIntegration::RhiBasedRendering)
+        && platform->hasCapability(QPlatformIntegration::RasterGLSurface);
 }

@@ -1,10 +1,14 @@
 #pragma once
 
-// Without a display to reach, Qt's platform plugin ends the program with an
-// abort and several lines of its own. Until KeepQtMessages, Qt's messages are
-// held back; if Qt gives up, the program says so in one line on stderr and
-// ends with status 1.
+// Until KeepQtMessages, Qt's messages are held back. If Qt cannot start its
+// platform, the program ends with status 1: with one line on stderr when the
+// display itself could not be reached, and with Qt's own messages (which
+// name the plugin and list those available) otherwise.
 void ExitQuietlyWithoutADisplay();
 // Once the application exists: the held messages are shown, and Qt's
 // messages go out as usual from then on.
 void KeepQtMessages();
+// Whether the platform Qt started can show a window with a GL widget at all
+// (offscreen, minimal, vnc and a Vulkan display cannot, and could show no
+// message box either). Needs the application.
+bool PlatformShowsGlWidgets();

@@ -1,6 +1,7 @@
 #include "frmMain.h"
 
 #include "BuildSettings.h"
+#include "CommandButton.h"
 #include "ControlLayout.h"
 #include "IntervalTimer.h"
 #include "anim/KeyFrames.h"
@@ -49,6 +50,19 @@ void FitCaptions(std::initializer_list<QPushButton *> buttons)
         button->setFont(font);
 }
 
+// The logical size a window keeps once shown: Qt sizes it in whole device
+// pixels and reads its size back from them. A window that Qt resizes right
+// after showing it (474 logical pixels at a scale of 0.75 are 356 device
+// pixels, read back as 475) Qt 6.4 composes all black until its device size
+// changes.
+QSize SizeKeptOnScreen(QSize logical, qreal ratio)
+{
+    if (!(ratio > 0.0) || !std::isfinite(ratio))
+        return logical;
+    const QSize device = (QSizeF(logical) * ratio).toSize();
+    return (QSizeF(device) / ratio).toSize();
+}
+
 } // namespace
 
 frmMain::frmMain()
@@ -65,7 +79,7 @@ frmMain::frmMain()
     CreateControls();
     WireEvents();
 
-    QRect client(QPoint(0, 0), ControlLayout::ClientAreaAtCreation);
+    QRect client(QPoint(0, 0), SizeKeptOnScreen(ControlLayout::ClientAreaAtCreation, devicePixelRatioF()));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         client.moveCenter(screen->availableGeometry().center());
     setGeometry(client);
@@ -95,7 +109,7 @@ void frmMain::CreateControls()
 // fills the window.
 QPushButton *frmMain::CreateButton(const char *name, const char *caption, const QRect &geometry)
 {
-    auto *button = new QPushButton(QString::fromLatin1(caption), m_surface);
+    auto *button = new CommandButton(QString::fromLatin1(caption), m_surface);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(geometry);
     button->setFocusPolicy(Qt::StrongFocus);

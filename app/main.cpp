@@ -2,10 +2,15 @@
 #include "CommandLine.h"
 #include "DisplayCheck.h"
 #include "LeakCheck.h"
+#include "StandardStreams.h"
 #include "SurfaceFormat.h"
+#include "base/Texts.h"
 #include "frmMain.h"
 
 #include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -21,16 +26,18 @@ QStringList Arguments(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
-    if (const std::optional<int> status = AnswerHelpOrVersion(Arguments(argc, argv)))
+    HoldClosedStandardStreams();
+    if (const std::optional<int> status = AnswerCommandLine(Arguments(argc, argv)))
         return *status;
     SetWindowFormatAsDefault();
-    // The program writes no files: not even Qt's cache of compiled shaders.
-    QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
     ExitQuietlyWithoutADisplay();
     QApplication app(argc, argv);
     KeepQtMessages();
-    if (const std::optional<int> status = AnswerCommandLine(QCoreApplication::arguments()))
-        return *status;
+    if (!PlatformShowsGlWidgets()) {
+        std::fprintf(stderr, "%s: %s\n", Text::ProgramName,
+                     qPrintable(QString::fromLatin1(Text::NoGlWidgets).arg(QGuiApplication::platformName())));
+        return EXIT_FAILURE;
+    }
     QGuiApplication::setDesktopFileName(QStringLiteral(HANDVIEW_APP_ID));
     frmMain window;
     try {

@@ -27,6 +27,7 @@ inline constexpr std::string_view FloatingPointFailure = "Floating-point failure
 inline constexpr std::string_view PropertyFailure = "A property could not be read or written";
 inline constexpr std::string_view PlatformCallFailure = "A platform function could not be reached";
 inline constexpr std::string_view OutOfMemory = "Not enough memory for the drawing";
+inline constexpr std::string_view NoDrawingBuffer = "The buffer for the drawing could not be made";
 
 // GLU's failure to make the marker's quadric, in GLU's name.
 inline constexpr std::string_view GluSource = "GLU";
@@ -34,6 +35,7 @@ inline constexpr std::string_view NoQuadric = "Could not create a quadric object
 
 // The ends of the program.
 inline constexpr std::string_view NoPixelFormat = "Could not retrieve pixel format!";
+inline constexpr std::string_view NoRenderContext = "Could not create rendering context!";
 inline constexpr std::string_view FatalTitle = "Fatal Error In ";
 inline constexpr std::string_view FatalPrefix = "Fatal Error: ";
 inline constexpr std::string_view UnhandledNumber = "Unhandled error #";
@@ -55,6 +57,10 @@ inline constexpr const char *Summary =
 inline constexpr const char *HelpOption = "Prints this summary and exits.";
 inline constexpr const char *VersionOption = "Prints the version and exits.";
 inline constexpr const char *UnexpectedArgument = "unexpected argument '%1'";
+inline constexpr const char *UnknownOption = "unknown option '%1'";
+inline constexpr const char *MissingValue = "missing value after '%1'";
+inline constexpr const char *WriteError = "write error: ";
 inline constexpr const char *NoDisplay = "no display could be reached; check ";
+inline constexpr const char *NoGlWidgets = "Qt's platform '%1' cannot show an OpenGL drawing";
 
 } // namespace Text

@@ -9,7 +9,7 @@ void CreateRenderContext(RenderPlatform &platform, ContextHandle &renderContext,
 {
     renderContext = platform.CreateContext();
     if (renderContext == 0 || !platform.MakeCurrent(renderContext))
-        fatalError(std::string(Text::NoPixelFormat));
+        fatalError(std::string(Text::NoRenderContext));
 }
 
 void ReleaseRenderContext(RenderPlatform &platform, ContextHandle &renderContext)

@@ -25,9 +25,10 @@ ensure_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
 }
 
-# To build and run the viewer: the compiler and Qt, Mesa's GL and GLU, Qt's
+# To build and run the viewer: the compiler and Qt (with the header that
+# tells what a platform plugin can show), Mesa's GL and GLU, Qt's
 # window-system plugins and a font for the captions.
-BUILD_PACKAGES=(cmake g++ make qt6-base-dev libqt6opengl6-dev libglu1-mesa-dev libgl1-mesa-dri
+BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-base-private-dev libqt6opengl6-dev libglu1-mesa-dev libgl1-mesa-dri
                 qt6-qpa-plugins fonts-dejavu-core)
 # To run the suite headless and check the install and the Debian package:
 # an X server and input, Wayland, desktop-entry, AppStream and man page

@@ -118,8 +118,18 @@ private slots:
     void writesNoFiles();
     void commandLine_data();
     void commandLine();
+    void answersThatCannotBeWritten_data();
+    void answersThatCannotBeWritten();
+    void startedWithAStreamClosed_data();
+    void startedWithAStreamClosed();
+    void qtOptionsStillWork();
+    void platformsThatCannotShowTheDrawing_data();
+    void platformsThatCannotShowTheDrawing();
+    void platformThatCannotStart_data();
+    void platformThatCannotStart();
     void stepCycleAndMoveTheLight();
     void scaledScreenFillsTheWindow();
+    void screenScaledToNothingReportsNothing();
 
 private:
     QImage Reference(int keyFrame, int lightAngle);
@@ -242,7 +252,8 @@ void tst_EndToEnd::withoutADisplayOneLine()
 
 void tst_EndToEnd::writesNoFiles()
 {
-    // A home of its own; Mesa's shader cache there is the driver's, not ours.
+    // A home of its own. The shader caches there are the GL driver's and
+    // Qt's, as for every program; nothing else is written.
     const QTemporaryDir home;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home.path());
@@ -261,7 +272,7 @@ void tst_EndToEnd::writesNoFiles()
     QDirIterator files(home.path(), QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString file = QDir(home.path()).relativeFilePath(files.next());
-        if (!file.startsWith(QLatin1String(".cache/mesa_shader_cache")))
+        if (!file.startsWith(QLatin1String(".cache/mesa_shader_cache")) && !file.startsWith(QLatin1String(".cache/qtshadercache-")))
             written << file;
     }
     QVERIFY2(written.isEmpty(), qPrintable(written.join(QLatin1String(", "))));
@@ -270,18 +281,39 @@ void tst_EndToEnd::writesNoFiles()
 void tst_EndToEnd::commandLine_data()
 {
     QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("withoutDisplay");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
 
     const QString usage = QStringLiteral("Usage: handview [options]\n");
-    QTest::newRow("--version") << QStringList{"--version"} << 0 << "handview 1.0.0\n" << "";
-    QTest::newRow("-v") << QStringList{"-v"} << 0 << "handview 1.0.0\n" << "";
-    QTest::newRow("--help") << QStringList{"--help"} << 0 << usage << "";
-    QTest::newRow("unknown option") << QStringList{"--no-such-option"} << 2 << ""
-                                    << "handview: Unknown option 'no-such-option'.\n\n" + usage;
-    QTest::newRow("an argument") << QStringList{"hand.obj"} << 2 << ""
-                                 << "handview: unexpected argument 'hand.obj'\n\n" + usage;
+    struct Row {
+        const char *name;
+        QStringList arguments;
+        int status;
+        QString out;
+        QString err;
+    };
+    const Row rows[] = {
+        {"--version", {"--version"}, 0, "handview 1.0.0\n", ""},
+        {"-v", {"-v"}, 0, "handview 1.0.0\n", ""},
+        {"--help", {"--help"}, 0, usage, ""},
+        // Every complaint names the argument as it was typed.
+        {"unknown option", {"--no-such-option"}, 2, "", "handview: unknown option '--no-such-option'\n\n" + usage},
+        {"unknown option with a value", {"--frobnicate=3"}, 2, "",
+         "handview: unknown option '--frobnicate=3'\n\n" + usage},
+        {"one-dash word", {"-sync"}, 2, "", "handview: unknown option '-sync'\n\n" + usage},
+        {"after Qt's options", {"-style", "Fusion", "-reverse", "-foo"}, 2, "",
+         "handview: unknown option '-foo'\n\n" + usage},
+        {"Qt's option without its value", {"-platform"}, 2, "",
+         "handview: missing value after '-platform'\n\n" + usage},
+        {"an argument", {"hand.obj"}, 2, "", "handview: unexpected argument 'hand.obj'\n\n" + usage},
+        {"an argument after --", {"--", "--help"}, 2, "", "handview: unexpected argument '--help'\n\n" + usage},
+    };
+    for (const Row &row : rows) {
+        QTest::newRow(row.name) << row.arguments << false << row.status << row.out << row.err;
+        QTest::addRow("%s, no display", row.name) << row.arguments << true << row.status << row.out << row.err;
+    }
 }
 
 void tst_EndToEnd::commandLine()
@@ -292,6 +324,14 @@ void tst_EndToEnd::commandLine()
     QFETCH(QString, err);
     // Each answers and ends by itself: no window waits to be closed.
     QProcess viewer;
+    // The same without a display to reach: the command line comes first.
+    QFETCH(bool, withoutDisplay);
+    if (withoutDisplay) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        viewer.setProcessEnvironment(environment);
+    }
     viewer.start(m_binary, arguments);
     QVERIFY(viewer.waitForFinished(10000));
     QCOMPARE(viewer.exitStatus(), QProcess::NormalExit);
@@ -301,6 +341,136 @@ void tst_EndToEnd::commandLine()
                                    .remove(QRegularExpression(QStringLiteral("^QStandardPaths: .*\n")));
     QVERIFY2(out.isEmpty() ? printed.isEmpty() : printed.startsWith(out), qPrintable(printed));
     QVERIFY2(err.isEmpty() ? complained.isEmpty() : complained.startsWith(err), qPrintable(complained));
+}
+
+void tst_EndToEnd::answersThatCannotBeWritten_data()
+{
+    QTest::addColumn<QString>("redirect");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("--help to a full disk") << ">/dev/full" << "--help" << "No space left on device";
+    QTest::newRow("--version to a full disk") << ">/dev/full" << "--version" << "No space left on device";
+    QTest::newRow("--help, stdout closed") << ">&-" << "--help" << "Bad file descriptor";
+    QTest::newRow("--version, stdout closed") << ">&-" << "--version" << "Bad file descriptor";
+}
+
+void tst_EndToEnd::answersThatCannotBeWritten()
+{
+    QFETCH(QString, redirect);
+    QFETCH(QString, option);
+    QFETCH(QString, err);
+    QProcess viewer;
+    viewer.start(QStringLiteral("sh"), {"-c", QStringLiteral("exec \"$0\" %1 %2").arg(option, redirect), m_binary});
+    QVERIFY(viewer.waitForFinished(10000));
+    QCOMPARE(viewer.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(viewer.exitCode(), 1);
+    QCOMPARE(QString::fromLocal8Bit(viewer.readAllStandardError()), QStringLiteral("handview: write error: %1\n").arg(err));
+}
+
+void tst_EndToEnd::startedWithAStreamClosed_data()
+{
+    QTest::addColumn<QString>("redirect");
+    QTest::newRow("stdin") << "<&-";
+    QTest::newRow("stdout") << ">&-";
+    QTest::newRow("stderr") << "2>&-";
+    QTest::newRow("all three") << "<&- >&- 2>&-";
+}
+
+void tst_EndToEnd::startedWithAStreamClosed()
+{
+    // Without its descriptor held, the X connection took the closed number,
+    // Qt's first warning went into it, and the program hung.
+    QFETCH(QString, redirect);
+    QProcess viewer;
+    viewer.start(QStringLiteral("sh"), {"-c", QStringLiteral("exec \"$0\" %1").arg(redirect), m_binary});
+    QVERIFY(viewer.waitForStarted());
+    const std::optional<WId> window = FindWindow(viewer.processId(), QStringLiteral("Hand"));
+    QVERIFY2(window, "the viewer's window did not show");
+    QVERIFY(ShowsPicture(*window, Reference(0, 0), QStringLiteral("stream-closed")));
+    ClickAt(*window, QPoint(20, 20));
+    QVERIFY(ShowsPicture(*window, Reference(0, 20), QStringLiteral("stream-closed-pressed")));
+    RequestClose(*window);
+    QVERIFY(viewer.waitForFinished(10000));
+    QCOMPARE(viewer.exitCode(), 0);
+}
+
+void tst_EndToEnd::qtOptionsStillWork()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    m_viewer.setProcessEnvironment(environment);
+    m_viewer.start(m_binary, {"-geometry", "300x200+10+20", "-style", "Fusion", "-reverse", "-name", "hand"});
+    QVERIFY(m_viewer.waitForStarted());
+    const std::optional<WId> window = FindWindow(m_viewer.processId(), QStringLiteral("Hand"));
+    QVERIFY2(window, "the viewer's window did not show");
+    QTRY_COMPARE(Shot(*window).size(), QSize(300, 200));
+    RequestClose(*window);
+    QVERIFY(m_viewer.waitForFinished(10000));
+    QCOMPARE(m_viewer.exitCode(), 0);
+}
+
+void tst_EndToEnd::platformsThatCannotShowTheDrawing_data()
+{
+    QTest::addColumn<QString>("platform");
+    // Every plugin Debian's Qt ships that starts here without a GL widget:
+    // eglfs and linuxfb need a display device, minimalegl a frame buffer.
+    for (const char *platform : {"offscreen", "minimal", "vnc", "vkkhrdisplay"})
+        QTest::newRow(platform) << platform;
+}
+
+void tst_EndToEnd::platformsThatCannotShowTheDrawing()
+{
+    QFETCH(QString, platform);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    QProcess viewer;
+    viewer.setProcessEnvironment(environment);
+    viewer.start(m_binary, {});
+    QVERIFY(viewer.waitForFinished(10000));
+    QCOMPARE(viewer.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(viewer.exitCode(), 1);
+    const QString complained = QString::fromLocal8Bit(viewer.readAllStandardError());
+    QVERIFY2(complained.endsWith(QStringLiteral("handview: Qt's platform '%1' cannot show an OpenGL drawing\n").arg(platform)),
+             qPrintable(complained));
+    QVERIFY(viewer.readAllStandardOutput().isEmpty());
+}
+
+void tst_EndToEnd::platformThatCannotStart_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("variable");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("said");
+    const QString notFound = QStringLiteral("Could not find the Qt platform plugin \"nonsense\"");
+    QTest::newRow("-platform nonsense") << QStringList{"-platform", "nonsense"} << "" << "" << notFound;
+    QTest::newRow("QT_QPA_PLATFORM=nonsense") << QStringList{} << "QT_QPA_PLATFORM" << "nonsense" << notFound;
+    // Warnings made fatal end at the first of them, which is shown.
+    QTest::newRow("fatal warnings, no display") << QStringList{} << "QT_FATAL_WARNINGS" << "1"
+                                                << "could not connect to display";
+}
+
+void tst_EndToEnd::platformThatCannotStart()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, variable);
+    QFETCH(QString, value);
+    QFETCH(QString, said);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!variable.isEmpty())
+        environment.insert(variable, value);
+    if (variable == QLatin1String("QT_FATAL_WARNINGS"))
+        environment.remove(QStringLiteral("DISPLAY"));
+    QProcess viewer;
+    viewer.setProcessEnvironment(environment);
+    viewer.start(m_binary, arguments);
+    QVERIFY(viewer.waitForFinished(10000));
+    const QString complained = QString::fromLocal8Bit(viewer.readAllStandardError());
+    QVERIFY2(complained.contains(said), qPrintable(complained));
+    QVERIFY2(!complained.contains(QStringLiteral("no display could be reached")), qPrintable(complained));
+    if (variable == QLatin1String("QT_FATAL_WARNINGS"))
+        return; // Qt aborts, as it was asked to
+    QCOMPARE(viewer.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(viewer.exitCode(), 1);
+    QVERIFY2(complained.contains(QStringLiteral("Available platform plugins are:")), qPrintable(complained));
 }
 
 void tst_EndToEnd::stepCycleAndMoveTheLight()
@@ -361,6 +531,19 @@ void tst_EndToEnd::scaledScreenFillsTheWindow()
     RequestClose(*window);
     QVERIFY(m_viewer.waitForFinished(10000));
     QCOMPARE(m_viewer.exitCode(), 0);
+}
+
+void tst_EndToEnd::screenScaledToNothingReportsNothing()
+{
+    // No device pixels: nothing is drawn and nothing reported, not even in
+    // a box that could not be seen and would never be closed.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("0"));
+    QVERIFY(Start(environment));
+    QTest::qWait(2000);
+    QVERIFY(m_viewer.state() == QProcess::Running);
+    QVERIFY(Xdotool({"search", "--all", "--pid", QString::number(m_viewer.processId()), "--name", "Hand Viewer"})
+                .isEmpty());
 }
 
 HANDVIEW_GUI_TEST_MAIN(tst_EndToEnd)

@@ -29,6 +29,8 @@ private slots:
     void accessibleNames_data();
     void accessibleNames();
     void keyboardWorksTheButtons();
+    void keysThatPressAFocusedButton_data();
+    void keysThatPressAFocusedButton();
     void sliderKeys_data();
     void sliderKeys();
     void resizingMovesNoControl();
@@ -237,6 +239,43 @@ void tst_Window::keyboardWorksTheButtons()
     QCOMPARE(m_viewer.window->Animation().CurrentKeyFrame, 0);
 }
 
+void tst_Window::keysThatPressAFocusedButton_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("keyFrameAfter");
+    const int keypad = Qt::KeypadModifier;
+    // From key frame 3: Advance shows 4, Goto Back 2; 3 means nothing was pressed.
+    QTest::newRow("Space on Advance") << "cmdAdvance" << int(Qt::Key_Space) << 0 << 4;
+    QTest::newRow("Return on Advance") << "cmdAdvance" << int(Qt::Key_Return) << 0 << 4;
+    QTest::newRow("keypad Enter on Advance") << "cmdAdvance" << int(Qt::Key_Enter) << keypad << 4;
+    QTest::newRow("Return on Goto Back") << "cmdRetreat" << int(Qt::Key_Return) << 0 << 2;
+    QTest::newRow("Escape on Advance") << "cmdAdvance" << int(Qt::Key_Escape) << 0 << 3;
+    QTest::newRow("a on Advance") << "cmdAdvance" << int(Qt::Key_A) << 0 << 3;
+    // No button is a default button: on a slider, Return presses nothing.
+    QTest::newRow("Return on the yaw slider") << "sliderYaw" << int(Qt::Key_Return) << 0 << 3;
+}
+
+void tst_Window::keysThatPressAFocusedButton()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, keyFrameAfter);
+    m_viewer = Viewer::Create();
+    QVERIFY(m_viewer.Show());
+    m_viewer.window->Animation().CurrentKeyFrame = 3;
+    QWidget *control = m_viewer.window->findChild<QWidget *>(focus);
+    control->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), control);
+    const int swaps = m_viewer.platform->swaps;
+    QTest::keyClick(control, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(m_viewer.window->Animation().CurrentKeyFrame, keyFrameAfter);
+    QCOMPARE(m_viewer.platform->swaps, swaps + (keyFrameAfter != 3 ? 1 : 0));
+    QCOMPARE(m_viewer.Control<QSlider>("sliderYaw")->value(), 35);
+}
+
 void tst_Window::sliderKeys_data()
 {
     QTest::addColumn<QString>("name");
@@ -417,7 +456,7 @@ void tst_Window::noContextIsFatal()
     m_viewer = Viewer::Create(faults);
     m_viewer.window->show();
     QTRY_COMPARE(m_closer->boxes.size(), std::size_t{1});
-    QCOMPARE(m_closer->boxes.front().text, QStringLiteral("Fatal Error: Could not retrieve pixel format!"));
+    QCOMPARE(m_closer->boxes.front().text, QStringLiteral("Fatal Error: Could not create rendering context!"));
     QTRY_VERIFY(!m_viewer.window->isVisible());
     QCOMPARE(m_viewer.window->ExitStatus(), EXIT_FAILURE);
     // Nothing was held, so nothing is released.
