@@ -3,6 +3,7 @@
 #include "ErrorReport.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QThread>
 #include <QWidget>
 
@@ -91,6 +92,7 @@ void ErrorReporter::ShowPendingReports()
         const std::string text = m_pending.front();
         m_pending.pop_front();
         ShowErrorReport(m_window.isVisible() ? &m_window : nullptr, text);
+        TakeTheBoxesUncover();
     }
     // The window may have been closed, or the program ended, meanwhile.
     if (m_state == Lifecycle::Reporting)
@@ -100,6 +102,17 @@ void ErrorReporter::ShowPendingReports()
         m_frameMissed = false;
         m_drawAgain();
     }
+}
+
+// A box uncovers the drawing as it moves and as it closes, and the window
+// system tells so later, as exposes. They are the report's own: Qt puts the
+// last frame back, and no frame is drawn for them. Drawn, a frame that fails
+// again would open its report again, and so on for ever. Those of the close
+// are taken here, while the report still counts as open.
+void ErrorReporter::TakeTheBoxesUncover()
+{
+    QGuiApplication::sync();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void ErrorReporter::FrameMissed()

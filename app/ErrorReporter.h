@@ -76,6 +76,7 @@ private:
     void UnhandledError(const ErrorRecord &error);
     void EndProgram(int status);
     void Enter(Lifecycle state);
+    void TakeTheBoxesUncover();
 
     QWidget &m_window;
     std::function<void()> m_drawAgain;

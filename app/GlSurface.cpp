@@ -7,8 +7,11 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QOpenGLContext>
+#include <QWindow>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 GlSurface::GlSurface(SurfaceEvents &events, ErrorReporter &reporter, QWidget *parent)
     : QOpenGLWidget(parent),
@@ -118,9 +121,10 @@ bool GlSurface::FollowClientArea(QSize clientArea)
 
 QSize GlSurface::LargestSurface() const
 {
-    if (m_largestDeviceSize.isEmpty())
-        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     const qreal ratio = devicePixelRatioF();
+    // A screen scaled to nothing has no device pixels to bound.
+    if (m_largestDeviceSize.isEmpty() || !(ratio > 0.0) || !std::isfinite(ratio))
+        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     return QSize(int(m_largestDeviceSize.width() / ratio), int(m_largestDeviceSize.height() / ratio));
 }
 
@@ -151,9 +155,11 @@ void GlSurface::KeepViewport()
     m_viewportKept = true;
 }
 
-bool GlSurface::BindBackBuffer()
+gl::FrameBuffer GlSurface::BindBackBuffer()
 {
     const QSize wanted = DeviceSize().boundedTo(m_largestDeviceSize);
+    if (wanted.isEmpty())
+        return gl::FrameBuffer::NoPixels;
     if (m_frameBuffer == 0 || wanted != m_bufferSize) {
         ReleaseBackBuffer();
         m_bufferSize = wanted;
@@ -167,15 +173,18 @@ bool GlSurface::BindBackBuffer()
         glBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colorBuffer);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depthBuffer);
-        // Out of memory: no frame now; the next one tries again.
+        // No frame now; the next one tries again.
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            bool outOfMemory = false;
+            for (GLenum error; (error = glGetError()) != GL_NO_ERROR;)
+                outOfMemory = outOfMemory || error == GL_OUT_OF_MEMORY;
             ReleaseBackBuffer();
             glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
-            return false;
+            return outOfMemory ? gl::FrameBuffer::OutOfMemory : gl::FrameBuffer::Incomplete;
         }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer);
-    return true;
+    return gl::FrameBuffer::Ready;
 }
 
 bool GlSurface::PresentBackBuffer()
@@ -223,6 +232,8 @@ void GlSurface::initializeGL()
     m_largestDeviceSize = QSize(std::min({texture, renderbuffer, viewport[0]}),
                                 std::min({texture, renderbuffer, viewport[1]}));
     connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &GlSurface::ReleaseWithContext);
+    window()->installEventFilter(this);
+    window()->windowHandle()->installEventFilter(this);
     m_events.SurfaceInitialized();
     LoadRenderContext();
 }
@@ -249,4 +260,22 @@ void GlSurface::mousePressEvent(QMouseEvent *event)
     // push button); a press on a control still never moves the light.
     if (!childAt(event->position().toPoint()))
         m_events.SurfacePressed();
+}
+
+// Exposed again (uncovered, restored, mapped), the window would show the
+// last frame put back by Qt, not the current state: it is a repaint, and
+// draws a frame like every other. Marked before Qt handles the expose, the
+// frame is drawn as part of it.
+bool GlSurface::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == window() && event->type() == QEvent::Resize) {
+        // Out of sight (at no height), the window comes back with two.
+        m_resizeExposes = window()->windowHandle()->isExposed() ? 1 : 2;
+    } else if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
+        if (m_resizeExposes > 0)
+            --m_resizeExposes;
+        else if (m_reporter.CanDraw())
+            update();
+    }
+    return QOpenGLWidget::eventFilter(watched, event);
 }

@@ -63,7 +63,7 @@ public:
     void ReleaseRenderContext();
 
     // The platform's side of a frame; need the context current.
-    bool BindBackBuffer();
+    gl::FrameBuffer BindBackBuffer();
     bool PresentBackBuffer();
     void ReleaseBackBuffer();
 
@@ -72,6 +72,7 @@ protected:
     void resizeGL(int w, int h) override;
     void paintGL() override;
     void mousePressEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void LoadRenderContext();
@@ -101,4 +102,7 @@ private:
     // fractional scale): the one the view set-up left is kept and restored.
     std::array<GLint, 4> m_viewport{};
     bool m_viewportKept = false;
+    // Qt exposes the window after each resize of it: those exposes are the
+    // resize's, which has drawn its frame already.
+    int m_resizeExposes = 0;
 };

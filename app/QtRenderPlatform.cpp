@@ -64,7 +64,7 @@ bool QtRenderPlatform::DeleteContext(gl::ContextHandle context)
     return true;
 }
 
-bool QtRenderPlatform::BeginFrame()
+gl::FrameBuffer QtRenderPlatform::BeginFrame()
 {
     return m_surface.BindBackBuffer();
 }

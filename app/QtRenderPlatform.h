@@ -15,7 +15,7 @@ public:
     gl::ContextHandle CreateContext() override;
     bool MakeCurrent(gl::ContextHandle context) override;
     bool DeleteContext(gl::ContextHandle context) override;
-    bool BeginFrame() override;
+    gl::FrameBuffer BeginFrame() override;
     bool SwapBuffers() override;
 
 private:

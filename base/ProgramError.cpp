@@ -26,6 +26,8 @@ constexpr KindText TextOf(ErrorKind kind)
         return {1005, Text::PlatformCallFailure};
     case ErrorKind::OutOfMemory:
         return {1007, Text::OutOfMemory};
+    case ErrorKind::DrawingBufferFailure:
+        return {1008, Text::NoDrawingBuffer};
     }
     return {1000, Text::UnknownError};
 }

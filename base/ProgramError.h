@@ -13,6 +13,7 @@ enum class ErrorKind {
     PropertyFailure,
     PlatformCallFailure,
     OutOfMemory,
+    DrawingBufferFailure,
 };
 
 // What a report shows of a failure.

@@ -28,7 +28,7 @@ private:
         gl::ContextHandle CreateContext() override { return 1; }
         bool MakeCurrent(gl::ContextHandle) override { return true; }
         bool DeleteContext(gl::ContextHandle) override { return true; }
-        bool BeginFrame() override { return true; }
+        gl::FrameBuffer BeginFrame() override { return gl::FrameBuffer::Ready; }
         bool SwapBuffers() override { return true; }
     };
 

@@ -24,7 +24,7 @@ public:
     ContextHandle CreateContext() override { return m_inner->CreateContext(); }
     bool MakeCurrent(ContextHandle context) override { return m_inner->MakeCurrent(context); }
     bool DeleteContext(ContextHandle context) override { return m_inner->DeleteContext(context); }
-    bool BeginFrame() override { return m_inner->BeginFrame(); }
+    FrameBuffer BeginFrame() override { return m_inner->BeginFrame(); }
     bool SwapBuffers() override { return m_inner->SwapBuffers(); }
 
 private:

@@ -9,6 +9,14 @@ struct PixelFormatRequest;
 // 0 means that no context is held.
 using ContextHandle = std::uintptr_t;
 
+// What became of the buffer a frame is to be drawn into.
+enum class FrameBuffer {
+    Ready,
+    NoPixels,    // the surface has no device pixels: there is nothing to draw
+    OutOfMemory,
+    Incomplete,  // GL refused it for another reason
+};
+
 // The window system's side of drawing: one window's drawing surface, its
 // pixel format, its one rendering context and the presenting of a frame.
 // Results are reported but, as with the window system's own calls, callers
@@ -26,9 +34,8 @@ public:
     virtual bool MakeCurrent(ContextHandle context) = 0;
     // Deletes the context and what belongs to it (display lists included).
     virtual bool DeleteContext(ContextHandle context) = 0;
-    // Makes ready the buffer that the next frame is drawn into; false when
-    // there is not enough memory for it.
-    virtual bool BeginFrame() = 0;
+    // Makes ready the buffer that the next frame is drawn into.
+    virtual FrameBuffer BeginFrame() = 0;
     // Shows the frame just drawn.
     virtual bool SwapBuffers() = 0;
 };

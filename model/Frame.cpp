@@ -97,8 +97,16 @@ void RenderFrame(const FrameInput &input, const HandLists &lists, LightMarker &m
     GLint depth = 1;
     glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
     try {
-        if (!platform.BeginFrame())
+        switch (platform.BeginFrame()) {
+        case gl::FrameBuffer::Ready:
+            break;
+        case gl::FrameBuffer::NoPixels:
+            return; // nothing to draw, and nothing to report
+        case gl::FrameBuffer::OutOfMemory:
             throw ProgramError(ErrorKind::OutOfMemory);
+        case gl::FrameBuffer::Incomplete:
+            throw ProgramError(ErrorKind::DrawingBufferFailure);
+        }
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         DrawLight(input, marker, errors);
         DrawHand(input, lists);

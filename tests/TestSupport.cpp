@@ -46,9 +46,13 @@ bool RecordingPlatform::DeleteContext(gl::ContextHandle context)
     return ForwardingPlatform::DeleteContext(context);
 }
 
-bool RecordingPlatform::BeginFrame()
+gl::FrameBuffer RecordingPlatform::BeginFrame()
 {
-    return !faults.noBackBuffer && ForwardingPlatform::BeginFrame();
+    if (faults.noBackBuffer)
+        return gl::FrameBuffer::OutOfMemory;
+    if (faults.incompleteBackBuffer)
+        return gl::FrameBuffer::Incomplete;
+    return ForwardingPlatform::BeginFrame();
 }
 
 bool RecordingPlatform::SwapBuffers()

@@ -33,6 +33,7 @@ public:
         bool swapUnreachable = false;  // the present cannot be reached at all
         bool releaseUnreachable = false; // the delete call cannot be reached
         bool noBackBuffer = false;       // no memory for the buffer a frame is drawn into
+        bool incompleteBackBuffer = false; // GL refuses that buffer for another reason
     };
     Faults faults;
 
@@ -56,7 +57,7 @@ public:
     gl::ContextHandle CreateContext() override;
     bool MakeCurrent(gl::ContextHandle context) override;
     bool DeleteContext(gl::ContextHandle context) override;
-    bool BeginFrame() override;
+    gl::FrameBuffer BeginFrame() override;
     bool SwapBuffers() override;
 };
 

@@ -24,6 +24,7 @@ private slots:
     void noQuadricReportsOncePerFrame();
     void noContextReleasesNothing();
     void noMemoryForTheBackBuffer();
+    void backBufferRefusedForAnotherReason();
     void windowLargerThanGlCanDraw();
 
 private:
@@ -165,6 +166,22 @@ void tst_Faults::noContextReleasesNothing()
     QCOMPARE(std::count(calls.begin(), calls.end(), std::string("delete created"))
                  + std::count(calls.begin(), calls.end(), std::string("delete other")),
              0);
+}
+
+void tst_Faults::backBufferRefusedForAnotherReason()
+{
+    m_viewer = Viewer::Create();
+    QVERIFY(m_viewer.Show());
+    const int swaps = m_viewer.platform->swaps;
+    m_viewer.platform->faults.incompleteBackBuffer = true;
+    m_viewer.Draw(4, 35, 0, 0);
+    QTRY_COMPARE(m_closer->boxes.size(), std::size_t{1});
+    QCOMPARE(m_closer->boxes.front().text,
+             QStringLiteral("Error #1008 has occured in HandView during rendering.\r\n\r\n"
+                            "Description: The buffer for the drawing could not be made"));
+    QCOMPARE(m_viewer.platform->swaps, swaps);
+    m_viewer.platform->faults.incompleteBackBuffer = false;
+    m_closer->boxes.clear();
 }
 
 void tst_Faults::noMemoryForTheBackBuffer()

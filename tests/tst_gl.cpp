@@ -41,7 +41,7 @@ public:
     gl::ContextHandle CreateContext() override { return 0; }
     bool MakeCurrent(gl::ContextHandle) override { return false; }
     bool DeleteContext(gl::ContextHandle) override { return false; }
-    bool BeginFrame() override { return false; }
+    gl::FrameBuffer BeginFrame() override { return gl::FrameBuffer::OutOfMemory; }
     bool SwapBuffers() override { return false; }
 
 private:

@@ -7,9 +7,11 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QWindow>
 
 #include <GL/glu.h>
 #include <dlfcn.h>
+#include <xcb/xcb.h>
 
 #include <cstdio>
 
@@ -104,6 +106,18 @@ extern "C" GLuint glGenLists(GLsizei range)
 namespace {
 
 // Where the controls lie, in device pixels: they cover the drawing.
+// Counts the exposes of a window that leave it exposed.
+struct ExposeCounter : QObject {
+    explicit ExposeCounter(QWindow *window) { window->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed())
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
 std::vector<QRect> ControlAreas(const frmMain &window)
 {
     std::vector<QRect> areas;
@@ -134,8 +148,14 @@ private slots:
     void frameCallSequence_data();
     void frameCallSequence();
     void resizeWhileAReportWaitsRedrawsOnce();
+    void exposeDrawsTheCurrentState_data();
+    void exposeDrawsTheCurrentState();
+    void exposeWhileAReportWaitsDrawsNothing();
 
 private:
+    // Exposes the window again as another client would make X do.
+    enum class Expose { Uncover, MapAgain };
+    void ExposeAgain(Expose how);
     bool Show(QSize size = QSize(474, 468));
     // Compares the screen with the reference of state; saves all three on failure.
     void ExpectPicture(const SceneState &state, const QString &name);
@@ -153,7 +173,8 @@ void tst_Picture::init()
 void tst_Picture::cleanup()
 {
     QVERIFY(m_closer->boxes.empty() || QTest::currentTestFailed()
-            || QTest::currentTestFunction() == QByteArray("resizeWhileAReportWaitsRedrawsOnce"));
+            || QTest::currentTestFunction() == QByteArray("resizeWhileAReportWaitsRedrawsOnce")
+            || QTest::currentTestFunction() == QByteArray("exposeWhileAReportWaitsDrawsNothing"));
     m_viewer = Viewer();
     m_closer.reset();
 }
@@ -363,6 +384,86 @@ void tst_Picture::resizeWhileAReportWaitsRedrawsOnce()
     QCOMPARE(m_viewer.platform->swaps, swapsWhileOpen + 1);
     QCOMPARE(m_closer->boxes.size(), std::size_t{1});
     ExpectPicture({6, 35, 0, 20}, QStringLiteral("after-report"));
+}
+
+void tst_Picture::ExposeAgain(Expose how)
+{
+    QWindow *shown = m_viewer.window->windowHandle();
+    if (how == Expose::Uncover) {
+        // Another top-level window over the whole of it, then gone.
+        QWidget cover;
+        cover.setGeometry(m_viewer.window->geometry().adjusted(-10, -10, 10, 10));
+        cover.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&cover));
+        QGuiApplication::sync();
+        QTest::qWait(50);
+        cover.hide();
+        return;
+    }
+    // Unmapped and mapped again behind Qt's back, as a window manager does
+    // for another workspace.
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_unmap_window(x11->connection(), xcb_window_t(shown->winId()));
+    xcb_flush(x11->connection());
+    QTRY_VERIFY(!shown->isExposed());
+    xcb_map_window(x11->connection(), xcb_window_t(shown->winId()));
+    xcb_flush(x11->connection());
+}
+
+void tst_Picture::exposeDrawsTheCurrentState_data()
+{
+    QTest::addColumn<bool>("mapAgain");
+    QTest::newRow("uncovered") << false;
+    QTest::newRow("mapped again") << true;
+}
+
+void tst_Picture::exposeDrawsTheCurrentState()
+{
+    QFETCH(bool, mapAgain);
+    QVERIFY(Show());
+    ExposeCounter exposes(m_viewer.window->windowHandle());
+    // A slider draws nothing by itself; the expose shows its angle.
+    m_viewer.Control<QSlider>("sliderYaw")->setValue(65);
+    const int swaps = m_viewer.platform->swaps;
+    for (int again = 1; again <= 2; ++again) {
+        ExposeAgain(mapAgain ? Expose::MapAgain : Expose::Uncover);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY(exposes.count >= again);
+        QTest::qWait(100);
+        // One frame for every expose Qt was told of, and no other.
+        QCOMPARE(m_viewer.platform->swaps, swaps + exposes.count);
+        ExpectPicture({0, 65, 0, 0}, QStringLiteral("expose-%1").arg(again));
+    }
+    qInfo("%d exposes for two %s", exposes.count, mapAgain ? "maps" : "uncovers");
+}
+
+void tst_Picture::exposeWhileAReportWaitsDrawsNothing()
+{
+    QVERIFY(Show());
+    int swapsWhileOpen = -1;
+    m_closer->whileNextOpen = [&] {
+        swapsWhileOpen = m_viewer.platform->swaps;
+        ExposeAgain(Expose::MapAgain);
+        QTRY_VERIFY(m_viewer.window->windowHandle()->isExposed());
+        QTest::qWait(100);
+    };
+    // The press's frame fails: a report, and the last frame stays on screen.
+    m_viewer.window->Animation().CurrentKeyFrame = 8;
+    m_viewer.Press(QPoint(30, 30));
+    QTRY_COMPARE(m_closer->boxes.size(), std::size_t{1});
+    QTRY_VERIFY(swapsWhileOpen >= 0);
+    // Nothing under the box, nothing as it closes: a frame drawn for the
+    // box's own exposes would fail and report again, for ever.
+    QTest::qWait(200);
+    QCOMPARE(m_viewer.platform->swaps, swapsWhileOpen);
+    QCOMPARE(m_closer->boxes.size(), std::size_t{1});
+    ExpectPicture({0, 35, 0, 0}, QStringLiteral("expose-under-report"));
+    // The next expose draws the state as it is now.
+    m_viewer.window->Animation().CurrentKeyFrame = 5;
+    ExposeAgain(Expose::Uncover);
+    QTRY_COMPARE(m_viewer.platform->swaps, swapsWhileOpen + 1);
+    ExpectPicture({5, 35, 0, 20}, QStringLiteral("expose-after-report"));
 }
 
 HANDVIEW_GUI_TEST_MAIN(tst_Picture)

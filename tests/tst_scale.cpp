@@ -52,6 +52,10 @@ void tst_Scale::drawingCoversEveryDevicePixel()
 {
     QFETCH(QSize, window);
     const qreal scale = m_viewer.window->devicePixelRatioF();
+    // As a user resizes it: to whole device pixels, read back by Qt as a
+    // logical size. (Qt 6.4 composes a window black that the program itself
+    // resizes to a logical size whose device pixels read back otherwise.)
+    window = (QSizeF((QSizeF(window) * scale).toSize()) / scale).toSize();
     qInfo("scale %g", scale);
     m_viewer.window->move(0, 0); // all of it on the screen, to be grabbed
     if (m_viewer.window->size() != window) {
@@ -62,7 +66,7 @@ void tst_Scale::drawingCoversEveryDevicePixel()
     }
     m_viewer.Draw(2, 300, 20, 40);
     const QImage shown = m_viewer.Screen();
-    QCOMPARE(shown.size(), window * scale);
+    QCOMPARE(shown.size(), (QSizeF(window) * scale).toSize());
 
     // Only the controls are left out; the last column and row are compared.
     std::vector<QRect> controls;
