@@ -421,6 +421,10 @@ void tst_EndToEnd::platformsThatCannotShowTheDrawing()
 {
     QFETCH(QString, platform);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // Qt's plugins leave what they allocated to the end of the process.
+    if (environment.contains(QStringLiteral("ASAN_OPTIONS")))
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     QProcess viewer;
     viewer.setProcessEnvironment(environment);

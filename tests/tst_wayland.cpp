@@ -7,6 +7,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
 #include <QTest>
+#include <QWindow>
 
 class tst_Wayland : public QObject {
     Q_OBJECT
@@ -42,6 +43,15 @@ void tst_Wayland::framesOnWayland()
     auto &surface = *viewer.window->findChild<GlSurface *>();
     QVERIFY(IsMarkerYellow(PresentedPixel(surface, QPoint(237, 234))));
     QVERIFY(IsBackground(PresentedPixel(surface, QPoint(3, 3))));
+
+    // The window asks for no minimise or maximise button, but Qt 6.4 draws
+    // the title bar itself here, and its decoration reads no window flags:
+    // what it draws is recorded, to be seen again when Qt changes.
+    QVERIFY(!(viewer.window->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    const QMargins decoration = viewer.window->windowHandle()->frameMargins();
+    qInfo("Qt's own title bar: margins %d, %d, %d, %d", decoration.left(), decoration.top(), decoration.right(),
+          decoration.bottom());
+    QVERIFY(decoration.top() > 0);
 
     const int swaps = viewer.platform->swaps;
     viewer.Click("cmdAdvance");
