@@ -79,6 +79,16 @@ bool ShowsPicture(WId window, const QImage &expected, const QString &name)
     return false;
 }
 
+// The environment with LeakSanitizer's check at exit turned off, in a
+// sanitizer build; unchanged otherwise.
+QProcessEnvironment WithoutLeakCheck(QProcessEnvironment environment)
+{
+    if (environment.contains(QStringLiteral("ASAN_OPTIONS")))
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+    return environment;
+}
+
 // Asks the window to close, as a window manager's close box does.
 void RequestClose(WId window)
 {
@@ -162,10 +172,7 @@ bool tst_EndToEnd::Start(const QProcessEnvironment &given, bool checkLeaks)
     // crashes in this process at exit (about one run in six). The same code
     // is leak-checked inside the other tests; here only ASan and UBSan watch,
     // but on the short fatal path, which no other test takes to its end.
-    QProcessEnvironment environment = given;
-    if (!checkLeaks && environment.contains(QStringLiteral("ASAN_OPTIONS")))
-        environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                           environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+    const QProcessEnvironment environment = checkLeaks ? given : WithoutLeakCheck(given);
     m_viewer.setProcessEnvironment(environment);
     m_viewer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_viewer.start(m_binary, {});
@@ -422,9 +429,7 @@ void tst_EndToEnd::platformsThatCannotShowTheDrawing()
     QFETCH(QString, platform);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // Qt's plugins leave what they allocated to the end of the process.
-    if (environment.contains(QStringLiteral("ASAN_OPTIONS")))
-        environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                           environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+    environment = WithoutLeakCheck(environment);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     QProcess viewer;
     viewer.setProcessEnvironment(environment);
