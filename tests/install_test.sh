@@ -37,8 +37,9 @@ depends=$(dpkg-deb --field "$deb" Depends)
 grep -q libqt6widgets6 <<< "$depends" || { echo "no dependency on Qt"; exit 1; }
 contents=$(dpkg-deb -c "$deb")
 grep -q "./usr/share/applications/$app_id.desktop" <<< "$contents"
-# Errors and warnings fail; information and overrides (each says why) do not.
-lintian --fail-on error,warning "$deb"
+# Every level fails, pedantic and experimental tags included; only an
+# override (each says why) does not.
+lintian --pedantic -I -E --fail-on error,warning,info,pedantic,experimental "$deb"
 dpkg-deb -x "$deb" "$work/root"
 dynamic=$(readelf -d "$work/root/usr/bin/handview")
 if grep -q -e RUNPATH -e RPATH <<< "$dynamic"; then
