@@ -197,11 +197,12 @@ struct Started {
     long pid = 0;
 };
 
-Started StartAndWaitForFirstFrame(QProcess &process, const QString &program, XServer &x)
+Started StartAndWaitForFirstFrame(QProcess &process, const QString &program, XServer &x,
+                                 const QStringList &arguments = {})
 {
     QElapsedTimer clock;
     clock.start();
-    process.start(program, {});
+    process.start(program, arguments);
     process.waitForStarted();
     Started started{-1, long(process.processId())};
     while (clock.elapsed() < 20000) {
@@ -222,6 +223,33 @@ void Stop(QProcess &process)
         process.kill();
         process.waitForFinished();
     }
+}
+
+// Medians over programs started in turns, each watched to its first frame:
+// the time to it, and the peak resident memory half a second later.
+struct StartFigures {
+    std::vector<double> firstFrameMs, peakMiB;
+};
+
+StartFigures StartInTurns(const std::vector<QString> &programs, int runs, const QStringList &arguments = {})
+{
+    XServer x;
+    std::vector<std::vector<double>> start(programs.size()), peak(programs.size());
+    for (int run = 0; run < runs; ++run)
+        for (std::size_t p = 0; p < programs.size(); ++p) {
+            QProcess process;
+            const Started started = StartAndWaitForFirstFrame(process, programs[p], x, arguments);
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            start[p].push_back(started.firstFrameMs);
+            peak[p].push_back(double(PeakResidentKiB(started.pid)) / 1024);
+            Stop(process);
+        }
+    StartFigures figures;
+    for (std::size_t p = 0; p < programs.size(); ++p) {
+        figures.firstFrameMs.push_back(Median(start[p]));
+        figures.peakMiB.push_back(Median(peak[p]));
+    }
+    return figures;
 }
 
 // ---- frames in this process ------------------------------------------------
@@ -382,28 +410,34 @@ int main(int argc, char *argv[])
     // Start-up and peak memory, against the minimal program and the floor,
     // run in turns.
     if (runs("startup")) {
-        XServer x;
-        const QString programs[] = {handview, minimal, floor};
-        std::vector<double> start[3], peak[3];
-        for (int run = 0; run < 9; ++run) {
-            for (int p = 0; p < 3; ++p) {
-                QProcess process;
-                const Started started = StartAndWaitForFirstFrame(process, programs[p], x);
-                std::this_thread::sleep_for(std::chrono::milliseconds(500));
-                start[p].push_back(started.firstFrameMs);
-                peak[p].push_back(double(PeakResidentKiB(started.pid)) / 1024);
-                Stop(process);
-            }
-        }
-        const double startOurs = Median(start[0]), startMinimal = Median(start[1]), startFloor = Median(start[2]);
-        const double peakOurs = Median(peak[0]), peakMinimal = Median(peak[1]), peakFloor = Median(peak[2]);
-        rows.push_back({"start-up to first frame on screen (median of 9)", startOurs, startMinimal, "ms",
+        const StartFigures figures = StartInTurns({handview, minimal, floor}, 15);
+        const double startOurs = figures.firstFrameMs[0], startMinimal = figures.firstFrameMs[1],
+                     startFloor = figures.firstFrameMs[2];
+        const double peakOurs = figures.peakMiB[0], peakMinimal = figures.peakMiB[1], peakFloor = figures.peakMiB[2];
+        rows.push_back({"start-up to first frame on screen (median of 15)", startOurs, startMinimal, "ms",
                         "ratio <= 1.10", startOurs / startMinimal <= 1.10});
-        rows.push_back({"start-up, against the floor", startOurs, startFloor, "ms", "ratio <= 1.05",
-                        startOurs / startFloor <= 1.05});
+        rows.push_back({"start-up, against the floor", startOurs, startFloor, "ms", "ratio <= 1.03",
+                        startOurs / startFloor <= 1.03});
         rows.push_back({"peak resident memory", peakOurs, peakMinimal, "MiB", "ratio <= 1.10",
                         peakOurs / peakMinimal <= 1.10});
         rows.push_back({"peak resident memory, against the floor", peakOurs, peakFloor, "MiB", "-", true});
+    }
+
+    // Peak memory of a large window, against the floor at the same size.
+    // Both take Qt's -geometry, so the first frame is already at that size.
+    // What the viewer may add is its back buffer: 4 bytes of colour and 2 of
+    // depth a pixel.
+    if (runs("large")) {
+        for (const QSize size : {QSize(1920, 1080), QSize(3840, 2160)}) {
+            const QString geometry = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+            const StartFigures figures = StartInTurns({handview, floor}, 5, {QStringLiteral("-geometry"), geometry});
+            const double backBuffer = double(size.width()) * size.height() * 6 / (1024 * 1024);
+            const double added = figures.peakMiB[0] - figures.peakMiB[1];
+            rows.push_back({"peak resident memory at " + std::to_string(size.width()) + " x " +
+                                std::to_string(size.height()) + ", against the floor",
+                            figures.peakMiB[0], figures.peakMiB[1], "MiB",
+                            "added <= back buffer, " + Format(backBuffer, "MiB"), added <= backBuffer * 1.02});
+        }
     }
 
     // Idle: the real program, open and not cycling.
