@@ -48,6 +48,7 @@ bool RecordingPlatform::DeleteContext(gl::ContextHandle context)
 
 gl::FrameBuffer RecordingPlatform::BeginFrame()
 {
+    ++frameStarts;
     if (faults.noBackBuffer)
         return gl::FrameBuffer::OutOfMemory;
     if (faults.incompleteBackBuffer)

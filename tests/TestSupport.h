@@ -38,6 +38,7 @@ public:
     Faults faults;
 
     std::vector<std::string> calls;
+    int frameStarts = 0; // BeginFrame calls: frames attempted
     int swaps = 0;
     // When set, each frame's picture is read back from the buffer it was
     // drawn into just before it is presented.

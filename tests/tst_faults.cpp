@@ -26,6 +26,7 @@ private slots:
     void noMemoryForTheBackBuffer();
     void backBufferRefusedForAnotherReason();
     void windowLargerThanGlCanDraw();
+    void screenScaledToNothing();
 
 private:
     Viewer m_viewer;
@@ -291,6 +292,23 @@ void tst_Faults::windowLargerThanGlCanDraw()
     if (match.mismatched != 0)
         QFAIL(qPrintable(SavePictures(QStringLiteral("after-largest"), shown, expected, match)));
     QVERIFY(m_closer->boxes.empty());
+}
+
+// Run with QT_SCALE_FACTOR=0 (its own ctest entry): a window with no device
+// pixels tries its first frame, draws nothing and reports nothing, not even in a
+// box that could never be seen or closed.
+void tst_Faults::screenScaledToNothing()
+{
+    if (qgetenv("QT_SCALE_FACTOR") != "0")
+        QSKIP("needs a screen scaled to nothing (QT_SCALE_FACTOR=0)");
+    m_viewer = Viewer::Create();
+    QCOMPARE(m_viewer.window->devicePixelRatioF(), 0.0);
+    m_viewer.window->show();
+    QTRY_VERIFY(m_viewer.platform->frameStarts > 0);
+    QTest::qWait(200);
+    QCOMPARE(m_viewer.platform->swaps, 0);
+    QVERIFY(m_closer->boxes.empty());
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 HANDVIEW_GUI_TEST_MAIN(tst_Faults)
