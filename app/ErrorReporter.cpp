@@ -154,6 +154,10 @@ void ErrorReporter::EndProgram(int status)
     m_exitStatus = status;
     Enter(Lifecycle::Ending);
     m_window.close();
+    // Outside any event loop (a load step failing before exec), exit() would
+    // end nothing now and would mark the thread to quit, so that the next
+    // loop, the application's or a wait's, returned at once. The status
+    // reaches main through ExitStatus instead.
     if (QThread::currentThread()->loopLevel() > 0)
         QCoreApplication::exit(status);
 }

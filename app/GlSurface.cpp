@@ -97,7 +97,8 @@ bool GlSurface::DrawNow()
 {
     if (m_renderContext == 0 || !m_reporter.CanDraw())
         return false;
-    // Qt paints a GL widget as part of its window's update request.
+    // Qt paints a GL widget only as part of its window's update request, which
+    // also composes the window: repaint() would draw no frame now.
     update();
     QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
     return true;
@@ -225,6 +226,9 @@ void GlSurface::ReleaseWithContext()
 void GlSurface::initializeGL()
 {
     initializeOpenGLFunctions();
+    // Qt draws the widget into a texture that it composes with the window,
+    // the back buffer is a renderbuffer, and the viewport has its own limit:
+    // the smallest of the three bounds the surface.
     GLint texture = 0, renderbuffer = 0, viewport[2] = {};
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);

@@ -27,8 +27,7 @@ public:
     AnimationState &Animation() { return m_animation; }
     GlSurface &Surface() { return *m_surface; }
     gl::ContextHandle RenderContext() const { return m_surface->RenderContext(); }
-    // The status the program ends with; 0 unless it was ended by an error.
-    int ExitStatus() const { return m_reporter.ExitStatus(); }
+    int ExitStatus() const { return m_reporter.ExitStatus(); } // see ErrorReporter
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -23,6 +23,7 @@
 #include <QTimer>
 
 #include <xcb/xcb.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
