@@ -6,6 +6,7 @@
 set -euo pipefail
 build=$1
 app_id=$2
+build_type=${3:-}
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -38,8 +39,12 @@ grep -q libqt6widgets6 <<< "$depends" || { echo "no dependency on Qt"; exit 1; }
 contents=$(dpkg-deb -c "$deb")
 grep -q "./usr/share/applications/$app_id.desktop" <<< "$contents"
 # Every level fails, pedantic and experimental tags included; only an
-# override (each says why) does not.
-lintian --pedantic -I -E --fail-on error,warning,info,pedantic,experimental "$deb"
+# override (each says why) does not. A Debug build is not optimised, and
+# fortified functions need the optimiser: there, and only there, their
+# absence is expected.
+unfortified=()
+[ "$build_type" != Debug ] || unfortified=(--suppress-tags hardening-no-fortify-functions)
+lintian --pedantic -I -E --fail-on error,warning,info,pedantic,experimental "${unfortified[@]}" "$deb"
 dpkg-deb -x "$deb" "$work/root"
 dynamic=$(readelf -d "$work/root/usr/bin/handview")
 if grep -q -e RUNPATH -e RPATH <<< "$dynamic"; then
