@@ -13,9 +13,8 @@
 #include <cmath>
 #include <utility>
 
-GlSurface::GlSurface(SurfaceEvents &events, ErrorReporter &reporter, QWidget *parent)
+GlSurface::GlSurface(ErrorReporter &reporter, QWidget *parent)
     : QOpenGLWidget(parent),
-      m_events(events),
       m_reporter(reporter),
       m_platform(std::make_unique<QtRenderPlatform>(*this))
 {
@@ -53,25 +52,21 @@ void GlSurface::SetupPixelFormat()
     gl::SetupPixelFormat(*m_platform, EndsTheProgram());
 }
 
-// The rest of the load sequence, once Qt has made the context.
-void GlSurface::LoadRenderContext()
+void GlSurface::CreateRenderContext()
 {
-    if (!m_reporter.BeginStarting())
-        return;
-    try {
-        gl::CreateRenderContext(*m_platform, m_renderContext, EndsTheProgram());
-        gl::InitViewState(ClientSize());
-        KeepViewport();
-        m_events.StartAnimation();
-        m_lists.PalmList = model::BuildBoxList(0.5f);
-        m_lists.SegmentList = model::BuildBoxList(0.25f);
-        DrawFrame();
-    } catch (const ProgramError &error) {
-        m_reporter.Report(error.record(), Phase::Initialization);
-    } catch (const ProgramEnd &) {
-        // FatalError has seen to the end of the program.
-    }
-    m_reporter.EndStarting();
+    gl::CreateRenderContext(*m_platform, m_renderContext, EndsTheProgram());
+}
+
+void GlSurface::InitView()
+{
+    gl::InitViewState(ClientSize());
+    KeepViewport();
+}
+
+void GlSurface::BuildLists()
+{
+    m_lists.PalmList = model::BuildBoxList(0.5f);
+    m_lists.SegmentList = model::BuildBoxList(0.25f);
 }
 
 void GlSurface::ResizeToClientArea()
@@ -90,7 +85,7 @@ void GlSurface::ResizeToClientArea()
 
 void GlSurface::DrawFrame()
 {
-    model::RenderFrame(m_events.FrameToDraw(), m_lists, m_marker, *m_platform, m_reporter);
+    model::RenderFrame(m_frameSource(), m_lists, m_marker, *m_platform, m_reporter);
 }
 
 bool GlSurface::DrawNow()
@@ -238,8 +233,7 @@ void GlSurface::initializeGL()
     connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &GlSurface::ReleaseWithContext);
     window()->installEventFilter(this);
     window()->windowHandle()->installEventFilter(this);
-    m_events.SurfaceInitialized();
-    LoadRenderContext();
+    emit contextReady();
 }
 
 void GlSurface::resizeGL(int, int)
@@ -263,7 +257,7 @@ void GlSurface::mousePressEvent(QMouseEvent *event)
     // A control passes on the buttons it does not use (a right click on a
     // push button); a press on a control still never moves the light.
     if (!childAt(event->position().toPoint()))
-        m_events.SurfacePressed();
+        emit pressed();
 }
 
 // Exposed again (uncovered, restored, mapped), the window would show the

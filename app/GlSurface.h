@@ -16,18 +16,6 @@
 
 class ErrorReporter;
 
-// What the surface needs of its window.
-class SurfaceEvents {
-public:
-    virtual void SurfaceInitialized() = 0; // the context exists; the load steps come next
-    virtual void StartAnimation() = 0;     // the load step between the view and the box lists
-    virtual model::FrameInput FrameToDraw() const = 0;
-    virtual void SurfacePressed() = 0;     // any button, where no control lies
-
-protected:
-    ~SurfaceEvents() = default;
-};
-
 // The window's client area as a GL surface: the load steps that need the
 // context, the box lists and the marker, the view, and the frames. Frames
 // are drawn into a back buffer of its own and reach the widget's
@@ -37,7 +25,7 @@ class GlSurface : public QOpenGLWidget, protected QOpenGLExtraFunctions {
     Q_OBJECT
 
 public:
-    GlSurface(SurfaceEvents &events, ErrorReporter &reporter, QWidget *parent);
+    GlSurface(ErrorReporter &reporter, QWidget *parent);
     ~GlSurface() override;
 
     // For tests: wrap receives the platform in use and returns the one to
@@ -48,8 +36,19 @@ public:
     // For tests: where the marker's quadric comes from. Before the first frame.
     void UseQuadricFactory(model::LightMarker::QuadricFactory newQuadric);
 
-    // The load step before the context: may end the program (ProgramEnd).
+    // What a frame draws, asked for at every frame.
+    using FrameSource = std::function<model::FrameInput()>;
+    void DrawFrom(FrameSource source) { m_frameSource = std::move(source); }
+
+    // The load steps, in their order: the one before the context, then,
+    // once contextReady, those that need it. Each may end the program
+    // (ProgramEnd) or throw the ProgramError of its step.
     void SetupPixelFormat();
+    void CreateRenderContext();
+    void InitView();
+    void BuildLists();
+    // The load sequence's own frame, drawn inside Qt's GL callback.
+    void DrawFrame();
     gl::ContextHandle RenderContext() const { return m_renderContext; }
     // Draws one frame and shows it before returning, as the paint event
     // would. False, drawing nothing, while no frame may be drawn.
@@ -67,6 +66,13 @@ public:
     bool PresentBackBuffer();
     void ReleaseBackBuffer();
 
+signals:
+    // Qt has made the context and made it current: the load steps that need
+    // it run now, inside Qt's GL callback.
+    void contextReady();
+    // Any button, where no control lies.
+    void pressed();
+
 protected:
     void initializeGL() override;
     void resizeGL(int w, int h) override;
@@ -75,9 +81,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void LoadRenderContext();
     void ResizeToClientArea();
-    void DrawFrame();
     gl::ClientSize ClientSize() const;
     QSize DeviceSize() const;
     void KeepViewport();
@@ -85,8 +89,8 @@ private:
     // What the load steps call when the program cannot run.
     gl::FatalErrorHandler EndsTheProgram();
 
-    SurfaceEvents &m_events;
     ErrorReporter &m_reporter;
+    FrameSource m_frameSource;
     std::unique_ptr<gl::RenderPlatform> m_platform;
     gl::ContextHandle m_renderContext = 0;
     model::HandLists m_lists;

@@ -74,7 +74,7 @@ frmMain::frmMain()
     setWindowTitle(QStringLiteral(HANDVIEW_CAPTION));
     setWindowIcon(QIcon(QStringLiteral(":/icons/handview.png")));
 
-    m_surface = new GlSurface(*this, m_reporter, this);
+    m_surface = new GlSurface(m_reporter, this);
     m_surface->setGeometry(QRect(QPoint(0, 0), ControlLayout::ClientAreaAtCreation));
     CreateControls();
     WireEvents();
@@ -135,6 +135,17 @@ QSlider *frmMain::CreateSlider(const char *name, const char *spokenName, Qt::Ori
 
 void frmMain::WireEvents()
 {
+    m_surface->DrawFrom([this] {
+        return model::FrameInput{m_animation.CurrentKeyFrame, m_animation.LightAngle, sliderYaw->value(),
+                                 sliderPitch->value()};
+    });
+    connect(m_surface, &GlSurface::contextReady, this, &frmMain::LoadWithContext);
+    connect(m_surface, &GlSurface::pressed, this, [this] {
+        m_reporter.Handle([this] {
+            AdvanceLight(m_animation);
+            ShowFrame();
+        });
+    });
     connect(cmdAdvance, &QPushButton::clicked, this, [this] {
         m_reporter.Handle([this] {
             if (StepForward(m_animation))
@@ -175,6 +186,27 @@ void frmMain::Load()
     }
 }
 
+// The load steps that need the GL context, inside Qt's GL callback.
+void frmMain::LoadWithContext()
+{
+    // The window manager is told, too, how large the window can be drawn.
+    setMaximumSize(m_surface->LargestSurface());
+    if (!m_reporter.BeginStarting())
+        return;
+    try {
+        m_surface->CreateRenderContext();
+        m_surface->InitView();
+        InitKeyFrames([this](int yaw) { sliderYaw->setValue(yaw); }, m_animation.CurrentKeyFrame);
+        m_surface->BuildLists();
+        m_surface->DrawFrame();
+    } catch (const ProgramError &error) {
+        m_reporter.Report(error.record(), Phase::Initialization);
+    } catch (const ProgramEnd &) {
+        // FatalError has seen to the end of the program.
+    }
+    m_reporter.EndStarting();
+}
+
 void frmMain::ShowFrame()
 {
     if (m_surface->DrawNow())
@@ -205,28 +237,4 @@ void frmMain::closeEvent(QCloseEvent *event)
     if (m_reporter.BeginUnload())
         m_reporter.Handle([this] { Unload(); });
     event->accept();
-}
-
-void frmMain::SurfaceInitialized()
-{
-    // The window manager is told, too, how large the window can be drawn.
-    setMaximumSize(m_surface->LargestSurface());
-}
-
-void frmMain::StartAnimation()
-{
-    InitKeyFrames([this](int yaw) { sliderYaw->setValue(yaw); }, m_animation.CurrentKeyFrame);
-}
-
-model::FrameInput frmMain::FrameToDraw() const
-{
-    return {m_animation.CurrentKeyFrame, m_animation.LightAngle, sliderYaw->value(), sliderPitch->value()};
-}
-
-void frmMain::SurfacePressed()
-{
-    m_reporter.Handle([this] {
-        AdvanceLight(m_animation);
-        ShowFrame();
-    });
 }

@@ -12,7 +12,7 @@ class QSlider;
 
 // The viewer's one window: the hand's drawing surface with the step and
 // cycle buttons, the yaw and pitch sliders and the cycling timer on it.
-class frmMain : public QWidget, private SurfaceEvents {
+class frmMain : public QWidget {
     Q_OBJECT
 
 public:
@@ -20,8 +20,8 @@ public:
     ~frmMain() override;
 
     // The load event: runs before the window is first shown; the steps that
-    // need the GL context run as soon as it exists, before the first frame.
-    // Throws ProgramEnd when the program cannot run.
+    // need the GL context run as soon as it exists (LoadWithContext), before
+    // the first frame. Throws ProgramEnd when the program cannot run.
     void Load();
 
     AnimationState &Animation() { return m_animation; }
@@ -42,12 +42,8 @@ private:
 
     // Draws and shows one frame, then any report it raised.
     void ShowFrame();
+    void LoadWithContext();
     void Unload();
-
-    void SurfaceInitialized() override;
-    void StartAnimation() override;
-    model::FrameInput FrameToDraw() const override;
-    void SurfacePressed() override;
 
     ErrorReporter m_reporter;
     GlSurface *m_surface = nullptr;
