@@ -16,7 +16,7 @@
 GlSurface::GlSurface(ErrorReporter &reporter, QWidget *parent)
     : QOpenGLWidget(parent),
       m_reporter(reporter),
-      m_platform(std::make_unique<QtRenderPlatform>(*this))
+      m_platform(std::make_unique<QtRenderPlatform>(*this, m_backBuffer))
 {
     // The widget's framebuffer keeps its content between paints, so a frame
     // that is not presented leaves the last one on screen.
@@ -140,81 +140,19 @@ gl::ClientSize GlSurface::ClientSize() const
     return {static_cast<float>(device.width()), static_cast<float>(device.height())};
 }
 
-QSize GlSurface::DeviceSize() const
-{
-    return size() * devicePixelRatioF();
-}
-
 void GlSurface::KeepViewport()
 {
     glGetIntegerv(GL_VIEWPORT, m_viewport.data());
     m_viewportKept = true;
 }
 
-gl::FrameBuffer GlSurface::BindBackBuffer()
-{
-    const QSize wanted = DeviceSize().boundedTo(m_largestDeviceSize);
-    if (wanted.isEmpty())
-        return gl::FrameBuffer::NoPixels;
-    if (m_frameBuffer == 0 || wanted != m_bufferSize) {
-        ReleaseBackBuffer();
-        m_bufferSize = wanted;
-        glGenRenderbuffers(1, &m_colorBuffer);
-        glBindRenderbuffer(GL_RENDERBUFFER, m_colorBuffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, wanted.width(), wanted.height());
-        glGenRenderbuffers(1, &m_depthBuffer);
-        glBindRenderbuffer(GL_RENDERBUFFER, m_depthBuffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, wanted.width(), wanted.height());
-        glGenFramebuffers(1, &m_frameBuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colorBuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depthBuffer);
-        // No frame now; the next one tries again.
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            bool outOfMemory = false;
-            for (GLenum error; (error = glGetError()) != GL_NO_ERROR;)
-                outOfMemory = outOfMemory || error == GL_OUT_OF_MEMORY;
-            ReleaseBackBuffer();
-            glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
-            return outOfMemory ? gl::FrameBuffer::OutOfMemory : gl::FrameBuffer::Incomplete;
-        }
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer);
-    return gl::FrameBuffer::Ready;
-}
-
-bool GlSurface::PresentBackBuffer()
-{
-    const GLuint target = defaultFramebufferObject();
-    if (m_frameBuffer == 0 || target == 0)
-        return false;
-    const int w = m_bufferSize.width();
-    const int h = m_bufferSize.height();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frameBuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
-    return true;
-}
-
-void GlSurface::ReleaseBackBuffer()
-{
-    if (m_frameBuffer == 0)
-        return;
-    glDeleteFramebuffers(1, &m_frameBuffer);
-    glDeleteRenderbuffers(1, &m_colorBuffer);
-    glDeleteRenderbuffers(1, &m_depthBuffer);
-    m_frameBuffer = m_colorBuffer = m_depthBuffer = 0;
-    m_bufferSize = QSize();
-}
-
 void GlSurface::ReleaseWithContext()
 {
-    if (m_frameBuffer == 0 || !context())
+    if (!m_backBuffer.IsMade() || !context())
         return;
     // Make sure the context is current when deleting the buffers.
     makeCurrent();
-    ReleaseBackBuffer();
+    m_backBuffer.Release();
     doneCurrent();
 }
 
@@ -230,6 +168,7 @@ void GlSurface::initializeGL()
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
     m_largestDeviceSize = QSize(std::min({texture, renderbuffer, viewport[0]}),
                                 std::min({texture, renderbuffer, viewport[1]}));
+    m_backBuffer.LimitTo(m_largestDeviceSize);
     connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &GlSurface::ReleaseWithContext);
     window()->installEventFilter(this);
     window()->windowHandle()->installEventFilter(this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BackBuffer.h"
 #include "gl/PixelFormat.h"
 #include "gl/RenderPlatform.h"
 #include "gl/ViewSetup.h"
@@ -61,11 +62,6 @@ public:
     // The unload step: deselects and deletes the context.
     void ReleaseRenderContext();
 
-    // The platform's side of a frame; need the context current.
-    gl::FrameBuffer BindBackBuffer();
-    bool PresentBackBuffer();
-    void ReleaseBackBuffer();
-
 signals:
     // Qt has made the context and made it current: the load steps that need
     // it run now, inside Qt's GL callback.
@@ -83,7 +79,6 @@ protected:
 private:
     void ResizeToClientArea();
     gl::ClientSize ClientSize() const;
-    QSize DeviceSize() const;
     void KeepViewport();
     void ReleaseWithContext();
     // What the load steps call when the program cannot run.
@@ -91,15 +86,12 @@ private:
 
     ErrorReporter &m_reporter;
     FrameSource m_frameSource;
+    BackBuffer m_backBuffer; // the platform draws into it
     std::unique_ptr<gl::RenderPlatform> m_platform;
     gl::ContextHandle m_renderContext = 0;
     model::HandLists m_lists;
     model::LightMarker m_marker;
 
-    GLuint m_frameBuffer = 0;
-    GLuint m_colorBuffer = 0;
-    GLuint m_depthBuffer = 0;
-    QSize m_bufferSize;
     // The largest surface GL can draw, in device pixels; empty until known.
     QSize m_largestDeviceSize;
     // Qt sets its own viewport before every paint (a device pixel short at a

@@ -1,13 +1,17 @@
 #include "QtRenderPlatform.h"
 
-#include "GlSurface.h"
+#include "BackBuffer.h"
 #include "SurfaceFormat.h"
 
 #include <QOffscreenSurface>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLContext>
+#include <QOpenGLWidget>
 
-QtRenderPlatform::QtRenderPlatform(GlSurface &surface) : m_surface(surface) {}
+QtRenderPlatform::QtRenderPlatform(QOpenGLWidget &surface, BackBuffer &backBuffer)
+    : m_surface(surface), m_backBuffer(backBuffer)
+{
+}
 
 int QtRenderPlatform::ChoosePixelFormat(const gl::PixelFormatRequest &request)
 {
@@ -59,17 +63,18 @@ bool QtRenderPlatform::DeleteContext(gl::ContextHandle context)
         return false;
     // The context itself ends with the surface; what we made in it ends now.
     m_surface.makeCurrent();
-    m_surface.ReleaseBackBuffer();
+    m_backBuffer.Release();
     m_surface.doneCurrent();
     return true;
 }
 
 gl::FrameBuffer QtRenderPlatform::BeginFrame()
 {
-    return m_surface.BindBackBuffer();
+    return m_backBuffer.Bind(m_surface.size() * m_surface.devicePixelRatioF(),
+                             m_surface.defaultFramebufferObject());
 }
 
 bool QtRenderPlatform::SwapBuffers()
 {
-    return m_surface.PresentBackBuffer();
+    return m_backBuffer.PresentTo(m_surface.defaultFramebufferObject());
 }

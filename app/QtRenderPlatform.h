@@ -2,13 +2,16 @@
 
 #include "gl/RenderPlatform.h"
 
-class GlSurface;
+class BackBuffer;
+class QOpenGLWidget;
 
 // The drawing platform on Qt: the format is probed on an offscreen surface
 // and set on the window's GL surface, whose own context is the one context.
+// Frames are drawn into the back buffer and presented into the surface's
+// framebuffer.
 class QtRenderPlatform final : public gl::RenderPlatform {
 public:
-    explicit QtRenderPlatform(GlSurface &surface);
+    QtRenderPlatform(QOpenGLWidget &surface, BackBuffer &backBuffer);
 
     int ChoosePixelFormat(const gl::PixelFormatRequest &request) override;
     bool SetPixelFormat(int index, const gl::PixelFormatRequest &request) override;
@@ -19,5 +22,6 @@ public:
     bool SwapBuffers() override;
 
 private:
-    GlSurface &m_surface;
+    QOpenGLWidget &m_surface;
+    BackBuffer &m_backBuffer;
 };
