@@ -76,7 +76,7 @@ void ExitQuietlyWithoutADisplay()
         g_qtHandler = qInstallMessageHandler(HoldOrGiveUp);
 }
 
-void KeepQtMessages()
+void StopHoldingQtMessages()
 {
     if (!g_qtHandler)
         return;

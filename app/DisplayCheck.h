@@ -1,13 +1,13 @@
 #pragma once
 
-// Until KeepQtMessages, Qt's messages are held back. If Qt cannot start its
-// platform, the program ends with status 1: with one line on stderr when the
+// Until StopHoldingQtMessages, Qt's messages are held back. If Qt cannot
+// start its platform, the program ends with status 1: with one line on stderr when the
 // display itself could not be reached, and with Qt's own messages (which
 // name the plugin and list those available) otherwise.
 void ExitQuietlyWithoutADisplay();
 // Once the application exists: the held messages are shown, and Qt's
 // messages go out as usual from then on.
-void KeepQtMessages();
+void StopHoldingQtMessages();
 // Whether the platform Qt started can show a window with a GL widget at all
 // (offscreen, minimal, vnc and a Vulkan display cannot, and could show no
 // message box either). Needs the application.

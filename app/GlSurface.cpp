@@ -42,19 +42,19 @@ void GlSurface::UseQuadricFactory(model::LightMarker::QuadricFactory newQuadric)
     m_marker.UseQuadricFactory(newQuadric);
 }
 
-gl::FatalErrorHandler GlSurface::EndsTheProgram()
+gl::FatalErrorHandler GlSurface::EndProgramHandler()
 {
     return [this](const std::string &message) { m_reporter.FatalError(message); };
 }
 
 void GlSurface::SetupPixelFormat()
 {
-    gl::SetupPixelFormat(*m_platform, EndsTheProgram());
+    gl::SetupPixelFormat(*m_platform, EndProgramHandler());
 }
 
 void GlSurface::CreateRenderContext()
 {
-    gl::CreateRenderContext(*m_platform, m_renderContext, EndsTheProgram());
+    gl::CreateRenderContext(*m_platform, m_renderContext, EndProgramHandler());
 }
 
 void GlSurface::InitView()
@@ -83,12 +83,12 @@ void GlSurface::ResizeToClientArea()
     }
 }
 
-void GlSurface::DrawFrame()
+void GlSurface::RenderCurrentState()
 {
     model::RenderFrame(m_frameSource(), m_lists, m_marker, *m_platform, m_reporter);
 }
 
-bool GlSurface::DrawNow()
+bool GlSurface::PaintNow()
 {
     if (m_renderContext == 0 || !m_reporter.CanDraw())
         return false;
@@ -185,7 +185,7 @@ void GlSurface::paintGL()
     if (m_viewportKept)
         glViewport(m_viewport[0], m_viewport[1], m_viewport[2], m_viewport[3]);
     if (m_renderContext != 0 && m_reporter.CanDraw())
-        DrawFrame();
+        RenderCurrentState();
     else
         m_reporter.FrameMissed();
 }

@@ -48,18 +48,21 @@ public:
     void CreateRenderContext();
     void InitView();
     void BuildLists();
-    // The load sequence's own frame, drawn inside Qt's GL callback.
-    void DrawFrame();
+    // One frame of what the window shows now, through RenderFrame: the load
+    // sequence's own frame (inside Qt's GL callback) and every paint's.
+    void RenderCurrentState();
     gl::ContextHandle RenderContext() const { return m_renderContext; }
-    // Draws one frame and shows it before returning, as the paint event
-    // would. False, drawing nothing, while no frame may be drawn.
-    bool DrawNow();
+    // Has Qt paint the surface (one frame) and compose the window before
+    // returning, as the paint event would. False, drawing nothing, while no
+    // frame may be drawn.
+    bool PaintNow();
     // Follows the window's new client area (in logical pixels). True when
     // the surface kept its size, so that Qt will not paint: the caller draws.
     bool FollowClientArea(QSize clientArea);
     // In logical pixels; unbounded until the context tells.
     QSize LargestSurface() const;
-    // The unload step: deselects and deletes the context.
+    // The unload step: deselects the context and releases what was made in
+    // it; Qt deletes the context itself with the surface.
     void ReleaseRenderContext();
 
 signals:
@@ -82,7 +85,7 @@ private:
     void KeepViewport();
     void ReleaseWithContext();
     // What the load steps call when the program cannot run.
-    gl::FatalErrorHandler EndsTheProgram();
+    gl::FatalErrorHandler EndProgramHandler();
 
     ErrorReporter &m_reporter;
     FrameSource m_frameSource;

@@ -68,7 +68,7 @@ QSize SizeKeptOnScreen(QSize logical, qreal ratio)
 frmMain::frmMain()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_reporter(*this, [this] { ShowFrame(); })
+      m_reporter(*this, [this] { RedrawAndReport(); })
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral(HANDVIEW_CAPTION));
@@ -143,19 +143,19 @@ void frmMain::WireEvents()
     connect(m_surface, &GlSurface::pressed, this, [this] {
         m_reporter.Handle([this] {
             AdvanceLight(m_animation);
-            ShowFrame();
+            RedrawAndReport();
         });
     });
     connect(cmdAdvance, &QPushButton::clicked, this, [this] {
         m_reporter.Handle([this] {
             if (StepForward(m_animation))
-                ShowFrame();
+                RedrawAndReport();
         });
     });
     connect(cmdRetreat, &QPushButton::clicked, this, [this] {
         m_reporter.Handle([this] {
             if (StepBack(m_animation))
-                ShowFrame();
+                RedrawAndReport();
         });
     });
     connect(cmdCycle, &QPushButton::clicked, this, [this] {
@@ -167,7 +167,7 @@ void frmMain::WireEvents()
             if (m_reporter.State() == ErrorReporter::Lifecycle::Reporting)
                 return;
             CyclingStep(m_animation);
-            ShowFrame();
+            RedrawAndReport();
         });
     });
 }
@@ -198,7 +198,7 @@ void frmMain::LoadWithContext()
         m_surface->InitView();
         InitKeyFrames([this](int yaw) { sliderYaw->setValue(yaw); }, m_animation.CurrentKeyFrame);
         m_surface->BuildLists();
-        m_surface->DrawFrame();
+        m_surface->RenderCurrentState();
     } catch (const ProgramError &error) {
         m_reporter.Report(error.record(), Phase::Initialization);
     } catch (const ProgramEnd &) {
@@ -207,9 +207,9 @@ void frmMain::LoadWithContext()
     m_reporter.EndStarting();
 }
 
-void frmMain::ShowFrame()
+void frmMain::RedrawAndReport()
 {
-    if (m_surface->DrawNow())
+    if (m_surface->PaintNow())
         m_reporter.ShowPendingReports();
 }
 
@@ -228,7 +228,7 @@ void frmMain::resizeEvent(QResizeEvent *event)
     if (width() > largest.width() || height() > largest.height())
         resize(size().boundedTo(largest));
     if (m_surface->FollowClientArea(size()))
-        ShowFrame();
+        RedrawAndReport();
 }
 
 void frmMain::closeEvent(QCloseEvent *event)

@@ -40,8 +40,8 @@ private:
                           const QRect &geometry);
     void WireEvents();
 
-    // Draws and shows one frame, then any report it raised.
-    void ShowFrame();
+    // Paints one frame, then shows any report it raised.
+    void RedrawAndReport();
     void LoadWithContext();
     void Unload();
 

@@ -32,7 +32,7 @@ int main(int argc, char *argv[])
     SetWindowFormatAsDefault();
     ExitQuietlyWithoutADisplay();
     QApplication app(argc, argv);
-    KeepQtMessages();
+    StopHoldingQtMessages();
     if (!PlatformShowsGlWidgets()) {
         std::fprintf(stderr, "%s: %s\n", Text::ProgramName,
                      qPrintable(QString::fromLatin1(Text::NoGlWidgets).arg(QGuiApplication::platformName())));

@@ -335,7 +335,7 @@ FrameCost MeasureFrames(QWidget &window, const std::function<void()> &drawOnce, 
 
 FrameCost MeasureViewerFrames(Viewer &viewer, QSize size, int frames)
 {
-    return MeasureFrames(*viewer.window, [&viewer] { viewer.window->Surface().DrawNow(); }, size, frames);
+    return MeasureFrames(*viewer.window, [&viewer] { viewer.window->Surface().PaintNow(); }, size, frames);
 }
 
 FrameCost MeasureBaselineFrames(QOpenGLWidget &baseline, QSize size, int frames)
@@ -517,7 +517,7 @@ int main(int argc, char *argv[])
         Viewer viewer = OpenViewer();
         RunEventsFor(300);
         for (int i = 0; i < 300; ++i)
-            viewer.window->Surface().DrawNow();
+            viewer.window->Surface().PaintNow();
     }
 
     // Memory over many frames. Resident memory saw-tooths as the libraries'
@@ -528,7 +528,7 @@ int main(int argc, char *argv[])
         RunEventsFor(300);
         std::vector<double> frames, resident;
         for (int i = 1; i <= 100000; ++i) {
-            viewer.window->Surface().DrawNow();
+            viewer.window->Surface().PaintNow();
             // As in the running program, the event loop passes between frames;
             // only then does Qt compact its list of posted events.
             QCoreApplication::processEvents();

@@ -32,11 +32,13 @@ public:
     virtual ContextHandle CreateContext() = 0;
     // With 0, leaves the thread without a current context.
     virtual bool MakeCurrent(ContextHandle context) = 0;
-    // Deletes the context and what belongs to it (display lists included).
+    // Ends the context: what was made in it goes (display lists included).
+    // A platform whose surface owns the context object deletes it later.
     virtual bool DeleteContext(ContextHandle context) = 0;
     // Makes ready the buffer that the next frame is drawn into.
     virtual FrameBuffer BeginFrame() = 0;
-    // Shows the frame just drawn.
+    // Presents the frame just drawn: from then on it is what the window
+    // shows (on Qt, copied into the surface's framebuffer for Qt to compose).
     virtual bool SwapBuffers() = 0;
 };
 

@@ -118,7 +118,7 @@ void Viewer::Click(const char *button) const
 
 void Viewer::Repaint() const
 {
-    window->Surface().DrawNow();
+    window->Surface().PaintNow();
 }
 
 void Viewer::Draw(int keyFrame, int yaw, int pitch, int lightAngle) const
