@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include "GlSurface.h"
+#include "ReferenceScene.h"
 
 #include <cstdlib>
 
@@ -208,4 +209,32 @@ bool IsIdentity(const std::array<GLfloat, 16> &matrix)
         if (matrix[i] != (i % 5 == 0 ? 1.0f : 0.0f))
             return false;
     return true;
+}
+
+std::vector<QRect> ControlAreas(const frmMain &window)
+{
+    std::vector<QRect> areas;
+    const qreal dpr = window.devicePixelRatioF();
+    for (const QWidget *control : window.findChildren<QWidget *>()) {
+        if (!qobject_cast<const QPushButton *>(control) && !qobject_cast<const QSlider *>(control))
+            continue;
+        const QRectF at(control->mapTo(&window, QPoint(0, 0)), control->size());
+        const QRectF device(at.topLeft() * dpr, at.size() * dpr);
+        areas.push_back(device.toAlignedRect().adjusted(-1, -1, 1, 1));
+    }
+    return areas;
+}
+
+int ExpectSamePicture(const QString &name, const QImage &shown, const QImage &expected,
+                      const std::vector<QRect> &leftOut)
+{
+    const PictureMatch match = ComparePictures(shown, expected, leftOut);
+    if (match.mismatched != 0)
+        QTest::qFail(qPrintable(SavePictures(name, shown, expected, match)), __FILE__, __LINE__);
+    return match.compared;
+}
+
+QRect DrawingArea(qreal devicePixelRatio)
+{
+    return QRect(QPoint(0, 0), QSize(350, 400) * devicePixelRatio);
 }

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <QTimer>
 
@@ -131,6 +132,18 @@ bool IsBackground(QRgb pixel);
 bool IsMarkerYellow(QRgb pixel);
 // Saves an image beside the test output, so that a failure can be looked at.
 void SaveForInspection(const QImage &image, const QString &name);
+
+// Where the controls lie on the window, in device pixels with a pixel to
+// spare: what a picture of the drawing leaves out.
+std::vector<QRect> ControlAreas(const frmMain &window);
+// The part of the client area that no control covers at the start size, in
+// pixels of the given ratio to logical ones.
+QRect DrawingArea(qreal devicePixelRatio = 1.0);
+// Fails the current test where shown differs from expected (compared as
+// ComparePictures does) outside leftOut, and saves both pictures and their
+// difference under name. The number of pixels compared.
+int ExpectSamePicture(const QString &name, const QImage &shown, const QImage &expected,
+                      const std::vector<QRect> &leftOut = {});
 
 // The main of a test of the real window: the surface format is set, as the
 // program's own main sets it, before the application exists.

@@ -18,7 +18,7 @@ namespace {
 
 // A picture of the drawing, clear of the controls (whose focus and hover
 // looks differ between a window driven by hand and one that is not).
-constexpr QRect Drawing(0, 0, 350, 400);
+const QRect Drawing = DrawingArea();
 
 QString Xdotool(const QStringList &arguments, int timeoutMs = 10000)
 {

@@ -213,10 +213,8 @@ void tst_Faults::noMemoryForTheBackBuffer()
     const QImage after = m_viewer.Screen();
     ReferenceRenderer reference;
     const QImage expected = reference.Render({4, 35, 0, 0}, after.size());
-    const QRect drawing(QPoint(0, 0), QSize(350, 400) * m_viewer.window->devicePixelRatioF());
-    const PictureMatch match = ComparePictures(after.copy(drawing), expected.copy(drawing));
-    if (match.mismatched != 0)
-        QFAIL(qPrintable(SavePictures(QStringLiteral("after-no-memory"), after, expected, match)));
+    const QRect drawing = DrawingArea(m_viewer.window->devicePixelRatioF());
+    ExpectSamePicture(QStringLiteral("after-no-memory"), after.copy(drawing), expected.copy(drawing));
 }
 
 namespace {
@@ -287,10 +285,10 @@ void tst_Faults::windowLargerThanGlCanDraw()
     const QImage shown = m_viewer.Screen();
     ReferenceRenderer reference;
     const QImage expected = reference.Render({0, 35, 0, 0}, shown.size());
-    const QRect drawing(QPoint(0, 0), QSize(350, 400) * dpr);
-    const PictureMatch match = ComparePictures(shown.copy(drawing), expected.copy(drawing));
-    if (match.mismatched != 0)
-        QFAIL(qPrintable(SavePictures(QStringLiteral("after-largest"), shown, expected, match)));
+    const QRect drawing = DrawingArea(dpr);
+    ExpectSamePicture(QStringLiteral("after-largest"), shown.copy(drawing), expected.copy(drawing));
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(m_closer->boxes.empty());
 }
 

@@ -209,7 +209,7 @@ void tst_Interaction::slidersShowWithTheNextFrame()
     const QImage before = m_viewer.Screen();
     m_viewer.Control<QSlider>("sliderYaw")->setValue(120);
     QTest::qWait(50);
-    const QRect drawing(0, 0, 350, 400);
+    const QRect drawing = DrawingArea();
     QCOMPARE(m_viewer.Screen().copy(drawing), before.copy(drawing));
     m_viewer.Press(QPoint(20, 20));
     QVERIFY(m_viewer.Screen().copy(drawing) != before.copy(drawing));

@@ -118,20 +118,6 @@ struct ExposeCounter : QObject {
     int count = 0;
 };
 
-std::vector<QRect> ControlAreas(const frmMain &window)
-{
-    std::vector<QRect> areas;
-    const qreal dpr = window.devicePixelRatioF();
-    for (const QWidget *control : window.findChildren<QWidget *>()) {
-        if (!qobject_cast<const QPushButton *>(control) && !qobject_cast<const QSlider *>(control))
-            continue;
-        const QRectF at(control->mapTo(&window, QPoint(0, 0)), control->size());
-        const QRectF device(at.topLeft() * dpr, at.size() * dpr);
-        areas.push_back(device.toAlignedRect().adjusted(-1, -1, 1, 1));
-    }
-    return areas;
-}
-
 } // namespace
 
 class tst_Picture : public QObject {
@@ -197,10 +183,10 @@ void tst_Picture::ExpectPicture(const SceneState &state, const QString &name)
 {
     const QImage shown = m_viewer.Screen();
     const QImage expected = m_reference.Render(state, shown.size());
-    const PictureMatch match = ComparePictures(shown, expected, ControlAreas(*m_viewer.window));
-    if (match.mismatched != 0)
-        QFAIL(qPrintable(SavePictures(name, shown, expected, match)));
-    QVERIFY(match.compared > shown.width() * shown.height() / 2);
+    const int compared = ExpectSamePicture(name, shown, expected, ControlAreas(*m_viewer.window));
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(compared > shown.width() * shown.height() / 2);
 }
 
 void tst_Picture::frameMatchesTheReference_data()
@@ -264,11 +250,11 @@ void tst_Picture::startUpFrameUsesTheStartUpProjection()
     for (const Projection projection : {Projection::StartUp, Projection::Resize}) {
         const QImage &frame = m_viewer.platform->frames[projection == Projection::StartUp ? 0 : 1];
         const QImage expected = m_reference.Render({0, 35, 0, 0}, frame.size(), projection);
-        const PictureMatch match = ComparePictures(frame, expected);
-        if (match.mismatched != 0)
-            QFAIL(qPrintable(SavePictures(projection == Projection::StartUp ? QStringLiteral("startup-frame")
-                                                                            : QStringLiteral("first-resize-frame"),
-                                          frame, expected, match)));
+        ExpectSamePicture(projection == Projection::StartUp ? QStringLiteral("startup-frame")
+                                                            : QStringLiteral("first-resize-frame"),
+                          frame, expected);
+        if (QTest::currentTestFailed())
+            return;
     }
 }
 

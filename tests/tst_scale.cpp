@@ -68,20 +68,11 @@ void tst_Scale::drawingCoversEveryDevicePixel()
     const QImage shown = m_viewer.Screen();
     QCOMPARE(shown.size(), (QSizeF(window) * scale).toSize());
 
-    // Only the controls are left out; the last column and row are compared.
-    std::vector<QRect> controls;
-    for (const QWidget *control : m_viewer.window->findChildren<QWidget *>())
-        if (qobject_cast<const QPushButton *>(control) || qobject_cast<const QSlider *>(control)) {
-            const QRectF at(QPointF(control->mapTo(m_viewer.window.get(), QPoint(0, 0))) * scale,
-                            QSizeF(control->size()) * scale);
-            controls.push_back(at.toAlignedRect().adjusted(-1, -1, 1, 1));
-        }
     ReferenceRenderer reference;
     const QImage expected = reference.Render({2, 300, 20, 40}, shown.size());
-    const PictureMatch match = ComparePictures(shown, expected, controls);
-    if (match.mismatched != 0)
-        QFAIL(qPrintable(SavePictures(QStringLiteral("scale-%1-%2").arg(scale).arg(QTest::currentDataTag()),
-                                      shown, expected, match)));
+    // Only the controls are left out; the last column and row are compared.
+    ExpectSamePicture(QStringLiteral("scale-%1-%2").arg(scale).arg(QTest::currentDataTag()), shown, expected,
+                      ControlAreas(*m_viewer.window));
 }
 
 void tst_Scale::captionsShareOneSizeThatFits()

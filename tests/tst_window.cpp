@@ -318,7 +318,7 @@ void tst_Window::sliderKeys()
     QTest::qWait(50);
     QCOMPARE(m_viewer.platform->swaps, swaps); // a slider draws nothing
     const QImage after = m_viewer.Screen();
-    const QRect drawing(0, 0, 350, 400); // clear of the slider itself
+    const QRect drawing = DrawingArea(); // clear of the slider itself
     QCOMPARE(after.copy(drawing), before.copy(drawing));
 }
 
