@@ -21,47 +21,12 @@ ErrorReporter::ErrorReporter(QWidget &window, std::function<void()> drawAgain)
 {
 }
 
-void ErrorReporter::Enter(Lifecycle state)
+bool ErrorReporter::Enter(Lifecycle state)
 {
-    // Nothing comes after the unload, and an end stays an end.
-    if (m_state == Lifecycle::Unloaded || (m_state == Lifecycle::Ending && state != Lifecycle::Unloaded))
-        return;
+    if (m_state == Lifecycle::Unloaded || (m_state == Lifecycle::Ending && state != Lifecycle::Unloaded)
+        || (state == Lifecycle::Starting && m_state != Lifecycle::AwaitingContext))
+        return false;
     m_state = state;
-}
-
-void ErrorReporter::BeginLoad()
-{
-    Enter(Lifecycle::Loading);
-}
-
-void ErrorReporter::AwaitContext()
-{
-    Enter(Lifecycle::AwaitingContext);
-}
-
-void ErrorReporter::EndLoad()
-{
-    Enter(Lifecycle::Running);
-}
-
-bool ErrorReporter::BeginStarting()
-{
-    if (m_state != Lifecycle::AwaitingContext)
-        return false;
-    Enter(Lifecycle::Starting);
-    return true;
-}
-
-void ErrorReporter::EndStarting()
-{
-    Enter(Lifecycle::Running);
-}
-
-bool ErrorReporter::BeginUnload()
-{
-    if (m_state == Lifecycle::Unloaded)
-        return false;
-    Enter(Lifecycle::Unloaded);
     return true;
 }
 
@@ -84,19 +49,16 @@ void ErrorReporter::Report(const ErrorRecord &error, Phase phase)
 
 void ErrorReporter::ShowPendingReports()
 {
-    if (m_state == Lifecycle::Reporting || m_pending.empty())
+    if (m_reportOpen || m_pending.empty())
         return;
-    const Lifecycle before = m_state;
-    m_state = Lifecycle::Reporting;
+    m_reportOpen = true;
     while (!m_pending.empty()) {
         const std::string text = m_pending.front();
         m_pending.pop_front();
         ShowErrorReport(m_window.isVisible() ? &m_window : nullptr, text);
         TakeTheBoxesUncover();
     }
-    // The window may have been closed, or the program ended, meanwhile.
-    if (m_state == Lifecycle::Reporting)
-        m_state = before;
+    m_reportOpen = false;
     // A resize while a report waited left the surface without a picture.
     if (m_frameMissed) {
         m_frameMissed = false;
@@ -117,7 +79,7 @@ void ErrorReporter::TakeTheBoxesUncover()
 
 void ErrorReporter::FrameMissed()
 {
-    if (m_state == Lifecycle::Reporting)
+    if (m_reportOpen)
         m_frameMissed = true;
 }
 

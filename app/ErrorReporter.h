@@ -22,12 +22,10 @@ struct ProgramEnd {
 class ErrorReporter final : public QObject, public ErrorSink {
 public:
     enum class Lifecycle {
-        Created,
-        Loading,         // the load event, before the GL context exists
+        Loading,         // created, through the load event, before the GL context exists
         AwaitingContext, // the pixel format is set; Qt has yet to make the context
         Starting,        // the load steps that need the context, inside Qt's GL callback
         Running,
-        Reporting,       // a report is open: nothing is drawn
         Ending,          // an error ends the program
         Unloaded,        // the unload handler has run
     };
@@ -36,19 +34,17 @@ public:
     ErrorReporter(QWidget &window, std::function<void()> drawAgain);
 
     Lifecycle State() const { return m_state; }
-    bool CanDraw() const { return m_state == Lifecycle::Running; }
+    // While a report is open nothing is drawn, whatever the state.
+    bool ReportOpen() const { return m_reportOpen; }
+    bool CanDraw() const { return m_state == Lifecycle::Running && !m_reportOpen; }
     // The status the program ends with; 0 unless it was ended by an error.
     int ExitStatus() const { return m_exitStatus; }
 
-    void BeginLoad();
-    void AwaitContext();
-    // The load sequence ended early: its steps with the context never run.
-    void EndLoad();
-    // Whether the context's load steps are to run now; they end with EndStarting.
-    bool BeginStarting();
-    void EndStarting();
-    // Whether the unload handler is to run: true once.
-    bool BeginUnload();
+    // Every change of state: false, changing nothing, where the window's life
+    // cannot go there. Nothing comes after the unload (entered once), an end
+    // stays an end, and the steps that need the context start only from
+    // AwaitingContext.
+    bool Enter(Lifecycle state);
 
     void Report(const ErrorRecord &error, Phase phase) override;
     // Shows the reports waiting, one at a time, unless one is open already.
@@ -75,12 +71,12 @@ public:
 private:
     void UnhandledError(const ErrorRecord &error);
     void EndProgram(int status);
-    void Enter(Lifecycle state);
     void TakeTheBoxesUncover();
 
     QWidget &m_window;
     std::function<void()> m_drawAgain;
-    Lifecycle m_state = Lifecycle::Created;
+    Lifecycle m_state = Lifecycle::Loading;
+    bool m_reportOpen = false;
     int m_exitStatus = 0;
     bool m_showQueued = false;
     bool m_frameMissed = false;

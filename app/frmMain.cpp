@@ -65,6 +65,8 @@ QSize SizeKeptOnScreen(QSize logical, qreal ratio)
 
 } // namespace
 
+using Lifecycle = ErrorReporter::Lifecycle;
+
 frmMain::frmMain()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
@@ -164,7 +166,7 @@ void frmMain::WireEvents()
     connect(Timer1, &IntervalTimer::Timer, this, [this] {
         m_reporter.Handle([this] {
             // Ticks that fall due while a report waits are dropped.
-            if (m_reporter.State() == ErrorReporter::Lifecycle::Reporting)
+            if (m_reporter.ReportOpen())
                 return;
             CyclingStep(m_animation);
             RedrawAndReport();
@@ -174,13 +176,12 @@ void frmMain::WireEvents()
 
 void frmMain::Load()
 {
-    m_reporter.BeginLoad();
     try {
         m_animation.LightAngle = 0;
         m_surface->SetupPixelFormat();
-        m_reporter.AwaitContext();
+        m_reporter.Enter(Lifecycle::AwaitingContext);
     } catch (const ProgramError &error) {
-        m_reporter.EndLoad();
+        m_reporter.Enter(Lifecycle::Running);
         m_reporter.Report(error.record(), Phase::Initialization);
         m_reporter.ShowPendingReports();
     }
@@ -191,7 +192,7 @@ void frmMain::LoadWithContext()
 {
     // The window manager is told, too, how large the window can be drawn.
     setMaximumSize(m_surface->LargestSurface());
-    if (!m_reporter.BeginStarting())
+    if (!m_reporter.Enter(Lifecycle::Starting))
         return;
     try {
         m_surface->CreateRenderContext();
@@ -204,7 +205,7 @@ void frmMain::LoadWithContext()
     } catch (const ProgramEnd &) {
         // FatalError has seen to the end of the program.
     }
-    m_reporter.EndStarting();
+    m_reporter.Enter(Lifecycle::Running);
 }
 
 void frmMain::RedrawAndReport()
@@ -234,7 +235,7 @@ void frmMain::resizeEvent(QResizeEvent *event)
 void frmMain::closeEvent(QCloseEvent *event)
 {
     // The unload handler runs once, and never refuses the close.
-    if (m_reporter.BeginUnload())
+    if (m_reporter.Enter(Lifecycle::Unloaded))
         m_reporter.Handle([this] { Unload(); });
     event->accept();
 }
