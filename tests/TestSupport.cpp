@@ -17,6 +17,8 @@
 int RecordingPlatform::ChoosePixelFormat(const gl::PixelFormatRequest &request)
 {
     calls.push_back("choose");
+    if (faults.pixelFormatOutOfRange)
+        return 32768;
     return faults.noPixelFormat ? 0 : ForwardingPlatform::ChoosePixelFormat(request);
 }
 

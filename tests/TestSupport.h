@@ -29,6 +29,7 @@ public:
 
     struct Faults {
         bool noPixelFormat = false;
+        bool pixelFormatOutOfRange = false; // an index that 16 bits cannot hold
         bool noContext = false;
         bool swapFails = false;        // the present reports failure
         bool swapUnreachable = false;  // the present cannot be reached at all

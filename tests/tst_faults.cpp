@@ -27,6 +27,7 @@ private slots:
     void backBufferRefusedForAnotherReason();
     void windowLargerThanGlCanDraw();
     void screenScaledToNothing();
+    void loadEndedEarlyRunsNoContextStep();
 
 private:
     Viewer m_viewer;
@@ -307,6 +308,25 @@ void tst_Faults::screenScaledToNothing()
     QCOMPARE(m_viewer.platform->swaps, 0);
     QVERIFY(m_closer->boxes.empty());
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+// An error in the load step before the context ends the load sequence: it
+// is reported, and the steps that need the context never run, not even once
+// Qt has made the context for the window shown.
+void tst_Faults::loadEndedEarlyRunsNoContextStep()
+{
+    RecordingPlatform::Faults faults;
+    faults.pixelFormatOutOfRange = true;
+    m_viewer = Viewer::Create(faults);
+    QTRY_COMPARE(m_closer->boxes.size(), std::size_t{1});
+    QCOMPARE(m_closer->boxes.front().text,
+             QStringLiteral("Error #1002 has occured in HandView during initialization.\r\n\r\n"
+                            "Description: Integer overflow"));
+    QVERIFY(m_viewer.Show());
+    QTest::qWait(200);
+    QCOMPARE(m_viewer.platform->calls, std::vector<std::string>{"choose"});
+    QCOMPARE(m_viewer.platform->frameStarts, 0);
+    QCOMPARE(m_viewer.window->RenderContext(), gl::ContextHandle(0));
 }
 
 HANDVIEW_GUI_TEST_MAIN(tst_Faults)

@@ -11,6 +11,8 @@
 #include <QSlider>
 #include <QTest>
 
+#include <map>
+
 class tst_Window : public QObject {
     Q_OBJECT
 
@@ -18,6 +20,8 @@ private slots:
     void init();
     void cleanup();
 
+    void lifecycleMoves_data();
+    void lifecycleMoves();
     void windowAtCreation();
     void iconPicture();
     void requestedFormat();
@@ -477,6 +481,40 @@ void tst_Window::errorEscapingAHandlerEndsTheProgram()
              qPrintable(m_closer->boxes.front().text));
     QVERIFY(!m_viewer.window->isVisible());
     QCOMPARE(m_viewer.window->ExitStatus(), 2);
+}
+
+// Each row enters states in turn from creation: L loading, A awaiting the
+// context, S starting (the steps with the context), R running, E ending, U
+// unloaded; + where the move is taken, - where it is refused and the state
+// stays as it was.
+void tst_Window::lifecycleMoves_data()
+{
+    QTest::addColumn<QString>("moves");
+    QTest::newRow("load, then the context's steps, then run") << "A+ S+ R+";
+    QTest::newRow("the context's steps before the format is set") << "S- A+ S+";
+    QTest::newRow("the context's steps only while it is awaited") << "A+ S+ R+ S-";
+    QTest::newRow("the load ended early") << "R+ S-";
+    QTest::newRow("an end stays an end") << "A+ S+ E+ R- S- A- E- U+";
+    QTest::newRow("unloaded once, and last") << "R+ U+ U- R- E- S-";
+}
+
+void tst_Window::lifecycleMoves()
+{
+    using Lifecycle = ErrorReporter::Lifecycle;
+    const std::map<QChar, Lifecycle> states{
+        {u'L', Lifecycle::Loading}, {u'A', Lifecycle::AwaitingContext}, {u'S', Lifecycle::Starting},
+        {u'R', Lifecycle::Running}, {u'E', Lifecycle::Ending},          {u'U', Lifecycle::Unloaded}};
+    QWidget window;
+    ErrorReporter reporter(window, [] {});
+    QCOMPARE(reporter.State(), Lifecycle::Loading);
+    QFETCH(QString, moves);
+    for (const QString &move : moves.split(u' ')) {
+        const Lifecycle before = reporter.State();
+        const Lifecycle target = states.at(move[0]);
+        const bool taken = move[1] == u'+';
+        QVERIFY2(reporter.Enter(target) == taken, qPrintable(move));
+        QCOMPARE(reporter.State(), taken ? target : before);
+    }
 }
 
 HANDVIEW_GUI_TEST_MAIN(tst_Window)
