@@ -13,11 +13,14 @@
 #include <cmath>
 #include <utility>
 
-GlSurface::GlSurface(ErrorReporter &reporter, QWidget *parent)
+GlSurface::GlSurface(ErrorReporter &reporter, QWidget *parent, const SurfaceHooks &hooks)
     : QOpenGLWidget(parent),
       m_reporter(reporter),
-      m_platform(std::make_unique<QtRenderPlatform>(*this, m_backBuffer))
+      m_platform(std::make_unique<QtRenderPlatform>(*this, m_backBuffer)),
+      m_marker(hooks.newQuadric)
 {
+    if (hooks.wrapPlatform)
+        m_platform = hooks.wrapPlatform(std::move(m_platform));
     // The widget's framebuffer keeps its content between paints, so a frame
     // that is not presented leaves the last one on screen.
     setUpdateBehavior(QOpenGLWidget::PartialUpdate);
@@ -30,16 +33,6 @@ GlSurface::~GlSurface()
     // last signal must not reach a GlSurface that is gone.
     if (context())
         disconnect(context(), nullptr, this, nullptr);
-}
-
-void GlSurface::WrapPlatform(const PlatformWrapper &wrap)
-{
-    m_platform = wrap(std::move(m_platform));
-}
-
-void GlSurface::UseQuadricFactory(model::LightMarker::QuadricFactory newQuadric)
-{
-    m_marker.UseQuadricFactory(newQuadric);
 }
 
 gl::FatalErrorHandler GlSurface::EndProgramHandler()

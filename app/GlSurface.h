@@ -17,6 +17,16 @@
 
 class ErrorReporter;
 
+// What tests and the benchmark may change in a surface, given when it is
+// made: the platform it draws through, wrapped around the real one, and
+// where the light marker's quadric comes from.
+struct SurfaceHooks {
+    using PlatformWrapper =
+        std::function<std::unique_ptr<gl::RenderPlatform>(std::unique_ptr<gl::RenderPlatform> real)>;
+    PlatformWrapper wrapPlatform;
+    model::LightMarker::QuadricFactory newQuadric = nullptr;
+};
+
 // The window's client area as a GL surface: the load steps that need the
 // context, the box lists and the marker, the view, and the frames. Frames
 // are drawn into a back buffer of its own and reach the widget's
@@ -26,16 +36,8 @@ class GlSurface : public QOpenGLWidget, protected QOpenGLExtraFunctions {
     Q_OBJECT
 
 public:
-    GlSurface(ErrorReporter &reporter, QWidget *parent);
+    GlSurface(ErrorReporter &reporter, QWidget *parent, const SurfaceHooks &hooks);
     ~GlSurface() override;
-
-    // For tests: wrap receives the platform in use and returns the one to
-    // use instead. Before the load event.
-    using PlatformWrapper =
-        std::function<std::unique_ptr<gl::RenderPlatform>(std::unique_ptr<gl::RenderPlatform> current)>;
-    void WrapPlatform(const PlatformWrapper &wrap);
-    // For tests: where the marker's quadric comes from. Before the first frame.
-    void UseQuadricFactory(model::LightMarker::QuadricFactory newQuadric);
 
     // What a frame draws, asked for at every frame.
     using FrameSource = std::function<model::FrameInput()>;

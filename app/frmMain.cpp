@@ -67,7 +67,7 @@ QSize SizeKeptOnScreen(QSize logical, qreal ratio)
 
 using Lifecycle = ErrorReporter::Lifecycle;
 
-frmMain::frmMain()
+frmMain::frmMain(const SurfaceHooks &hooks)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_reporter(*this, [this] { RedrawAndReport(); })
@@ -76,7 +76,7 @@ frmMain::frmMain()
     setWindowTitle(QStringLiteral(HANDVIEW_CAPTION));
     setWindowIcon(QIcon(QStringLiteral(":/icons/handview.png")));
 
-    m_surface = new GlSurface(m_reporter, this);
+    m_surface = new GlSurface(m_reporter, this, hooks);
     m_surface->setGeometry(QRect(QPoint(0, 0), ControlLayout::ClientAreaAtCreation));
     CreateControls();
     WireEvents();

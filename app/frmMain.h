@@ -16,7 +16,8 @@ class frmMain : public QWidget {
     Q_OBJECT
 
 public:
-    frmMain();
+    // hooks: for tests and the benchmark only.
+    explicit frmMain(const SurfaceHooks &hooks = {});
     ~frmMain() override;
 
     // The load event: runs before the window is first shown; the steps that

@@ -277,13 +277,14 @@ struct Viewer {
 Viewer OpenViewer(bool counting = true)
 {
     Viewer viewer;
-    viewer.window = std::make_unique<frmMain>();
+    SurfaceHooks hooks;
     if (counting)
-        viewer.window->Surface().WrapPlatform([&viewer](std::unique_ptr<gl::RenderPlatform> real) {
+        hooks.wrapPlatform = [&viewer](std::unique_ptr<gl::RenderPlatform> real) {
             auto platform = std::make_unique<CountingPlatform>(std::move(real));
             viewer.platform = platform.get();
             return platform;
-        });
+        };
+    viewer.window = std::make_unique<frmMain>(hooks);
     viewer.window->Load();
     viewer.window->show();
     if (!QTest::qWaitForWindowExposed(viewer.window.get()))

@@ -19,7 +19,7 @@ GLUquadric *NewQuadric()
 
 } // namespace
 
-LightMarker::LightMarker() : m_newQuadric(NewQuadric) {}
+LightMarker::LightMarker(QuadricFactory newQuadric) : m_newQuadric(newQuadric ? newQuadric : NewQuadric) {}
 
 LightMarker::~LightMarker()
 {

@@ -11,14 +11,12 @@ class LightMarker {
 public:
     using QuadricFactory = GLUquadric *(*)();
 
-    LightMarker();
+    // newQuadric replaces GLU's own factory: another provokes a GLU that
+    // cannot make a quadric.
+    explicit LightMarker(QuadricFactory newQuadric = nullptr);
     ~LightMarker();
     LightMarker(const LightMarker &) = delete;
     LightMarker &operator=(const LightMarker &) = delete;
-
-    // Replaces GLU's own factory before the first draw: another provokes a
-    // GLU that cannot make a quadric.
-    void UseQuadricFactory(QuadricFactory newQuadric) { m_newQuadric = newQuadric; }
 
     // A sphere of the radius about the current origin, in the current
     // colour and lighting. Reports its own failure and returns normally.

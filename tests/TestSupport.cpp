@@ -83,16 +83,15 @@ Viewer Viewer::Make(const RecordingPlatform::Faults &faults,
                     model::LightMarker::QuadricFactory newQuadric)
 {
     Viewer viewer;
-    viewer.window = std::make_unique<frmMain>();
-    GlSurface &surface = viewer.window->Surface();
-    surface.WrapPlatform([&viewer, faults](std::unique_ptr<gl::RenderPlatform> real) {
+    SurfaceHooks hooks;
+    hooks.wrapPlatform = [&viewer, faults](std::unique_ptr<gl::RenderPlatform> real) {
         auto platform = std::make_unique<RecordingPlatform>(std::move(real));
         platform->faults = faults;
         viewer.platform = platform.get();
         return platform;
-    });
-    if (newQuadric)
-        surface.UseQuadricFactory(newQuadric);
+    };
+    hooks.newQuadric = newQuadric;
+    viewer.window = std::make_unique<frmMain>(hooks);
     return viewer;
 }
 
