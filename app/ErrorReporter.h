@@ -54,18 +54,26 @@ public:
 
     [[noreturn]] void FatalError(const std::string &message);
 
-    // Runs an event handler: an error it lets through ends the program and
-    // never crosses Qt's event loop.
+    // An event handler made safe to connect: an error it lets through ends
+    // the program and never crosses Qt's event loop.
+    template <typename Handler>
+    auto Handled(Handler handler)
+    {
+        return [this, handler]() noexcept {
+            try {
+                handler();
+            } catch (const ProgramError &error) {
+                UnhandledError(error.record());
+            } catch (const std::exception &error) {
+                UnhandledError({0, std::nullopt, error.what()});
+            }
+        };
+    }
+    // Runs one handler so, now.
     template <typename Handler>
     void Handle(Handler handler) noexcept
     {
-        try {
-            handler();
-        } catch (const ProgramError &error) {
-            UnhandledError(error.record());
-        } catch (const std::exception &error) {
-            UnhandledError({0, std::nullopt, error.what()});
-        }
+        Handled(handler)();
     }
 
 private:

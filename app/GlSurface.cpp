@@ -62,12 +62,10 @@ void GlSurface::BuildLists()
     m_lists.SegmentList = model::BuildBoxList(0.25f);
 }
 
-void GlSurface::ResizeToClientArea()
+void GlSurface::ResizeView()
 {
     if (m_renderContext == 0)
         return;
-    // Qt paints the surface right after every resize that leaves it an
-    // area: that paint is this resize's frame.
     try {
         gl::ResizeView(ClientSize());
         KeepViewport();
@@ -81,31 +79,38 @@ void GlSurface::RenderCurrentState()
     model::RenderFrame(m_frameSource(), m_lists, m_marker, *m_platform, m_reporter);
 }
 
-bool GlSurface::PaintNow()
+void GlSurface::PaintNow()
 {
     if (m_renderContext == 0 || !m_reporter.CanDraw())
-        return false;
+        return;
     // Qt paints a GL widget only as part of its window's update request, which
     // also composes the window: repaint() would draw no frame now.
     update();
     QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
-    return true;
+    m_reporter.ShowPendingReports();
 }
 
-bool GlSurface::FollowClientArea(QSize clientArea)
+void GlSurface::FollowWindow()
 {
+    QWidget &client = *parentWidget();
+    // Any client may ask X for a window larger than GL can draw: it goes
+    // back within the largest surface, and the surface never exceeds it.
+    const QSize largest = LargestSurface();
+    if (client.width() > largest.width() || client.height() > largest.height())
+        client.resize(client.size().boundedTo(largest));
     // Qt stops showing a GL widget once it has been given an empty size, so
     // the surface keeps one pixel at least; the view follows the client area.
-    const QSize surface = clientArea.expandedTo(QSize(1, 1)).boundedTo(LargestSurface());
+    const QSize surface = client.size().expandedTo(QSize(1, 1)).boundedTo(largest);
     if (size() != surface) {
-        resize(surface); // Qt's resizeGL sets the view, then paints
-        return false;
+        // Qt calls resizeGL, then paints: that paint is this resize's frame.
+        resize(surface);
+        return;
     }
     if (m_renderContext == 0)
-        return false;
+        return;
     makeCurrent();
-    ResizeToClientArea();
-    return true;
+    ResizeView();
+    PaintNow();
 }
 
 QSize GlSurface::LargestSurface() const
@@ -170,7 +175,7 @@ void GlSurface::initializeGL()
 
 void GlSurface::resizeGL(int, int)
 {
-    ResizeToClientArea();
+    ResizeView();
 }
 
 void GlSurface::paintGL()

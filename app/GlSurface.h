@@ -53,14 +53,14 @@ public:
     // One frame of what the window shows now, through RenderFrame: the load
     // sequence's own frame (inside Qt's GL callback) and every paint's.
     void RenderCurrentState();
-    gl::ContextHandle RenderContext() const { return m_renderContext; }
     // Has Qt paint the surface (one frame) and compose the window before
-    // returning, as the paint event would. False, drawing nothing, while no
-    // frame may be drawn.
-    bool PaintNow();
-    // Follows the window's new client area (in logical pixels). True when
-    // the surface kept its size, so that Qt will not paint: the caller draws.
-    bool FollowClientArea(QSize clientArea);
+    // returning, as the paint event would, then shows any report the frame
+    // raised. Draws nothing while no frame may be drawn.
+    void PaintNow();
+    // What a resize of the window does, all of it: the window is kept within
+    // what GL can draw, the surface and the view follow its client area, and
+    // one frame is drawn.
+    void FollowWindow();
     // In logical pixels; unbounded until the context tells.
     QSize LargestSurface() const;
     // The unload step: deselects the context and releases what was made in
@@ -82,7 +82,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void ResizeToClientArea();
+    // The resize step: the view follows the client area.
+    void ResizeView();
     gl::ClientSize ClientSize() const;
     void KeepViewport();
     void ReleaseWithContext();

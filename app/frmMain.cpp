@@ -67,10 +67,11 @@ QSize SizeKeptOnScreen(QSize logical, qreal ratio)
 
 using Lifecycle = ErrorReporter::Lifecycle;
 
-frmMain::frmMain(const SurfaceHooks &hooks)
+frmMain::frmMain(AnimationState &animation, const SurfaceHooks &hooks)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_reporter(*this, [this] { RedrawAndReport(); })
+      m_animation(animation),
+      m_reporter(*this, [this] { m_surface->PaintNow(); })
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral(HANDVIEW_CAPTION));
@@ -142,36 +143,28 @@ void frmMain::WireEvents()
                                  sliderPitch->value()};
     });
     connect(m_surface, &GlSurface::contextReady, this, &frmMain::LoadWithContext);
-    connect(m_surface, &GlSurface::pressed, this, [this] {
-        m_reporter.Handle([this] {
-            AdvanceLight(m_animation);
-            RedrawAndReport();
-        });
-    });
-    connect(cmdAdvance, &QPushButton::clicked, this, [this] {
-        m_reporter.Handle([this] {
-            if (StepForward(m_animation))
-                RedrawAndReport();
-        });
-    });
-    connect(cmdRetreat, &QPushButton::clicked, this, [this] {
-        m_reporter.Handle([this] {
-            if (StepBack(m_animation))
-                RedrawAndReport();
-        });
-    });
-    connect(cmdCycle, &QPushButton::clicked, this, [this] {
-        m_reporter.Handle([this] { Timer1->SetInterval(ToggleCycling(Timer1->Interval(), m_animation)); });
-    });
-    connect(Timer1, &IntervalTimer::Timer, this, [this] {
-        m_reporter.Handle([this] {
-            // Ticks that fall due while a report waits are dropped.
-            if (m_reporter.ReportOpen())
-                return;
-            CyclingStep(m_animation);
-            RedrawAndReport();
-        });
-    });
+    connect(m_surface, &GlSurface::pressed, this, m_reporter.Handled([this] {
+        AdvanceLight(m_animation);
+        m_surface->PaintNow();
+    }));
+    connect(cmdAdvance, &QPushButton::clicked, this, m_reporter.Handled([this] {
+        if (StepForward(m_animation))
+            m_surface->PaintNow();
+    }));
+    connect(cmdRetreat, &QPushButton::clicked, this, m_reporter.Handled([this] {
+        if (StepBack(m_animation))
+            m_surface->PaintNow();
+    }));
+    connect(cmdCycle, &QPushButton::clicked, this, m_reporter.Handled([this] {
+        Timer1->SetInterval(ToggleCycling(Timer1->Interval(), m_animation));
+    }));
+    connect(Timer1, &IntervalTimer::Timer, this, m_reporter.Handled([this] {
+        // Ticks that fall due while a report waits are dropped.
+        if (m_reporter.ReportOpen())
+            return;
+        CyclingStep(m_animation);
+        m_surface->PaintNow();
+    }));
 }
 
 void frmMain::Load()
@@ -208,12 +201,6 @@ void frmMain::LoadWithContext()
     m_reporter.Enter(Lifecycle::Running);
 }
 
-void frmMain::RedrawAndReport()
-{
-    if (m_surface->PaintNow())
-        m_reporter.ShowPendingReports();
-}
-
 void frmMain::Unload()
 {
     Timer1->SetInterval(0);
@@ -223,13 +210,7 @@ void frmMain::Unload()
 void frmMain::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    // Any client may ask X for a window larger than GL can draw: it goes
-    // back within the largest surface, and the surface never exceeds it.
-    const QSize largest = m_surface->LargestSurface();
-    if (width() > largest.width() || height() > largest.height())
-        resize(size().boundedTo(largest));
-    if (m_surface->FollowClientArea(size()))
-        RedrawAndReport();
+    m_surface->FollowWindow();
 }
 
 void frmMain::closeEvent(QCloseEvent *event)

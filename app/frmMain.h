@@ -16,8 +16,9 @@ class frmMain : public QWidget {
     Q_OBJECT
 
 public:
-    // hooks: for tests and the benchmark only.
-    explicit frmMain(const SurfaceHooks &hooks = {});
+    // The window shows and changes animation, which outlives it. hooks: for
+    // tests and the benchmark only.
+    explicit frmMain(AnimationState &animation, const SurfaceHooks &hooks = {});
     ~frmMain() override;
 
     // The load event: runs before the window is first shown; the steps that
@@ -25,9 +26,7 @@ public:
     // the first frame. Throws ProgramEnd when the program cannot run.
     void Load();
 
-    AnimationState &Animation() { return m_animation; }
     GlSurface &Surface() { return *m_surface; }
-    gl::ContextHandle RenderContext() const { return m_surface->RenderContext(); }
     int ExitStatus() const { return m_reporter.ExitStatus(); } // see ErrorReporter
 
 protected:
@@ -41,11 +40,10 @@ private:
                           const QRect &geometry);
     void WireEvents();
 
-    // Paints one frame, then shows any report it raised.
-    void RedrawAndReport();
     void LoadWithContext();
     void Unload();
 
+    AnimationState &m_animation;
     ErrorReporter m_reporter;
     GlSurface *m_surface = nullptr;
     QPushButton *cmdAdvance = nullptr;
@@ -54,6 +52,4 @@ private:
     QSlider *sliderYaw = nullptr;
     QSlider *sliderPitch = nullptr;
     IntervalTimer *Timer1 = nullptr;
-
-    AnimationState m_animation;
 };

@@ -39,7 +39,8 @@ int main(int argc, char *argv[])
         return EXIT_FAILURE;
     }
     QGuiApplication::setDesktopFileName(QStringLiteral(HANDVIEW_APP_ID));
-    frmMain window;
+    AnimationState animation;
+    frmMain window(animation);
     try {
         window.Load();
     } catch (const ProgramEnd &end) {

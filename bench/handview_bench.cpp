@@ -8,7 +8,7 @@
 #include "SurfaceFormat.h"
 #include "frmMain.h"
 #include "GlSurface.h"
-#include "gl/ForwardingPlatform.h"
+#include "ForwardingPlatform.h"
 
 #include <QApplication>
 #include <QDir>
@@ -269,6 +269,7 @@ public:
 };
 
 struct Viewer {
+    std::unique_ptr<AnimationState> state = std::make_unique<AnimationState>();
     std::unique_ptr<frmMain> window;
     CountingPlatform *platform = nullptr;
 };
@@ -284,7 +285,7 @@ Viewer OpenViewer(bool counting = true)
             viewer.platform = platform.get();
             return platform;
         };
-    viewer.window = std::make_unique<frmMain>(hooks);
+    viewer.window = std::make_unique<frmMain>(*viewer.state, hooks);
     viewer.window->Load();
     viewer.window->show();
     if (!QTest::qWaitForWindowExposed(viewer.window.get()))

@@ -79,10 +79,11 @@ bool RecordingPlatform::SwapBuffers()
     return ForwardingPlatform::SwapBuffers();
 }
 
-Viewer Viewer::Make(const RecordingPlatform::Faults &faults,
-                    model::LightMarker::QuadricFactory newQuadric)
+Viewer Viewer::NotYetLoaded(const RecordingPlatform::Faults &faults,
+                            model::LightMarker::QuadricFactory newQuadric)
 {
     Viewer viewer;
+    viewer.state = std::make_unique<AnimationState>();
     SurfaceHooks hooks;
     hooks.wrapPlatform = [&viewer, faults](std::unique_ptr<gl::RenderPlatform> real) {
         auto platform = std::make_unique<RecordingPlatform>(std::move(real));
@@ -91,14 +92,14 @@ Viewer Viewer::Make(const RecordingPlatform::Faults &faults,
         return platform;
     };
     hooks.newQuadric = newQuadric;
-    viewer.window = std::make_unique<frmMain>(hooks);
+    viewer.window = std::make_unique<frmMain>(*viewer.state, hooks);
     return viewer;
 }
 
-Viewer Viewer::Create(const RecordingPlatform::Faults &faults,
+Viewer Viewer::Loaded(const RecordingPlatform::Faults &faults,
                       model::LightMarker::QuadricFactory newQuadric)
 {
-    Viewer viewer = Make(faults, newQuadric);
+    Viewer viewer = NotYetLoaded(faults, newQuadric);
     viewer.window->Load();
     return viewer;
 }
@@ -125,8 +126,8 @@ void Viewer::Repaint() const
 
 void Viewer::Draw(int keyFrame, int yaw, int pitch, int lightAngle) const
 {
-    window->Animation().CurrentKeyFrame = keyFrame;
-    window->Animation().LightAngle = lightAngle;
+    state->CurrentKeyFrame = keyFrame;
+    state->LightAngle = lightAngle;
     Control<QSlider>("sliderYaw")->setValue(yaw);
     Control<QSlider>("sliderPitch")->setValue(pitch);
     Repaint();

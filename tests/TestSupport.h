@@ -3,7 +3,7 @@
 #include "LeakCheck.h"
 #include "SurfaceFormat.h"
 #include "frmMain.h"
-#include "gl/ForwardingPlatform.h"
+#include "ForwardingPlatform.h"
 
 #include <QApplication>
 #include <QImage>
@@ -66,14 +66,15 @@ public:
 
 // A viewer window on the real platform, seen through a RecordingPlatform.
 struct Viewer {
+    std::unique_ptr<AnimationState> state; // what the window shows and changes
     std::unique_ptr<frmMain> window;
     RecordingPlatform *platform = nullptr;
 
-    // Creates the window, not yet loaded.
-    static Viewer Make(const RecordingPlatform::Faults &faults = {},
-                       model::LightMarker::QuadricFactory newQuadric = nullptr);
-    // Creates the window and runs its load event, not yet shown.
-    static Viewer Create(const RecordingPlatform::Faults &faults = {},
+    // The window, its load event not yet run.
+    static Viewer NotYetLoaded(const RecordingPlatform::Faults &faults = {},
+                               model::LightMarker::QuadricFactory newQuadric = nullptr);
+    // The window after its load event, not yet shown.
+    static Viewer Loaded(const RecordingPlatform::Faults &faults = {},
                          model::LightMarker::QuadricFactory newQuadric = nullptr);
     // Shows, exposes and activates it; false when that did not happen.
     bool Show();

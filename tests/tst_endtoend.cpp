@@ -182,7 +182,7 @@ bool tst_EndToEnd::Start(const QProcessEnvironment &given, bool checkLeaks)
 // The same state drawn by a window of this test process.
 QImage tst_EndToEnd::Reference(int keyFrame, int lightAngle)
 {
-    Viewer viewer = Viewer::Create();
+    Viewer viewer = Viewer::Loaded();
     if (!viewer.Show())
         return {};
     viewer.Draw(keyFrame, 35, 0, lightAngle);

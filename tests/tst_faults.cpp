@@ -47,7 +47,7 @@ void tst_Faults::cleanup()
 
 void tst_Faults::failedPresentIsIgnored()
 {
-    m_viewer = Viewer::Create();
+    m_viewer = Viewer::Loaded();
     QVERIFY(m_viewer.Show());
     const QImage first = m_viewer.Screen();
 
@@ -67,7 +67,7 @@ void tst_Faults::failedPresentIsIgnored()
 
 void tst_Faults::everyTickFailingWhileCycling()
 {
-    m_viewer = Viewer::Create();
+    m_viewer = Viewer::Loaded();
     QVERIFY(m_viewer.Show());
     const QImage shown = m_viewer.Screen();
     auto *timer = m_viewer.window->findChild<IntervalTimer *>(QStringLiteral("Timer1"));
@@ -85,7 +85,7 @@ void tst_Faults::everyTickFailingWhileCycling()
     m_viewer.platform->faults.swapUnreachable = false;
     QTest::qWait(150); // a box may still be waiting for its OK
     const std::size_t reported = m_closer->boxes.size();
-    const int keyFrame = m_viewer.window->Animation().CurrentKeyFrame;
+    const int keyFrame = m_viewer.state->CurrentKeyFrame;
     const auto ticked = ticks.count();
     const int swaps = m_viewer.platform->swaps;
     // Four ticks always leave the key frame they started from (three can
@@ -93,14 +93,14 @@ void tst_Faults::everyTickFailingWhileCycling()
     QTRY_VERIFY(ticks.count() >= ticked + 4);
     QVERIFY(m_viewer.platform->swaps >= swaps + 4);
     QCOMPARE(m_closer->boxes.size(), reported);
-    QVERIFY(m_viewer.window->Animation().CurrentKeyFrame != keyFrame);
+    QVERIFY(m_viewer.state->CurrentKeyFrame != keyFrame);
     QVERIFY(m_viewer.Screen() != shown); // the picture came back, and moves on
     m_viewer.Click("cmdCycle");
 }
 
 void tst_Faults::ticksWhileAReportIsOpenAreDropped()
 {
-    m_viewer = Viewer::Create();
+    m_viewer = Viewer::Loaded();
     QVERIFY(m_viewer.Show());
     auto *timer = m_viewer.window->findChild<IntervalTimer *>(QStringLiteral("Timer1"));
     QSignalSpy ticks(timer, &IntervalTimer::Timer);
@@ -108,11 +108,11 @@ void tst_Faults::ticksWhileAReportIsOpenAreDropped()
     int keyFrameAtOk = -1;
     qsizetype ticksWhileOpen = 0;
     m_closer->whileNextOpen = [&] {
-        keyFrameAtOpen = m_viewer.window->Animation().CurrentKeyFrame;
+        keyFrameAtOpen = m_viewer.state->CurrentKeyFrame;
         const qsizetype before = ticks.count();
         QTest::qWait(350);
         ticksWhileOpen = ticks.count() - before;
-        keyFrameAtOk = m_viewer.window->Animation().CurrentKeyFrame;
+        keyFrameAtOk = m_viewer.state->CurrentKeyFrame;
     };
 
     // A press's frame fails while cycling; the timer goes on ticking under
@@ -137,7 +137,7 @@ GLUquadric *NoQuadric()
 
 void tst_Faults::noQuadricReportsOncePerFrame()
 {
-    m_viewer = Viewer::Create({}, NoQuadric);
+    m_viewer = Viewer::Loaded({}, NoQuadric);
     QVERIFY(m_viewer.Show());
     QTRY_VERIFY(!m_closer->boxes.empty());
     QTest::qWait(100);
@@ -157,7 +157,7 @@ void tst_Faults::noContextReleasesNothing()
 {
     RecordingPlatform::Faults faults;
     faults.noContext = true;
-    m_viewer = Viewer::Create(faults);
+    m_viewer = Viewer::Loaded(faults);
     m_viewer.window->show();
     QTRY_VERIFY(!m_closer->boxes.empty());
     QTRY_VERIFY(!m_viewer.window->isVisible());
@@ -172,7 +172,7 @@ void tst_Faults::noContextReleasesNothing()
 
 void tst_Faults::backBufferRefusedForAnotherReason()
 {
-    m_viewer = Viewer::Create();
+    m_viewer = Viewer::Loaded();
     QVERIFY(m_viewer.Show());
     const int swaps = m_viewer.platform->swaps;
     m_viewer.platform->faults.incompleteBackBuffer = true;
@@ -188,7 +188,7 @@ void tst_Faults::backBufferRefusedForAnotherReason()
 
 void tst_Faults::noMemoryForTheBackBuffer()
 {
-    m_viewer = Viewer::Create();
+    m_viewer = Viewer::Loaded();
     QVERIFY(m_viewer.Show());
     const int swaps = m_viewer.platform->swaps;
 
@@ -239,7 +239,7 @@ private:
 
 void tst_Faults::windowLargerThanGlCanDraw()
 {
-    m_viewer = Viewer::Create();
+    m_viewer = Viewer::Loaded();
     QVERIFY(m_viewer.Show());
     frmMain &window = *m_viewer.window;
     auto *surface = window.findChild<GlSurface *>();
@@ -300,7 +300,7 @@ void tst_Faults::screenScaledToNothing()
 {
     if (qgetenv("QT_SCALE_FACTOR") != "0")
         QSKIP("needs a screen scaled to nothing (QT_SCALE_FACTOR=0)");
-    m_viewer = Viewer::Create();
+    m_viewer = Viewer::Loaded();
     QCOMPARE(m_viewer.window->devicePixelRatioF(), 0.0);
     m_viewer.window->show();
     QTRY_VERIFY(m_viewer.platform->frameStarts > 0);
@@ -317,7 +317,7 @@ void tst_Faults::loadEndedEarlyRunsNoContextStep()
 {
     RecordingPlatform::Faults faults;
     faults.pixelFormatOutOfRange = true;
-    m_viewer = Viewer::Create(faults);
+    m_viewer = Viewer::Loaded(faults);
     QTRY_COMPARE(m_closer->boxes.size(), std::size_t{1});
     QCOMPARE(m_closer->boxes.front().text,
              QStringLiteral("Error #1002 has occured in HandView during initialization.\r\n\r\n"
@@ -325,8 +325,8 @@ void tst_Faults::loadEndedEarlyRunsNoContextStep()
     QVERIFY(m_viewer.Show());
     QTest::qWait(200);
     QCOMPARE(m_viewer.platform->calls, std::vector<std::string>{"choose"});
+    m_viewer.Repaint();
     QCOMPARE(m_viewer.platform->frameStarts, 0);
-    QCOMPARE(m_viewer.window->RenderContext(), gl::ContextHandle(0));
 }
 
 HANDVIEW_GUI_TEST_MAIN(tst_Faults)

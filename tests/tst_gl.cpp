@@ -1,6 +1,7 @@
 // The pixel format request and its set-up, against a platform of the test's own.
 #include "base/ProgramError.h"
 #include "gl/PixelFormat.h"
+#include "gl/RenderContext.h"
 #include "gl/RenderPlatform.h"
 
 #include <QTest>
@@ -15,6 +16,9 @@ private slots:
     void pixelFormatRequest();
     void setupPixelFormatEndsTheProgramWithoutAFormat();
     void setupPixelFormatRefusesAnIndexBeyondSixteenBits();
+    void renderContextHeldThenReleased();
+    void renderContextThatCannotBeUsedEndsTheProgram_data();
+    void renderContextThatCannotBeUsedEndsTheProgram();
 };
 
 void tst_Gl::pixelFormatRequest()
@@ -69,6 +73,70 @@ void tst_Gl::setupPixelFormatRefusesAnIndexBeyondSixteenBits()
     FormatOnlyPlatform wide(32768);
     QVERIFY_THROWS_EXCEPTION(ProgramError, gl::SetupPixelFormat(wide, [](const std::string &) {}));
     QCOMPARE(wide.setCalls, 0);
+}
+
+namespace {
+
+// A platform whose one context is handle 7, recording what is done with it.
+class ContextPlatform final : public gl::RenderPlatform {
+public:
+    gl::ContextHandle offered = 7;
+    bool selectable = true;
+    std::vector<std::string> calls;
+
+    int ChoosePixelFormat(const gl::PixelFormatRequest &) override { return 1; }
+    bool SetPixelFormat(int, const gl::PixelFormatRequest &) override { return true; }
+    gl::ContextHandle CreateContext() override { return calls.push_back("create"), offered; }
+    bool MakeCurrent(gl::ContextHandle context) override
+    {
+        calls.push_back("current " + std::to_string(context));
+        return selectable || context == 0;
+    }
+    bool DeleteContext(gl::ContextHandle context) override
+    {
+        calls.push_back("delete " + std::to_string(context));
+        return true;
+    }
+    gl::FrameBuffer BeginFrame() override { return gl::FrameBuffer::Ready; }
+    bool SwapBuffers() override { return true; }
+};
+
+} // namespace
+
+void tst_Gl::renderContextHeldThenReleased()
+{
+    ContextPlatform platform;
+    gl::ContextHandle held = 0;
+    gl::CreateRenderContext(platform, held, [](const std::string &message) { QFAIL(message.c_str()); });
+    QCOMPARE(held, gl::ContextHandle(7));
+    QCOMPARE(platform.calls, (std::vector<std::string>{"create", "current 7"}));
+
+    gl::ReleaseRenderContext(platform, held);
+    QCOMPARE(held, gl::ContextHandle(0));
+    QCOMPARE(platform.calls, (std::vector<std::string>{"create", "current 7", "current 0", "delete 7"}));
+    gl::ReleaseRenderContext(platform, held);
+    QCOMPARE(platform.calls.size(), std::size_t{4});
+}
+
+void tst_Gl::renderContextThatCannotBeUsedEndsTheProgram_data()
+{
+    QTest::addColumn<gl::ContextHandle>("offered");
+    QTest::addColumn<bool>("selectable");
+    QTest::newRow("not created") << gl::ContextHandle(0) << true;
+    QTest::newRow("not made current") << gl::ContextHandle(7) << false;
+}
+
+void tst_Gl::renderContextThatCannotBeUsedEndsTheProgram()
+{
+    QFETCH(gl::ContextHandle, offered);
+    QFETCH(bool, selectable);
+    ContextPlatform platform;
+    platform.offered = offered;
+    platform.selectable = selectable;
+    gl::ContextHandle held = 0;
+    std::vector<std::string> fatal;
+    gl::CreateRenderContext(platform, held, [&fatal](const std::string &message) { fatal.push_back(message); });
+    QCOMPARE(fatal, std::vector<std::string>{"Could not create rendering context!"});
 }
 
 QTEST_APPLESS_MAIN(tst_Gl)

@@ -37,7 +37,7 @@ private:
 void tst_Interaction::init()
 {
     m_closer = std::make_unique<ModalCloser>();
-    m_viewer = Viewer::Create();
+    m_viewer = Viewer::Loaded();
     QVERIFY(m_viewer.Show());
 }
 
@@ -69,13 +69,13 @@ void tst_Interaction::framesPerEvent()
     QFETCH(int, frames);
     QFETCH(int, keyFrameAfter);
 
-    m_viewer.window->Animation().CurrentKeyFrame = keyFrame;
+    m_viewer.state->CurrentKeyFrame = keyFrame;
     const QImage before = m_viewer.Screen();
     const int swaps = m_viewer.platform->swaps;
     m_viewer.Click(button.toLatin1().constData());
     // Drawn before the click returned: nothing more comes later.
     QCOMPARE(m_viewer.platform->swaps, swaps + frames);
-    QCOMPARE(m_viewer.window->Animation().CurrentKeyFrame, keyFrameAfter);
+    QCOMPARE(m_viewer.state->CurrentKeyFrame, keyFrameAfter);
     // Shorter than one cycling interval: the first tick is still to come.
     QTest::qWait(60);
     QCOMPARE(m_viewer.platform->swaps, swaps + frames);
@@ -108,7 +108,7 @@ void tst_Interaction::pressesMoveTheLight()
         const int swaps = m_viewer.platform->swaps;
         m_viewer.Press(at, button, modifiers);
         QCOMPARE(m_viewer.platform->swaps, swaps + 1);
-        QCOMPARE(m_viewer.window->Animation().LightAngle, (20 * press) % 360);
+        QCOMPARE(m_viewer.state->LightAngle, (20 * press) % 360);
     }
 }
 
@@ -132,8 +132,8 @@ void tst_Interaction::pressOnAControlLeavesTheLight()
     QFETCH(Qt::MouseButton, button);
     const int swaps = m_viewer.platform->swaps;
     m_viewer.Press(at, button);
-    QCOMPARE(m_viewer.window->Animation().LightAngle, 0);
-    QCOMPARE(m_viewer.window->Animation().CurrentKeyFrame, 0);
+    QCOMPARE(m_viewer.state->LightAngle, 0);
+    QCOMPARE(m_viewer.state->CurrentKeyFrame, 0);
     QCOMPARE(m_viewer.platform->swaps, swaps);
     if (Timer()->Interval() != 0)
         m_viewer.Press(at); // stop the cycle that the first press started
@@ -142,7 +142,7 @@ void tst_Interaction::pressOnAControlLeavesTheLight()
 void tst_Interaction::doubleClickMovesTheLightTwice()
 {
     QTest::mouseDClick(m_viewer.window->windowHandle(), Qt::LeftButton, {}, QPoint(40, 40));
-    QCOMPARE(m_viewer.window->Animation().LightAngle, 40);
+    QCOMPARE(m_viewer.state->LightAngle, 40);
 }
 
 void tst_Interaction::idleDrawsNothing()
@@ -168,7 +168,7 @@ void tst_Interaction::cyclingTicksDrawOneFrameEach()
     QCOMPARE(m_viewer.platform->swaps - swaps, ticked);
     // Ten ticks from key frame 0 walk to 7, idle once, and turn back.
     const int expected[] = {1, 2, 3, 4, 5, 6, 7, 7, 6, 5, 4, 3, 2, 1, 0, 0};
-    QCOMPARE(m_viewer.window->Animation().CurrentKeyFrame, expected[(ticked - 1) % 16]);
+    QCOMPARE(m_viewer.state->CurrentKeyFrame, expected[(ticked - 1) % 16]);
     QTest::qWait(300);
     QCOMPARE(ticks.count(), ticked);
     QCOMPARE(m_viewer.platform->swaps - swaps, ticked);
@@ -176,18 +176,18 @@ void tst_Interaction::cyclingTicksDrawOneFrameEach()
 
 void tst_Interaction::stepsWhileCyclingActAtOnce()
 {
-    m_viewer.window->Animation().CurrentKeyFrame = 5;
+    m_viewer.state->CurrentKeyFrame = 5;
     m_viewer.Click("cmdCycle");
     QSignalSpy ticks(Timer(), &IntervalTimer::Timer);
     const int swaps = m_viewer.platform->swaps;
     m_viewer.Click("cmdRetreat");
     QCOMPARE(m_viewer.platform->swaps, swaps + 1);
-    const int shown = m_viewer.window->Animation().CurrentKeyFrame;
+    const int shown = m_viewer.state->CurrentKeyFrame;
     QVERIFY(shown == 4 || (ticks.count() > 0 && shown == 5));
     QTRY_VERIFY(ticks.count() >= 1);
     m_viewer.Click("cmdCycle");
     // Forward from the frame the retreat showed.
-    QCOMPARE(m_viewer.window->Animation().CurrentKeyFrame, std::min(4 + int(ticks.count()), 7));
+    QCOMPARE(m_viewer.state->CurrentKeyFrame, std::min(4 + int(ticks.count()), 7));
 }
 
 void tst_Interaction::closeWhileCycling()
@@ -198,7 +198,7 @@ void tst_Interaction::closeWhileCycling()
     m_viewer.window->close();
     const auto ticked = ticks.count();
     const int swaps = m_viewer.platform->swaps;
-    QCOMPARE(m_viewer.window->RenderContext(), gl::ContextHandle(0));
+    QCOMPARE(m_viewer.platform->calls.back(), std::string("delete created"));
     QTest::qWait(300);
     QCOMPARE(ticks.count(), ticked);
     QCOMPARE(m_viewer.platform->swaps, swaps);

@@ -167,7 +167,7 @@ void tst_Picture::cleanup()
 
 bool tst_Picture::Show(QSize size)
 {
-    m_viewer = Viewer::Create();
+    m_viewer = Viewer::Loaded();
     if (!m_viewer.Show())
         return false;
     if (size != m_viewer.window->size()) {
@@ -237,7 +237,7 @@ void tst_Picture::frameMatchesTheReference()
 
 void tst_Picture::startUpFrameUsesTheStartUpProjection()
 {
-    m_viewer = Viewer::Make();
+    m_viewer = Viewer::NotYetLoaded();
     m_viewer.platform->captureFrames = true;
     m_viewer.window->Load();
     QVERIFY(m_viewer.Show());
@@ -353,13 +353,13 @@ void tst_Picture::resizeWhileAReportWaitsRedrawsOnce()
     m_closer->whileNextOpen = [&] {
         // The report is open: the window is resized under it, and the
         // frame that fails is mended, so the redraw after OK succeeds.
-        m_viewer.window->Animation().CurrentKeyFrame = 6;
+        m_viewer.state->CurrentKeyFrame = 6;
         m_viewer.window->resize(larger);
         resized = QTest::qWaitFor([&] { return m_viewer.window->size() == larger; });
         QTest::qWait(50);
         swapsWhileOpen = m_viewer.platform->swaps;
     };
-    m_viewer.window->Animation().CurrentKeyFrame = 8;
+    m_viewer.state->CurrentKeyFrame = 8;
     m_viewer.Press(QPoint(30, 30));
     QTRY_COMPARE(m_closer->boxes.size(), std::size_t{1});
     QTRY_VERIFY(swapsWhileOpen >= 0);
@@ -435,7 +435,7 @@ void tst_Picture::exposeWhileAReportWaitsDrawsNothing()
         QTest::qWait(100);
     };
     // The press's frame fails: a report, and the last frame stays on screen.
-    m_viewer.window->Animation().CurrentKeyFrame = 8;
+    m_viewer.state->CurrentKeyFrame = 8;
     m_viewer.Press(QPoint(30, 30));
     QTRY_COMPARE(m_closer->boxes.size(), std::size_t{1});
     QTRY_VERIFY(swapsWhileOpen >= 0);
@@ -446,7 +446,7 @@ void tst_Picture::exposeWhileAReportWaitsDrawsNothing()
     QCOMPARE(m_closer->boxes.size(), std::size_t{1});
     ExpectPicture({0, 35, 0, 0}, QStringLiteral("expose-under-report"));
     // The next expose draws the state as it is now.
-    m_viewer.window->Animation().CurrentKeyFrame = 5;
+    m_viewer.state->CurrentKeyFrame = 5;
     ExposeAgain(Expose::Uncover);
     QTRY_COMPARE(m_viewer.platform->swaps, swapsWhileOpen + 1);
     ExpectPicture({5, 35, 0, 20}, QStringLiteral("expose-after-report"));

@@ -153,7 +153,7 @@ void tst_Render::cleanup()
 
 void tst_Render::Show(model::LightMarker::QuadricFactory newQuadric)
 {
-    m_viewer = Viewer::Create({}, newQuadric);
+    m_viewer = Viewer::Loaded({}, newQuadric);
     QVERIFY(m_viewer.Show());
     QCOMPARE(m_viewer.window->size(), QSize(474, 468));
 }

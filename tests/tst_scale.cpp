@@ -29,7 +29,7 @@ private:
 void tst_Scale::init()
 {
     m_closer = std::make_unique<ModalCloser>();
-    m_viewer = Viewer::Create();
+    m_viewer = Viewer::Loaded();
     QVERIFY(m_viewer.Show());
 }
 

@@ -32,7 +32,7 @@ void tst_Storm::randomEvents()
     qInfo("storm of %d events, seed %u", events, seed);
 
     ModalCloser closer;
-    Viewer viewer = Viewer::Create();
+    Viewer viewer = Viewer::Loaded();
     QVERIFY(viewer.Show());
     frmMain &window = *viewer.window;
     auto *timer = window.findChild<IntervalTimer *>(QStringLiteral("Timer1"));
@@ -141,7 +141,7 @@ void tst_Storm::randomEvents()
         }
         QCoreApplication::processEvents();
 
-        const AnimationState &state = window.Animation();
+        const AnimationState &state = *viewer.state;
         const GlState gl = ReadGlState(viewer);
         const bool sound = state.CurrentKeyFrame == shadow.keyFrame && state.CycleReverse == shadow.reverse
             && timer->Interval() == (shadow.cycling ? 100 : 0) && state.LightAngle == shadow.light

@@ -36,7 +36,7 @@ void tst_Wayland::framesOnWayland()
     if (QGuiApplication::platformName() != QLatin1String("wayland"))
         QSKIP("needs Qt's Wayland platform: run through wayland_test.sh");
     ModalCloser closer;
-    Viewer viewer = Viewer::Create();
+    Viewer viewer = Viewer::Loaded();
     viewer.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(viewer.window.get()));
     QTRY_VERIFY(viewer.platform->swaps >= 1);
@@ -56,7 +56,7 @@ void tst_Wayland::framesOnWayland()
     const int swaps = viewer.platform->swaps;
     viewer.Click("cmdAdvance");
     QCOMPARE(viewer.platform->swaps, swaps + 1);
-    QCOMPARE(viewer.window->Animation().CurrentKeyFrame, 1);
+    QCOMPARE(viewer.state->CurrentKeyFrame, 1);
     viewer.window->close();
     QVERIFY(closer.boxes.empty());
 }

@@ -68,7 +68,7 @@ void tst_Window::cleanup()
 
 void tst_Window::windowAtCreation()
 {
-    m_viewer = Viewer::Create();
+    m_viewer = Viewer::Loaded();
     QVERIFY(m_viewer.Show());
     frmMain &window = *m_viewer.window;
 
@@ -85,9 +85,9 @@ void tst_Window::windowAtCreation()
     QCOMPARE(window.windowTitle(), QStringLiteral(HANDVIEW_CAPTION));
     QVERIFY(QStringLiteral(HANDVIEW_CAPTION) != QStringLiteral(HANDVIEW_TITLE));
     QVERIFY(window.windowIcon().availableSizes().contains(QSize(32, 32)));
-    QCOMPARE(window.Animation().CurrentKeyFrame, 0);
-    QCOMPARE(window.Animation().LightAngle, 0);
-    QVERIFY(window.RenderContext() != 0);
+    QCOMPARE(m_viewer.state->CurrentKeyFrame, 0);
+    QCOMPARE(m_viewer.state->LightAngle, 0);
+    QVERIFY(m_viewer.platform->created != 0);
 }
 
 void tst_Window::iconPicture()
@@ -140,7 +140,7 @@ void tst_Window::controls()
     QFETCH(QString, caption);
     QFETCH(QRect, geometry);
 
-    m_viewer = Viewer::Create();
+    m_viewer = Viewer::Loaded();
     QVERIFY(m_viewer.Show());
     auto *control = m_viewer.window->findChild<QWidget *>(name);
     QVERIFY(control);
@@ -170,7 +170,7 @@ void tst_Window::sliders()
     QFETCH(Qt::Orientation, orientation);
     QFETCH(int, value);
 
-    m_viewer = Viewer::Create();
+    m_viewer = Viewer::Loaded();
     QVERIFY(m_viewer.Show());
     auto *slider = m_viewer.window->findChild<QSlider *>(name);
     QCOMPARE(slider->orientation(), orientation);
@@ -183,7 +183,7 @@ void tst_Window::sliders()
 
 void tst_Window::tabOrder()
 {
-    m_viewer = Viewer::Create();
+    m_viewer = Viewer::Loaded();
     QVERIFY(m_viewer.Show());
     const QStringList order{"cmdAdvance", "cmdRetreat", "cmdCycle", "sliderYaw", "sliderPitch",
                             "cmdAdvance"};
@@ -212,7 +212,7 @@ void tst_Window::accessibleNames()
     QFETCH(QString, control);
     QFETCH(QString, spoken);
 
-    m_viewer = Viewer::Create();
+    m_viewer = Viewer::Loaded();
     QVERIFY(m_viewer.Show());
     QAccessibleInterface *accessible =
         QAccessible::queryAccessibleInterface(m_viewer.window->findChild<QWidget *>(control));
@@ -222,15 +222,15 @@ void tst_Window::accessibleNames()
 
 void tst_Window::keyboardWorksTheButtons()
 {
-    m_viewer = Viewer::Create();
+    m_viewer = Viewer::Loaded();
     QVERIFY(m_viewer.Show());
     const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
     QTRY_VERIFY(QApplication::focusWidget());
     press(Qt::Key_Space); // Advance
-    QCOMPARE(m_viewer.window->Animation().CurrentKeyFrame, 1);
+    QCOMPARE(m_viewer.state->CurrentKeyFrame, 1);
     press(Qt::Key_Tab);
     press(Qt::Key_Space); // Goto Back
-    QCOMPARE(m_viewer.window->Animation().CurrentKeyFrame, 0);
+    QCOMPARE(m_viewer.state->CurrentKeyFrame, 0);
     press(Qt::Key_Tab);
     press(Qt::Key_Space); // Cycle, on and off
     press(Qt::Key_Space);
@@ -240,7 +240,7 @@ void tst_Window::keyboardWorksTheButtons()
     press(Qt::Key_Tab);
     press(Qt::Key_PageUp);
     QCOMPARE(m_viewer.Control<QSlider>("sliderPitch")->value(), 5);
-    QCOMPARE(m_viewer.window->Animation().CurrentKeyFrame, 0);
+    QCOMPARE(m_viewer.state->CurrentKeyFrame, 0);
 }
 
 void tst_Window::keysThatPressAFocusedButton_data()
@@ -267,15 +267,15 @@ void tst_Window::keysThatPressAFocusedButton()
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(int, keyFrameAfter);
-    m_viewer = Viewer::Create();
+    m_viewer = Viewer::Loaded();
     QVERIFY(m_viewer.Show());
-    m_viewer.window->Animation().CurrentKeyFrame = 3;
+    m_viewer.state->CurrentKeyFrame = 3;
     QWidget *control = m_viewer.window->findChild<QWidget *>(focus);
     control->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), control);
     const int swaps = m_viewer.platform->swaps;
     QTest::keyClick(control, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(m_viewer.window->Animation().CurrentKeyFrame, keyFrameAfter);
+    QCOMPARE(m_viewer.state->CurrentKeyFrame, keyFrameAfter);
     QCOMPARE(m_viewer.platform->swaps, swaps + (keyFrameAfter != 3 ? 1 : 0));
     QCOMPARE(m_viewer.Control<QSlider>("sliderYaw")->value(), 35);
 }
@@ -308,7 +308,7 @@ void tst_Window::sliderKeys()
     QFETCH(int, key);
     QFETCH(int, expected);
 
-    m_viewer = Viewer::Create();
+    m_viewer = Viewer::Loaded();
     QVERIFY(m_viewer.Show());
     auto *slider = m_viewer.window->findChild<QSlider *>(name);
     slider->setValue(start);
@@ -328,7 +328,7 @@ void tst_Window::sliderKeys()
 
 void tst_Window::resizingMovesNoControl()
 {
-    m_viewer = Viewer::Create();
+    m_viewer = Viewer::Loaded();
     QVERIFY(m_viewer.Show());
     auto *advance = m_viewer.Control<QPushButton>("cmdAdvance");
     auto *pitch = m_viewer.Control<QSlider>("sliderPitch");
@@ -352,7 +352,7 @@ void tst_Window::resizingMovesNoControl()
 
 void tst_Window::zeroHeightResize()
 {
-    m_viewer = Viewer::Create();
+    m_viewer = Viewer::Loaded();
     QVERIFY(m_viewer.Show());
     const QImage original = m_viewer.Screen();
     const GlState before = ReadGlState(m_viewer);
@@ -382,7 +382,7 @@ void tst_Window::zeroHeightResize()
 
 void tst_Window::everyResizeDrawsOneFrame()
 {
-    m_viewer = Viewer::Create();
+    m_viewer = Viewer::Loaded();
     QVERIFY(m_viewer.Show());
     // Larger, smaller, to no height, from no height back to one pixel, and back.
     const QSize sizes[] = {QSize(600, 520), QSize(300, 200), QSize(300, 0), QSize(300, 1),
@@ -402,7 +402,7 @@ void tst_Window::everyResizeDrawsOneFrame()
 
 void tst_Window::releaseOrderAtClose()
 {
-    m_viewer = Viewer::Create();
+    m_viewer = Viewer::Loaded();
     QVERIFY(m_viewer.Show());
     RecordingPlatform &platform = *m_viewer.platform;
     QCOMPARE(platform.calls, (std::vector<std::string>{"choose", "set", "create", "select"}));
@@ -411,16 +411,18 @@ void tst_Window::releaseOrderAtClose()
     m_viewer.window->close();
     QCOMPARE(platform.calls, (std::vector<std::string>{"choose", "set", "create", "select",
                                                        "deselect", "delete created"}));
-    QCOMPARE(m_viewer.window->RenderContext(), gl::ContextHandle(0));
+    const int frameStarts = platform.frameStarts;
+    m_viewer.Repaint();
+    QCOMPARE(platform.frameStarts, frameStarts);
     m_viewer.window.reset();
     QVERIFY(m_closer->boxes.empty());
 }
 
 void tst_Window::reportShownAndDismissed()
 {
-    m_viewer = Viewer::Create();
+    m_viewer = Viewer::Loaded();
     QVERIFY(m_viewer.Show());
-    m_viewer.window->Animation().CurrentKeyFrame = 8;
+    m_viewer.state->CurrentKeyFrame = 8;
     m_viewer.Press(QPoint(30, 30));
     QTRY_COMPARE(m_closer->boxes.size(), std::size_t{1});
 
@@ -439,7 +441,7 @@ void tst_Window::noPixelFormatIsFatalBeforeTheWindowShows()
 {
     RecordingPlatform::Faults faults;
     faults.noPixelFormat = true;
-    m_viewer = Viewer::Make(faults);
+    m_viewer = Viewer::NotYetLoaded(faults);
     QVERIFY_THROWS_EXCEPTION(ProgramEnd, m_viewer.window->Load());
     QVERIFY(!m_viewer.window->isVisible());
     QCOMPARE(m_viewer.window->ExitStatus(), EXIT_FAILURE);
@@ -457,7 +459,7 @@ void tst_Window::noContextIsFatal()
 {
     RecordingPlatform::Faults faults;
     faults.noContext = true;
-    m_viewer = Viewer::Create(faults);
+    m_viewer = Viewer::Loaded(faults);
     m_viewer.window->show();
     QTRY_COMPARE(m_closer->boxes.size(), std::size_t{1});
     QCOMPARE(m_closer->boxes.front().text, QStringLiteral("Fatal Error: Could not create rendering context!"));
@@ -472,7 +474,7 @@ void tst_Window::errorEscapingAHandlerEndsTheProgram()
 {
     RecordingPlatform::Faults faults;
     faults.releaseUnreachable = true;
-    m_viewer = Viewer::Create(faults);
+    m_viewer = Viewer::Loaded(faults);
     QVERIFY(m_viewer.Show());
     m_viewer.window->close();
     QTRY_COMPARE(m_closer->boxes.size(), std::size_t{1});

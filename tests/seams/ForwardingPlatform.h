@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RenderPlatform.h"
+#include "gl/RenderPlatform.h"
 
 #include <memory>
 #include <utility>
