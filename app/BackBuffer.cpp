@@ -1,20 +1,8 @@
 #include "BackBuffer.h"
 
-#include <QOpenGLContext>
-#include <QOpenGLExtraFunctions>
-
-namespace {
-
-QOpenGLExtraFunctions &Gl()
-{
-    return *QOpenGLContext::currentContext()->extraFunctions();
-}
-
-} // namespace
-
 gl::FrameBuffer BackBuffer::Bind(QSize deviceSize, GLuint target)
 {
-    QOpenGLExtraFunctions &f = Gl();
+    QOpenGLExtraFunctions &f = *m_gl;
     const QSize wanted = deviceSize.boundedTo(m_largest);
     if (wanted.isEmpty())
         return gl::FrameBuffer::NoPixels;
@@ -49,7 +37,7 @@ bool BackBuffer::PresentTo(GLuint target)
 {
     if (m_frameBuffer == 0 || target == 0)
         return false;
-    QOpenGLExtraFunctions &f = Gl();
+    QOpenGLExtraFunctions &f = *m_gl;
     const int w = m_size.width();
     const int h = m_size.height();
     f.glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frameBuffer);
@@ -63,7 +51,7 @@ void BackBuffer::Release()
 {
     if (m_frameBuffer == 0)
         return;
-    QOpenGLExtraFunctions &f = Gl();
+    QOpenGLExtraFunctions &f = *m_gl;
     f.glDeleteFramebuffers(1, &m_frameBuffer);
     f.glDeleteRenderbuffers(1, &m_colorBuffer);
     f.glDeleteRenderbuffers(1, &m_depthBuffer);

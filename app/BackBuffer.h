@@ -2,7 +2,7 @@
 
 #include "gl/RenderPlatform.h"
 
-#include <QOpenGLFunctions>
+#include <QOpenGLExtraFunctions>
 #include <QSize>
 
 // The buffer a frame is drawn into. It reaches the widget's framebuffer by
@@ -10,8 +10,13 @@
 // screen. Every call needs the context current.
 class BackBuffer {
 public:
-    // The largest buffer GL can make, in device pixels.
-    void LimitTo(QSize largest) { m_largest = largest; }
+    // The context the buffer is made in, through its functions, and the
+    // largest buffer it can make, in device pixels.
+    void UseContext(QOpenGLExtraFunctions &gl, QSize largest)
+    {
+        m_gl = &gl;
+        m_largest = largest;
+    }
     // Binds the buffer for drawing, made again when the size changes. With
     // no pixels there is nothing to draw; a buffer GL refuses says why, and
     // leaves target bound.
@@ -22,6 +27,7 @@ public:
     bool IsMade() const { return m_frameBuffer != 0; }
 
 private:
+    QOpenGLExtraFunctions *m_gl = nullptr;
     GLuint m_frameBuffer = 0;
     GLuint m_colorBuffer = 0;
     GLuint m_depthBuffer = 0;

@@ -92,6 +92,11 @@ void GlSurface::PaintNow()
 
 void GlSurface::FollowWindow()
 {
+    // Qt exposes the window after each resize of it once it has a context:
+    // those exposes are this resize's, which draws its own frame. Out of
+    // sight (at no height), the window comes back with two.
+    if (m_renderContext != 0)
+        m_resizeExposes = window()->windowHandle()->isExposed() ? 1 : 2;
     QWidget &client = *parentWidget();
     // Any client may ask X for a window larger than GL can draw: it goes
     // back within the largest surface, and the surface never exceeds it.
@@ -166,9 +171,8 @@ void GlSurface::initializeGL()
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
     m_largestDeviceSize = QSize(std::min({texture, renderbuffer, viewport[0]}),
                                 std::min({texture, renderbuffer, viewport[1]}));
-    m_backBuffer.LimitTo(m_largestDeviceSize);
+    m_backBuffer.UseContext(*this, m_largestDeviceSize);
     connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &GlSurface::ReleaseWithContext);
-    window()->installEventFilter(this);
     window()->windowHandle()->installEventFilter(this);
     emit contextReady();
 }
@@ -203,10 +207,7 @@ void GlSurface::mousePressEvent(QMouseEvent *event)
 // frame is drawn as part of it.
 bool GlSurface::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == window() && event->type() == QEvent::Resize) {
-        // Out of sight (at no height), the window comes back with two.
-        m_resizeExposes = window()->windowHandle()->isExposed() ? 1 : 2;
-    } else if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
+    if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
         if (m_resizeExposes > 0)
             --m_resizeExposes;
         else if (m_reporter.CanDraw())

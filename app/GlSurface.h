@@ -104,7 +104,6 @@ private:
     // fractional scale): the one the view set-up left is kept and restored.
     std::array<GLint, 4> m_viewport{};
     bool m_viewportKept = false;
-    // Qt exposes the window after each resize of it: those exposes are the
-    // resize's, which has drawn its frame already.
+    // Exposes still to come from the last resize, which drew its own frame.
     int m_resizeExposes = 0;
 };
