@@ -12,6 +12,7 @@
 #include "GlSurface.h"
 #include "ReferenceScene.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 int RecordingPlatform::ChoosePixelFormat(const gl::PixelFormatRequest &request)
@@ -102,6 +103,33 @@ Viewer Viewer::Loaded(const RecordingPlatform::Faults &faults,
     Viewer viewer = NotYetLoaded(faults, newQuadric);
     viewer.window->Load();
     return viewer;
+}
+
+void WindowTest::init()
+{
+    m_closer = std::make_unique<ModalCloser>();
+    if (m_start == Start::Shown) {
+        m_viewer = Viewer::Loaded();
+        QVERIFY(m_viewer.Show());
+    }
+}
+
+void WindowTest::cleanup()
+{
+    if (QTest::currentTestFailed())
+        Failed();
+    else if (!MayShowBoxes())
+        QVERIFY2(m_closer->boxes.empty(),
+                 m_closer->boxes.empty() ? "" : qPrintable(m_closer->boxes.front().text));
+    m_viewer = Viewer();
+    m_closer.reset();
+    const QWidgetList left = QApplication::topLevelWidgets();
+    QVERIFY(std::none_of(left.cbegin(), left.cend(), [](const QWidget *w) { return w->isVisible(); }));
+}
+
+GLUquadric *NoQuadric()
+{
+    return nullptr;
 }
 
 bool Viewer::Show()

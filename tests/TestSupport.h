@@ -14,6 +14,8 @@
 #include <QTimer>
 
 #include <GL/gl.h>
+#include <GL/glu.h>
+#include <dlfcn.h>
 
 #include <array>
 #include <functional>
@@ -117,6 +119,33 @@ private:
     QTimer m_timer;
 };
 
+// The fixture of a test of the real window: each test function starts with
+// a fresh closer of message boxes (and, if asked, the window loaded and
+// shown); its window ends with it, and no window may be left visible.
+class WindowTest : public QObject {
+    Q_OBJECT
+
+protected:
+    enum class Start { Empty, Shown };
+    explicit WindowTest(Start start = Start::Empty) : m_start(start) {}
+
+    // Whether the current test function may leave boxes shown: by default
+    // one that any box fails, unless it failed already.
+    virtual bool MayShowBoxes() const { return false; }
+    // Runs when the current test function has failed, before its window goes.
+    virtual void Failed() {}
+
+    Viewer m_viewer;
+    std::unique_ptr<ModalCloser> m_closer;
+
+protected slots:
+    void init();
+    void cleanup();
+
+private:
+    Start m_start;
+};
+
 // The GL state that frames must leave as they found it.
 struct GlState {
     GLint matrixMode = 0;
@@ -128,6 +157,17 @@ struct GlState {
 };
 GlState ReadGlState(const Viewer &viewer);
 bool IsIdentity(const std::array<GLfloat, 16> &matrix);
+
+// The GL function itself, for a test that stands in for it to watch the
+// program's calls.
+template <typename F>
+F RealGl(const char *name)
+{
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+// A quadric factory that fails, as gluNewQuadric does without memory.
+GLUquadric *NoQuadric();
 
 // True when a pixel shows the cleared background (mid grey), within a step or two.
 bool IsBackground(QRgb pixel);

@@ -1,5 +1,6 @@
 // The real handview binary under the real X server, driven by real input
 // (XTEST through xdotool) and seen through screenshots of its window.
+#include "ReferenceScene.h"
 #include "TestSupport.h"
 
 #include <QDirIterator>
@@ -64,18 +65,21 @@ QImage Shot(WId window)
 }
 
 // Waits for the window to show the picture; saves both when it does not.
+// Waits for the window to show the expected picture of the drawing.
 bool ShowsPicture(WId window, const QImage &expected, const QString &name)
 {
     QImage shown;
+    PictureMatch match;
     for (QElapsedTimer clock; !clock.isValid() || clock.elapsed() < 5000; QTest::qWait(50)) {
         if (!clock.isValid())
             clock.start();
         shown = Shot(window).copy(Drawing);
-        if (shown == expected)
+        match = ComparePictures(shown, expected);
+        if (match.mismatched == 0)
             return true;
     }
-    SaveForInspection(shown, name + QStringLiteral("-shown"));
-    SaveForInspection(expected, name + QStringLiteral("-expected"));
+    qWarning("%s: %s %s", qPrintable(name), qPrintable(match.Describe()),
+             qPrintable(SavePictures(name, shown, expected, match)));
     return false;
 }
 
@@ -148,6 +152,7 @@ private:
 
     QString m_binary;
     QProcess m_viewer;
+    ReferenceRenderer m_reference;
 };
 
 void tst_EndToEnd::initTestCase()
@@ -179,14 +184,11 @@ bool tst_EndToEnd::Start(const QProcessEnvironment &given, bool checkLeaks)
     return m_viewer.waitForStarted();
 }
 
-// The same state drawn by a window of this test process.
+// The drawing of that state at the window's first size, as the reference
+// scene draws it.
 QImage tst_EndToEnd::Reference(int keyFrame, int lightAngle)
 {
-    Viewer viewer = Viewer::Loaded();
-    if (!viewer.Show())
-        return {};
-    viewer.Draw(keyFrame, 35, 0, lightAngle);
-    return viewer.Screen().copy(Drawing);
+    return m_reference.Render({keyFrame, 35, 0, lightAngle}, QSize(474, 468)).copy(Drawing);
 }
 
 void tst_EndToEnd::withoutGlOnlyTheFatalBoxShows_data()

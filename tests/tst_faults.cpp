@@ -11,13 +11,13 @@
 
 #include <xcb/xcb.h>
 
-class tst_Faults : public QObject {
+class tst_Faults : public WindowTest {
     Q_OBJECT
 
-private slots:
-    void init();
-    void cleanup();
+protected:
+    bool MayShowBoxes() const override { return true; } // each test function counts its own
 
+private slots:
     void failedPresentIsIgnored();
     void everyTickFailingWhileCycling();
     void ticksWhileAReportIsOpenAreDropped();
@@ -28,22 +28,7 @@ private slots:
     void windowLargerThanGlCanDraw();
     void screenScaledToNothing();
     void loadEndedEarlyRunsNoContextStep();
-
-private:
-    Viewer m_viewer;
-    std::unique_ptr<ModalCloser> m_closer;
 };
-
-void tst_Faults::init()
-{
-    m_closer = std::make_unique<ModalCloser>();
-}
-
-void tst_Faults::cleanup()
-{
-    m_viewer = Viewer();
-    m_closer.reset();
-}
 
 void tst_Faults::failedPresentIsIgnored()
 {
@@ -127,13 +112,6 @@ void tst_Faults::ticksWhileAReportIsOpenAreDropped()
     QCOMPARE(keyFrameAtOk, keyFrameAtOpen);
     m_viewer.Click("cmdCycle");
 }
-
-namespace {
-GLUquadric *NoQuadric()
-{
-    return nullptr;
-}
-} // namespace
 
 void tst_Faults::noQuadricReportsOncePerFrame()
 {

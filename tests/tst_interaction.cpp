@@ -7,13 +7,13 @@
 #include <QSlider>
 #include <QTest>
 
-class tst_Interaction : public QObject {
+class tst_Interaction : public WindowTest {
     Q_OBJECT
 
-private slots:
-    void init();
-    void cleanup();
+public:
+    tst_Interaction() : WindowTest(Start::Shown) {}
 
+private slots:
     void framesPerEvent_data();
     void framesPerEvent();
     void pressesMoveTheLight_data();
@@ -30,23 +30,7 @@ private slots:
 private:
     IntervalTimer *Timer() const { return m_viewer.window->findChild<IntervalTimer *>("Timer1"); }
 
-    Viewer m_viewer;
-    std::unique_ptr<ModalCloser> m_closer;
 };
-
-void tst_Interaction::init()
-{
-    m_closer = std::make_unique<ModalCloser>();
-    m_viewer = Viewer::Loaded();
-    QVERIFY(m_viewer.Show());
-}
-
-void tst_Interaction::cleanup()
-{
-    QVERIFY(m_closer->boxes.empty());
-    m_viewer = Viewer();
-    m_closer.reset();
-}
 
 void tst_Interaction::framesPerEvent_data()
 {

@@ -10,10 +10,8 @@
 #include <QWindow>
 
 #include <GL/glu.h>
-#include <dlfcn.h>
 #include <xcb/xcb.h>
 
-#include <cstdio>
 
 // While g_recording is set, the drawing calls the program makes are written
 // down on their way to the real GL; the list names it makes are noted while
@@ -24,27 +22,10 @@ bool g_watchLists = false;
 std::vector<std::string> g_calls;
 std::vector<GLuint> g_lists;
 
-template <typename F>
-F RealGl(const char *name)
-{
-    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
-}
-
-std::string Number(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
-
 void Record(const char *name, std::initializer_list<double> args = {})
 {
-    if (!g_recording)
-        return;
-    std::string line = name;
-    for (const double arg : args)
-        line += ' ' + Number(arg);
-    g_calls.push_back(line);
+    if (g_recording)
+        g_calls.push_back(LineOf(name, args));
 }
 } // namespace
 
@@ -105,7 +86,6 @@ extern "C" GLuint glGenLists(GLsizei range)
 
 namespace {
 
-// Where the controls lie, in device pixels: they cover the drawing.
 // Counts the exposes of a window that leave it exposed.
 struct ExposeCounter : QObject {
     explicit ExposeCounter(QWindow *window) { window->installEventFilter(this); }
@@ -120,13 +100,18 @@ struct ExposeCounter : QObject {
 
 } // namespace
 
-class tst_Picture : public QObject {
+class tst_Picture : public WindowTest {
     Q_OBJECT
 
-private slots:
-    void init();
-    void cleanup();
+protected:
+    // Two leave the report they test open.
+    bool MayShowBoxes() const override
+    {
+        const QByteArray function(QTest::currentTestFunction());
+        return function == "resizeWhileAReportWaitsRedrawsOnce" || function == "exposeWhileAReportWaitsDrawsNothing";
+    }
 
+private slots:
     void frameMatchesTheReference_data();
     void frameMatchesTheReference();
     void startUpFrameUsesTheStartUpProjection();
@@ -147,23 +132,7 @@ private:
     void ExpectPicture(const SceneState &state, const QString &name);
 
     ReferenceRenderer m_reference;
-    Viewer m_viewer;
-    std::unique_ptr<ModalCloser> m_closer;
 };
-
-void tst_Picture::init()
-{
-    m_closer = std::make_unique<ModalCloser>();
-}
-
-void tst_Picture::cleanup()
-{
-    QVERIFY(m_closer->boxes.empty() || QTest::currentTestFailed()
-            || QTest::currentTestFunction() == QByteArray("resizeWhileAReportWaitsRedrawsOnce")
-            || QTest::currentTestFunction() == QByteArray("exposeWhileAReportWaitsDrawsNothing"));
-    m_viewer = Viewer();
-    m_closer.reset();
-}
 
 bool tst_Picture::Show(QSize size)
 {

@@ -1,13 +1,11 @@
 // Frames as the user sees them: real Mesa GL in the real window, read back
 // from the screen and compared with a kinematic model of the hand written
 // here from its geometry, independently of the drawing code.
+#include "ReferenceScene.h"
 #include "TestSupport.h"
-#include "anim/KeyFrames.h"
 
 #include <QMatrix4x4>
 #include <QTest>
-
-#include <dlfcn.h>
 
 #include <cmath>
 
@@ -16,11 +14,6 @@
 namespace {
 int g_listCalls = 0;
 int g_vertices = 0;
-template <typename F>
-F RealGl(const char *name)
-{
-    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
-}
 } // namespace
 
 extern "C" void glCallList(GLuint list)
@@ -61,7 +54,7 @@ QVector3D FingerTip(float x, int pose, float bendSign = 1)
     double angle = 0;
     const double lengths[3] = {0.5, 0.5, 0.25};
     for (int joint = 0; joint < 3; ++joint) {
-        angle += bendSign * FingerAngles[pose][joint] * Pi / 180;
+        angle += bendSign * Scene::FingerBend[pose][joint] * Pi / 180;
         at += float(lengths[joint]) * QVector3D(0, float(std::cos(angle)), float(std::sin(angle)));
     }
     return at;
@@ -83,11 +76,11 @@ QVector3D ThumbTip(int pose, float bendSign = 1)
     // middle segment's centre.
     frame.translate(0, 0.5f + 1.1f, 0);
     frame.translate(-0.25f, -0.25f, 0);
-    frame.rotate(bendSign * ThumbAngles[pose][0], 0, 0, 1);
+    frame.rotate(bendSign * Scene::ThumbBend[pose][0], 0, 0, 1);
     frame.translate(0.25f, 0.25f, 0);
     frame.translate(0, 0.25f, 0); // the middle segment's upper face
     frame.translate(-0.25f, 0, 0);
-    frame.rotate(bendSign * ThumbAngles[pose][1], 0, 0, 1);
+    frame.rotate(bendSign * Scene::ThumbBend[pose][1], 0, 0, 1);
     frame.translate(0.25f, 0.5f, 0);
     return frame.map(QVector3D());
 }
@@ -106,13 +99,14 @@ QPoint Project(const QVector3D &eye, QSize window)
 
 } // namespace
 
-class tst_Render : public QObject {
+class tst_Render : public WindowTest {
     Q_OBJECT
 
-private slots:
-    void init();
-    void cleanup();
+protected:
+    bool MayShowBoxes() const override { return true; } // each test function counts its own
+    void Failed() override;
 
+private slots:
     void clearedFrameIsMidGrey();
     void markerInFrontOrBehind_data();
     void markerInFrontOrBehind();
@@ -130,29 +124,20 @@ private:
     // What is on screen; the last one is kept beside the output when a test fails.
     QImage Screen(const QString &name);
 
-    Viewer m_viewer;
-    std::unique_ptr<ModalCloser> m_closer;
     QImage m_lastScreen;
     QString m_lastScreenName;
 };
 
-void tst_Render::init()
+void tst_Render::Failed()
 {
-    m_closer = std::make_unique<ModalCloser>();
-}
-
-void tst_Render::cleanup()
-{
-    if (QTest::currentTestFailed() && !m_lastScreen.isNull())
+    if (!m_lastScreen.isNull())
         SaveForInspection(m_lastScreen, QString::fromLatin1(QTest::currentTestFunction()) + QLatin1Char('-')
                                             + m_lastScreenName);
-    m_lastScreen = QImage();
-    m_viewer = Viewer();
-    m_closer.reset();
 }
 
 void tst_Render::Show(model::LightMarker::QuadricFactory newQuadric)
 {
+    m_lastScreen = QImage();
     m_viewer = Viewer::Loaded({}, newQuadric);
     QVERIFY(m_viewer.Show());
     QCOMPARE(m_viewer.window->size(), QSize(474, 468));
@@ -231,9 +216,9 @@ void tst_Render::tipsFollowTheKinematics()
     const auto onScreen = [&](QPoint at) { return QRect(QPoint(), size).contains(at); };
     const float fingerX[4] = {1.0f, 0.25f, -0.5f, -1.25f};
 
-    for (int digit = 0; digit < DigitCount; ++digit) {
-        const int pose = KeyFrames[keyFrame][digit];
-        const bool thumb = digit == ThumbDigit;
+    for (int digit = 0; digit < Scene::Digits; ++digit) {
+        const int pose = Scene::PoseOf(keyFrame, digit);
+        const bool thumb = digit == Scene::Thumb;
         const QPoint tip = Project(hand.map(thumb ? ThumbTip(pose) : FingerTip(fingerX[digit], pose)), size);
         if (!onScreen(tip))
             continue;
@@ -296,7 +281,7 @@ void tst_Render::frameLeavesMatrixState()
         QVERIFY2(IsIdentity(state.modelView), after);
     };
     check("start-up");
-    for (int keyFrame = 0; keyFrame < KeyFrameCount; ++keyFrame) {
+    for (int keyFrame = 0; keyFrame < Scene::KeyFrames; ++keyFrame) {
         m_viewer.Draw(keyFrame, 35 + 40 * keyFrame, 20 * keyFrame, 20 * keyFrame);
         check("a frame");
     }
@@ -318,7 +303,7 @@ void tst_Render::frameReplaysListsOnly()
     Show();
     // Start-up compiles the two boxes: six faces of four vertices each.
     QCOMPARE(g_vertices, 48);
-    for (int keyFrame = 0; keyFrame < KeyFrameCount; ++keyFrame) {
+    for (int keyFrame = 0; keyFrame < Scene::KeyFrames; ++keyFrame) {
         g_listCalls = 0;
         g_vertices = 0;
         const int swaps = m_viewer.platform->swaps;
@@ -328,13 +313,6 @@ void tst_Render::frameReplaysListsOnly()
         QCOMPARE(g_vertices, 0);
     }
 }
-
-namespace {
-GLUquadric *NoQuadric()
-{
-    return nullptr;
-}
-} // namespace
 
 void tst_Render::markerFailureStillPresents()
 {

@@ -10,35 +10,17 @@
 #include <QStyleOptionButton>
 #include <QTest>
 
-class tst_Scale : public QObject {
+class tst_Scale : public WindowTest {
     Q_OBJECT
 
-private slots:
-    void init();
-    void cleanup();
+public:
+    tst_Scale() : WindowTest(Start::Shown) {}
 
+private slots:
     void drawingCoversEveryDevicePixel_data();
     void drawingCoversEveryDevicePixel();
     void captionsShareOneSizeThatFits();
-
-private:
-    Viewer m_viewer;
-    std::unique_ptr<ModalCloser> m_closer;
 };
-
-void tst_Scale::init()
-{
-    m_closer = std::make_unique<ModalCloser>();
-    m_viewer = Viewer::Loaded();
-    QVERIFY(m_viewer.Show());
-}
-
-void tst_Scale::cleanup()
-{
-    QVERIFY(m_closer->boxes.empty());
-    m_viewer = Viewer();
-    m_closer.reset();
-}
 
 void tst_Scale::drawingCoversEveryDevicePixel_data()
 {

@@ -13,13 +13,13 @@
 
 #include <map>
 
-class tst_Window : public QObject {
+class tst_Window : public WindowTest {
     Q_OBJECT
 
-private slots:
-    void init();
-    void cleanup();
+protected:
+    bool MayShowBoxes() const override { return true; } // each test function counts its own
 
+private slots:
     void lifecycleMoves_data();
     void lifecycleMoves();
     void windowAtCreation();
@@ -45,26 +45,7 @@ private slots:
     void noPixelFormatIsFatalBeforeTheWindowShows();
     void noContextIsFatal();
     void errorEscapingAHandlerEndsTheProgram();
-
-private:
-    Viewer m_viewer;
-    std::unique_ptr<ModalCloser> m_closer;
 };
-
-void tst_Window::init()
-{
-    m_closer = std::make_unique<ModalCloser>();
-}
-
-void tst_Window::cleanup()
-{
-    m_viewer = Viewer();
-    m_closer.reset();
-    QVERIFY(QApplication::topLevelWidgets().isEmpty()
-            || std::none_of(QApplication::topLevelWidgets().cbegin(),
-                            QApplication::topLevelWidgets().cend(),
-                            [](QWidget *w) { return w->isVisible(); }));
-}
 
 void tst_Window::windowAtCreation()
 {

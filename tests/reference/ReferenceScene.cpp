@@ -16,15 +16,7 @@
 
 namespace {
 
-// The tables, restated. A row is a pose (0 open, 3 closed).
-constexpr float FingerBend[4][3] = {{0, 0, 0}, {20, 20, 20}, {40, 40, 40}, {65, 65, 65}};
-constexpr float ThumbBend[4][2] = {{10, 10}, {20, 20}, {40, 60}, {60, 70}};
-
-// Digit d starts to close at key frame d and is closed three frames later.
-int PoseOf(int keyFrame, int digit)
-{
-    return std::clamp(keyFrame - digit, 0, 3);
-}
+using namespace Scene;
 
 enum List { Palm, Segment };
 
@@ -140,21 +132,11 @@ std::vector<Call> FrameCalls(const SceneState &s)
     return f.calls;
 }
 
-std::string Number(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
-
 CallLine LineOf(const Call &call)
 {
     if (call.name == "glCallList")
         return int(call.args[0]) == Palm ? "glCallList palm" : "glCallList segment";
-    std::string line = call.name;
-    for (const double arg : call.args)
-        line += ' ' + Number(arg);
-    return line;
+    return ::LineOf(call.name, call.args);
 }
 
 // One face of a box of half-size 1: its normal, then its corners in order.
@@ -211,6 +193,18 @@ void SetFixedState()
 }
 
 } // namespace
+
+CallLine LineOf(const std::string &name, const std::vector<double> &args)
+{
+    std::string line = name;
+    for (const double arg : args) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%g", arg);
+        line += ' ';
+        line += number;
+    }
+    return line;
+}
 
 std::vector<CallLine> ExpectedFrameCalls(const SceneState &state)
 {

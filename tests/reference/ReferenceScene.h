@@ -10,9 +10,25 @@
 #include <QSize>
 #include <QString>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
+
+// The scene's tables and rules, restated. A row of a bend table is a pose
+// (0 open, 3 closed), a column a joint from the palm out, in degrees.
+namespace Scene {
+inline constexpr int KeyFrames = 8;
+inline constexpr int Digits = 5; // four fingers, then the thumb
+inline constexpr int Thumb = 4;
+inline constexpr float FingerBend[4][3] = {{0, 0, 0}, {20, 20, 20}, {40, 40, 40}, {65, 65, 65}};
+inline constexpr float ThumbBend[4][2] = {{10, 10}, {20, 20}, {40, 60}, {60, 70}};
+// Digit d starts to close at key frame d and is closed three frames later.
+constexpr int PoseOf(int keyFrame, int digit)
+{
+    return std::clamp(keyFrame - digit, 0, 3);
+}
+} // namespace Scene
 
 // What one frame is drawn from.
 struct SceneState {
@@ -29,6 +45,7 @@ enum class Projection { StartUp, Resize };
 // One GL call as a line of text: its name and arguments, numbers printed
 // shortest (glTranslatef 0 -0.25 0). Display lists are named palm and segment.
 using CallLine = std::string;
+CallLine LineOf(const std::string &name, const std::vector<double> &args);
 
 // The drawing calls of one frame, in order, from the clear to the last pop.
 std::vector<CallLine> ExpectedFrameCalls(const SceneState &state);
