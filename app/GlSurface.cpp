@@ -171,7 +171,7 @@ void GlSurface::initializeGL()
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
     m_largestDeviceSize = QSize(std::min({texture, renderbuffer, viewport[0]}),
                                 std::min({texture, renderbuffer, viewport[1]}));
-    m_backBuffer.UseContext(*this, m_largestDeviceSize);
+    m_backBuffer.LimitTo(m_largestDeviceSize.width(), m_largestDeviceSize.height());
     connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &GlSurface::ReleaseWithContext);
     window()->windowHandle()->installEventFilter(this);
     emit contextReady();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BackBuffer.h"
+#include "gl/BackBuffer.h"
 #include "gl/PixelFormat.h"
 #include "gl/RenderPlatform.h"
 #include "gl/ViewSetup.h"
@@ -92,7 +92,7 @@ private:
 
     ErrorReporter &m_reporter;
     FrameSource m_frameSource;
-    BackBuffer m_backBuffer; // the platform draws into it
+    gl::BackBuffer m_backBuffer; // the platform draws into it
     std::unique_ptr<gl::RenderPlatform> m_platform;
     gl::ContextHandle m_renderContext = 0;
     model::HandLists m_lists;

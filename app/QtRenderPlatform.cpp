@@ -1,14 +1,14 @@
 #include "QtRenderPlatform.h"
 
-#include "BackBuffer.h"
 #include "SurfaceFormat.h"
+#include "gl/BackBuffer.h"
 
 #include <QOffscreenSurface>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLContext>
 #include <QOpenGLWidget>
 
-QtRenderPlatform::QtRenderPlatform(QOpenGLWidget &surface, BackBuffer &backBuffer)
+QtRenderPlatform::QtRenderPlatform(QOpenGLWidget &surface, gl::BackBuffer &backBuffer)
     : m_surface(surface), m_backBuffer(backBuffer)
 {
 }
@@ -70,8 +70,8 @@ bool QtRenderPlatform::DeleteContext(gl::ContextHandle context)
 
 gl::FrameBuffer QtRenderPlatform::BeginFrame()
 {
-    return m_backBuffer.Bind(m_surface.size() * m_surface.devicePixelRatioF(),
-                             m_surface.defaultFramebufferObject());
+    const QSize device = m_surface.size() * m_surface.devicePixelRatioF();
+    return m_backBuffer.Bind(device.width(), device.height(), m_surface.defaultFramebufferObject());
 }
 
 bool QtRenderPlatform::SwapBuffers()

@@ -2,8 +2,11 @@
 
 #include "gl/RenderPlatform.h"
 
-class BackBuffer;
 class QOpenGLWidget;
+
+namespace gl {
+class BackBuffer;
+}
 
 // The drawing platform on Qt: the format is probed on an offscreen surface
 // and set on the window's GL surface, whose own context is the one context.
@@ -11,7 +14,7 @@ class QOpenGLWidget;
 // framebuffer.
 class QtRenderPlatform final : public gl::RenderPlatform {
 public:
-    QtRenderPlatform(QOpenGLWidget &surface, BackBuffer &backBuffer);
+    QtRenderPlatform(QOpenGLWidget &surface, gl::BackBuffer &backBuffer);
 
     int ChoosePixelFormat(const gl::PixelFormatRequest &request) override;
     bool SetPixelFormat(int index, const gl::PixelFormatRequest &request) override;
@@ -23,5 +26,5 @@ public:
 
 private:
     QOpenGLWidget &m_surface;
-    BackBuffer &m_backBuffer;
+    gl::BackBuffer &m_backBuffer;
 };

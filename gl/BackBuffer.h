@@ -1,0 +1,43 @@
+#pragma once
+
+#include "RenderPlatform.h"
+
+#include <GL/gl.h>
+
+namespace gl {
+
+// The buffer a frame is drawn into, a framebuffer object of its own. A
+// frame reaches the surface only when complete, so the surface keeps the
+// last complete frame. Every call needs the context current.
+class BackBuffer {
+public:
+    // The largest buffer the context can make, in device pixels.
+    void LimitTo(int width, int height)
+    {
+        m_largestWidth = width;
+        m_largestHeight = height;
+    }
+    // Binds the buffer for drawing, made again when the size changes. With
+    // no pixels there is nothing to draw; a buffer GL refuses says why, and
+    // leaves target bound.
+    FrameBuffer Bind(int width, int height, GLuint target);
+    // Copies the frame into target and leaves that bound.
+    bool PresentTo(GLuint target);
+    // The frame, bottom row first, 4 bytes a pixel (RGBA): Width() x Height().
+    bool ReadInto(unsigned char *pixels);
+    void Release();
+    bool IsMade() const { return m_frameBuffer != 0; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+
+private:
+    GLuint m_frameBuffer = 0;
+    GLuint m_colorBuffer = 0;
+    GLuint m_depthBuffer = 0;
+    int m_width = 0;
+    int m_height = 0;
+    int m_largestWidth = 0;
+    int m_largestHeight = 0;
+};
+
+} // namespace gl
