@@ -1,6 +1,8 @@
 #include "CommandLine.h"
 
 #include "BuildSettings.h"
+#include "Picture.h"
+#include "anim/KeyFrames.h"
 #include "base/Texts.h"
 
 #include <QCommandLineParser>
@@ -9,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <variant>
 
 namespace {
 
@@ -37,6 +40,17 @@ struct Parser {
                             QString::fromLatin1(Text::HelpOption)};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
                                QString::fromLatin1(Text::VersionOption)};
+    QCommandLineOption screenshot{QStringLiteral("screenshot"), QString::fromLatin1(Text::ScreenshotOption),
+                                  QStringLiteral("FILE")};
+    QCommandLineOption keyFrame{QStringLiteral("key-frame"), QString::fromLatin1(Text::KeyFrameOption),
+                                QStringLiteral("N")};
+    QCommandLineOption yaw{QStringLiteral("yaw"), QString::fromLatin1(Text::YawOption), QStringLiteral("DEG")};
+    QCommandLineOption pitch{QStringLiteral("pitch"), QString::fromLatin1(Text::PitchOption),
+                             QStringLiteral("DEG")};
+    QCommandLineOption light{QStringLiteral("light"), QString::fromLatin1(Text::LightOption),
+                             QStringLiteral("DEG")};
+    QCommandLineOption size{QStringLiteral("size"), QString::fromLatin1(Text::SizeOption),
+                            QStringLiteral("WIDTHxHEIGHT")};
 
     explicit Parser(const QStringList &arguments)
     {
@@ -45,6 +59,8 @@ struct Parser {
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.addOption(help);
         parser.addOption(version);
+        for (const QCommandLineOption *option : {&screenshot, &keyFrame, &yaw, &pitch, &light, &size})
+            parser.addOption(*option);
         for (const QtOption &qt : QtOptions) {
             QCommandLineOption option(QString::fromLatin1(qt.name));
             if (qt.takesValue)
@@ -98,21 +114,85 @@ int PrintAnswer(const QString &text)
     return WriteErrorStatus;
 }
 
+int UsageError(const Parser &p, const QString &complaint)
+{
+    const QString text = QStringLiteral("%1: %2\n\n%3")
+                             .arg(QString::fromLatin1(Text::ProgramName), complaint, Usage(p.parser));
+    std::fputs(text.toLocal8Bit().constData(), stderr);
+    return UsageStatus;
+}
+
+// A whole number written in digits alone, within [lowest, highest].
+std::optional<int> Whole(const QString &text, int lowest, int highest)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
+    if (!digits.match(text).hasMatch())
+        return std::nullopt;
+    const int value = text.toInt();
+    if (value < lowest || value > highest)
+        return std::nullopt;
+    return value;
+}
+
+// The picture's request from the options, or the usage error's status.
+std::variant<PictureRequest, int> Request(const Parser &p)
+{
+    PictureRequest request;
+    request.file = p.parser.value(p.screenshot);
+    request.state = {.CurrentKeyFrame = 0, .LightAngle = 0, .Yaw = StartYaw, .Pitch = 0};
+    request.width = 474;
+    request.height = 468;
+    struct Angle {
+        const QCommandLineOption &option;
+        int highest;
+        int &value;
+    };
+    const Angle angles[] = {{p.keyFrame, KeyFrameCount - 1, request.state.CurrentKeyFrame},
+                            {p.yaw, 360, request.state.Yaw},
+                            {p.pitch, 360, request.state.Pitch},
+                            {p.light, 359, request.state.LightAngle}};
+    for (const Angle &angle : angles) {
+        if (!p.parser.isSet(angle.option))
+            continue;
+        const QString text = p.parser.value(angle.option);
+        const std::optional<int> value = Whole(text, 0, angle.highest);
+        if (!value)
+            return UsageError(p, QString::fromLatin1(Text::BadValue).arg(text, QStringLiteral("--") + angle.option.names().first()));
+        angle.value = *value;
+    }
+    if (p.parser.isSet(p.size)) {
+        const QString text = p.parser.value(p.size);
+        const QStringList sides = text.split(QLatin1Char('x'));
+        const std::optional<int> width = sides.size() == 2 ? Whole(sides[0], 1, 1 << 30) : std::nullopt;
+        const std::optional<int> height = sides.size() == 2 ? Whole(sides[1], 1, 1 << 30) : std::nullopt;
+        if (!width || !height)
+            return UsageError(p, QString::fromLatin1(Text::BadValue).arg(text, QStringLiteral("--size")));
+        request.width = *width;
+        request.height = *height;
+    }
+    return request;
+}
+
 } // namespace
 
 std::optional<int> AnswerCommandLine(const QStringList &arguments)
 {
     const Parser p(arguments);
-    if (!p.ok) {
-        const QString complaint = QStringLiteral("%1: %2\n\n%3")
-                                      .arg(QString::fromLatin1(Text::ProgramName), Complaint(p, arguments),
-                                           Usage(p.parser));
-        std::fputs(complaint.toLocal8Bit().constData(), stderr);
-        return UsageStatus;
-    }
+    if (!p.ok)
+        return UsageError(p, Complaint(p, arguments));
     if (p.parser.isSet(p.help))
         return PrintAnswer(Usage(p.parser));
     if (p.parser.isSet(p.version))
         return PrintAnswer(QString::fromLatin1(Text::ProgramName) + QStringLiteral(" " HANDVIEW_VERSION "\n"));
-    return std::nullopt;
+    if (!p.parser.isSet(p.screenshot)) {
+        for (const QCommandLineOption *option : {&p.keyFrame, &p.yaw, &p.pitch, &p.light, &p.size})
+            if (p.parser.isSet(*option))
+                return UsageError(p, QString::fromLatin1(Text::NeedsScreenshot)
+                                         .arg(QStringLiteral("--") + option->names().first()));
+        return std::nullopt;
+    }
+    const std::variant<PictureRequest, int> request = Request(p);
+    if (const int *status = std::get_if<int>(&request))
+        return *status;
+    return DrawPicture(std::get<PictureRequest>(request));
 }

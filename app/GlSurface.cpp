@@ -58,8 +58,7 @@ void GlSurface::InitView()
 
 void GlSurface::BuildLists()
 {
-    m_lists.PalmList = model::BuildBoxList(0.5f);
-    m_lists.SegmentList = model::BuildBoxList(0.25f);
+    m_lists = model::BuildHandLists();
 }
 
 void GlSurface::ResizeView()

@@ -63,4 +63,20 @@ inline constexpr const char *WriteError = "write error: ";
 inline constexpr const char *NoDisplay = "no display could be reached; check ";
 inline constexpr const char *NoGlWidgets = "Qt's platform '%1' cannot show an OpenGL drawing";
 
+// The picture drawn without a window.
+inline constexpr const char *ScreenshotOption = "Draws the hand into a PNG file (- for standard output) "
+                                                "without a window or a display, and exits.";
+inline constexpr const char *KeyFrameOption = "The picture's key frame, 0 to 7 (0).";
+inline constexpr const char *YawOption = "The picture's yaw in degrees, 0 to 360 (35).";
+inline constexpr const char *PitchOption = "The picture's pitch in degrees, 0 to 360 (0).";
+inline constexpr const char *LightOption = "Where the light is on its orbit, 0 to 359 degrees (0).";
+inline constexpr const char *SizeOption = "The picture's size in pixels (474x468).";
+inline constexpr const char *BadValue = "invalid value '%1' for '%2'";
+inline constexpr const char *NeedsScreenshot = "'%1' only goes with '--screenshot'";
+inline constexpr const char *NoOffscreenGl = "no OpenGL draws here without a display: %1";
+inline constexpr const char *NoFramebufferObjects = "the OpenGL found has no framebuffer objects to draw into";
+inline constexpr const char *PictureTooLarge = "a picture of %d x %d is larger than OpenGL draws here (%d x %d)";
+inline constexpr const char *PictureNotRead = "the picture drawn could not be read back";
+inline constexpr const char *CannotWrite = "cannot write '%1': %2";
+
 } // namespace Text

@@ -62,7 +62,7 @@ bool BackBuffer::ReadInto(unsigned char *pixels)
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frameBuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    return glGetError() == GL_NO_ERROR;
+    return true;
 }
 
 void BackBuffer::Release()

@@ -46,4 +46,12 @@ std::int32_t BuildBoxList(float halfSize)
     return static_cast<std::int32_t>(list);
 }
 
+HandLists BuildHandLists()
+{
+    HandLists lists;
+    lists.PalmList = BuildBoxList(0.5f);
+    lists.SegmentList = BuildBoxList(0.25f);
+    return lists;
+}
+
 } // namespace model

@@ -13,5 +13,6 @@ struct HandLists {
     std::int32_t PalmList = 0;    // half-size 0.5, scaled into the palm
     std::int32_t SegmentList = 0; // half-size 0.25, one digit segment
 };
+HandLists BuildHandLists();
 
 } // namespace model

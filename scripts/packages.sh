@@ -26,10 +26,11 @@ ensure_packages() {
 }
 
 # To build and run the viewer: the compiler and Qt (with the header that
-# tells what a platform plugin can show), Mesa's GL and GLU, Qt's
-# window-system plugins and a font for the captions.
+# tells what a platform plugin can show), Mesa's GL and GLU, EGL (with
+# Mesa's, for pictures drawn without a display), Qt's window-system plugins
+# and a font for the captions.
 BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-base-private-dev libqt6opengl6-dev libglu1-mesa-dev libgl1-mesa-dri
-                qt6-qpa-plugins fonts-dejavu-core)
+                libegl-dev qt6-qpa-plugins fonts-dejavu-core)
 # To run the suite headless and check the install and the Debian package:
 # an X server and input, Wayland, desktop-entry, AppStream and man page
 # checks, and what CPack and lintian need (file, dpkg-dev).

@@ -1,0 +1,132 @@
+#include "Picture.h"
+
+#include "ErrorReport.h"
+#include "base/ProgramError.h"
+#include "base/Texts.h"
+#include "gl/EglPlatform.h"
+#include "gl/RenderContext.h"
+#include "gl/ViewSetup.h"
+#include "model/BoxList.h"
+#include "model/LightMarker.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+namespace {
+
+// What the frame reports, kept as the one line the program ends with.
+class FirstReport final : public ErrorSink {
+public:
+    void Report(const ErrorRecord &error, Phase phase) override
+    {
+        if (!text)
+            text = QString::fromStdString(ErrorReportText(error, phase)).replace(QStringLiteral("\r\n\r\n"),
+                                                                                 QStringLiteral(" "));
+    }
+    std::optional<QString> text;
+};
+
+int Fail(const QString &line)
+{
+    std::fprintf(stderr, "%s: %s\n", Text::ProgramName, line.toLocal8Bit().constData());
+    return EXIT_FAILURE;
+}
+
+// The load steps that need the context and one frame, as the window runs
+// them for its first visible frame: the view set up, then resized.
+std::optional<QString> DrawInto(gl::EglPlatform &platform, const PictureRequest &request)
+{
+    FirstReport report;
+    try {
+        const gl::ClientSize size{float(request.width), float(request.height)};
+        gl::InitViewState(size);
+        const model::HandLists lists = model::BuildHandLists();
+        model::LightMarker marker;
+        gl::ResizeView(size);
+        model::RenderFrame(request.state, lists, marker, platform, report);
+    } catch (const ProgramError &error) {
+        report.Report(error.record(), Phase::Initialization);
+    }
+    return report.text;
+}
+
+bool Write(const QByteArray &png, const QString &file, QString &why)
+{
+    if (file == QLatin1String("-")) {
+        errno = 0;
+        const bool written = std::fwrite(png.constData(), 1, std::size_t(png.size()), stdout) == std::size_t(png.size())
+            && std::fflush(stdout) == 0;
+        why = QString::fromLocal8Bit(std::strerror(errno != 0 ? errno : EIO));
+        return written;
+    }
+    // Written beside the file and renamed over it: whole or not at all.
+    // Unbuffered, so that a write that fails (a full disk) is the save
+    // file's own error: Qt 6.4 commits a file whose buffered bytes could
+    // not be written when it is closed.
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        why = out.errorString();
+        return false;
+    }
+    errno = 0;
+    if (out.write(png) != png.size()) {
+        // Qt keeps no text of its own for a failed unbuffered write.
+        why = QString::fromLocal8Bit(std::strerror(errno != 0 ? errno : EIO));
+        return false;
+    }
+    const bool committed = out.commit();
+    why = out.errorString();
+    return committed;
+}
+
+} // namespace
+
+int DrawPicture(const PictureRequest &request)
+{
+    gl::EglPlatform platform(request.width, request.height);
+    QString fatal;
+    const gl::FatalErrorHandler stop = [&fatal](const std::string &message) {
+        fatal = QString::fromStdString(message);
+    };
+    gl::ContextHandle context = 0;
+    try {
+        gl::SetupPixelFormat(platform, stop);
+        if (fatal.isEmpty())
+            gl::CreateRenderContext(platform, context, stop);
+    } catch (const ProgramError &error) {
+        fatal = QString::fromStdString(error.record().description);
+    }
+    if (!fatal.isEmpty()) {
+        gl::ReleaseRenderContext(platform, context);
+        return Fail(QString::fromLatin1(Text::NoOffscreenGl).arg(fatal));
+    }
+    if (const std::string why = platform.MakeReady(); !why.empty()) {
+        gl::ReleaseRenderContext(platform, context);
+        return Fail(QString::fromStdString(why));
+    }
+    const std::optional<QString> failed = DrawInto(platform, request);
+    gl::ReleaseRenderContext(platform, context);
+    if (failed)
+        return Fail(*failed);
+    if (platform.Picture().size() != std::size_t(request.width) * std::size_t(request.height) * 4)
+        return Fail(QString::fromLatin1(Text::PictureNotRead));
+
+    const QImage picture = QImage(platform.Picture().data(), request.width, request.height, request.width * 4,
+                                  QImage::Format_RGBA8888)
+                               .convertToFormat(QImage::Format_RGB32);
+    QByteArray png;
+    QBuffer encoded(&png);
+    QString why;
+    if (!encoded.open(QIODevice::WriteOnly) || !picture.save(&encoded, "PNG"))
+        return Fail(QString::fromLatin1(Text::CannotWrite).arg(request.file, encoded.errorString()));
+    if (!Write(png, request.file, why))
+        return Fail(QString::fromLatin1(Text::CannotWrite).arg(request.file, why));
+    return EXIT_SUCCESS;
+}

@@ -1,0 +1,149 @@
+#include "EglPlatform.h"
+
+#include "PixelFormat.h"
+#include "base/ProgramError.h"
+#include "base/Texts.h"
+
+#include <EGL/eglext.h>
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace gl {
+
+namespace {
+
+EGLContext ContextOf(ContextHandle handle)
+{
+    return reinterpret_cast<EGLContext>(handle);
+}
+
+bool HasFramebufferObjects()
+{
+    // Core from GL 3.0 on; before, the extension.
+    const char *version = reinterpret_cast<const char *>(glGetString(GL_VERSION));
+    const char *extensions = reinterpret_cast<const char *>(glGetString(GL_EXTENSIONS));
+    return (version && std::atoi(version) >= 3) || (extensions && std::strstr(extensions, "GL_ARB_framebuffer_object"));
+}
+
+} // namespace
+
+EglPlatform::EglPlatform(int width, int height) : m_width(width), m_height(height)
+{
+}
+
+EglPlatform::~EglPlatform()
+{
+    if (m_display == EGL_NO_DISPLAY)
+        return;
+    eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglTerminate(m_display);
+    eglReleaseThread();
+}
+
+int EglPlatform::ChoosePixelFormat(const PixelFormatRequest &request)
+{
+    m_display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (m_display == EGL_NO_DISPLAY)
+        return 0;
+    if (!eglInitialize(m_display, nullptr, nullptr)) {
+        m_display = EGL_NO_DISPLAY;
+        return 0;
+    }
+    if (!eglBindAPI(EGL_OPENGL_API))
+        return 0;
+    // The frame is drawn into the back buffer: the config only has to offer
+    // desktop GL with at least the colour and depth asked for.
+    const EGLint attributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,   EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
+                                 EGL_BUFFER_SIZE,     request.colorBits, EGL_DEPTH_SIZE,   request.depthBits,
+                                 EGL_NONE};
+    EGLint found = 0;
+    if (!eglChooseConfig(m_display, attributes, &m_config, 1, &found) || found < 1)
+        return 0;
+    return 1;
+}
+
+bool EglPlatform::SetPixelFormat(int index, const PixelFormatRequest &)
+{
+    return index == 1 && m_config != nullptr;
+}
+
+ContextHandle EglPlatform::CreateContext()
+{
+    if (m_config == nullptr)
+        return 0;
+    const EGLint attributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT,
+                                 EGL_NONE};
+    const EGLContext context = eglCreateContext(m_display, m_config, EGL_NO_CONTEXT, attributes);
+    return context == EGL_NO_CONTEXT ? 0 : reinterpret_cast<ContextHandle>(context);
+}
+
+bool EglPlatform::MakeCurrent(ContextHandle context)
+{
+    if (m_display == EGL_NO_DISPLAY)
+        return false;
+    return eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE,
+                          context == 0 ? EGL_NO_CONTEXT : ContextOf(context));
+}
+
+bool EglPlatform::DeleteContext(ContextHandle context)
+{
+    if (m_display == EGL_NO_DISPLAY || context == 0)
+        return false;
+    // What was made in the context goes while it is current.
+    if (eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, ContextOf(context))) {
+        m_backBuffer.Release();
+        eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    }
+    return eglDestroyContext(m_display, ContextOf(context));
+}
+
+std::string EglPlatform::MakeReady()
+{
+    if (!HasFramebufferObjects())
+        return Text::NoFramebufferObjects;
+    GLint renderbuffer = 0, viewport[2] = {};
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    const int largestWidth = std::min(renderbuffer, viewport[0]);
+    const int largestHeight = std::min(renderbuffer, viewport[1]);
+    if (m_width > largestWidth || m_height > largestHeight) {
+        char text[160];
+        std::snprintf(text, sizeof text, Text::PictureTooLarge, m_width, m_height, largestWidth, largestHeight);
+        return text;
+    }
+    m_backBuffer.LimitTo(largestWidth, largestHeight);
+    switch (m_backBuffer.Bind(m_width, m_height, 0)) {
+    case FrameBuffer::Ready:
+    case FrameBuffer::NoPixels:
+        return {};
+    case FrameBuffer::OutOfMemory:
+        return ErrorRecordFor(ErrorKind::OutOfMemory).description;
+    case FrameBuffer::Incomplete:
+        return ErrorRecordFor(ErrorKind::DrawingBufferFailure).description;
+    }
+    return {};
+}
+
+FrameBuffer EglPlatform::BeginFrame()
+{
+    return m_backBuffer.Bind(m_width, m_height, 0);
+}
+
+bool EglPlatform::SwapBuffers()
+{
+    const std::size_t row = std::size_t(m_width) * 4;
+    std::vector<unsigned char> bottomUp(row * std::size_t(m_height));
+    if (!m_backBuffer.ReadInto(bottomUp.data()))
+        return false;
+    m_picture.resize(bottomUp.size());
+    for (int y = 0; y < m_height; ++y)
+        std::copy_n(bottomUp.begin() + std::ptrdiff_t(row * std::size_t(m_height - 1 - y)), row,
+                    m_picture.begin() + std::ptrdiff_t(row * std::size_t(y)));
+    return true;
+}
+
+} // namespace gl

@@ -1,0 +1,304 @@
+// The picture drawn without a window: the real binary, run with no display
+// at all, its PNG against the reference scene and against the real window.
+#include "ReferenceScene.h"
+#include "TestSupport.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QByteArray out;
+    QString err;
+};
+
+// What a machine with no display gives a program: no DISPLAY, no
+// WAYLAND_DISPLAY; only what the sanitizers and Mesa's software GL read.
+QProcessEnvironment NoDisplay(const QString &home)
+{
+    const QProcessEnvironment system = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment;
+    for (const QString &name : system.keys())
+        if (name.endsWith(QLatin1String("SAN_OPTIONS")) || name == QLatin1String("LIBGL_ALWAYS_SOFTWARE"))
+            environment.insert(name, system.value(name));
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
+    return environment;
+}
+
+// Runs the binary through sh, so that a test can set a limit or redirect.
+Run RunShell(const QString &script, const QStringList &arguments,
+             const QProcessEnvironment &environment)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral("sh"), QStringList{QStringLiteral("-c"), script, qEnvironmentVariable("HANDVIEW_BINARY")}
+                                            + arguments);
+    Run run;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput();
+    run.err = QString::fromLocal8Bit(process.readAllStandardError());
+    return run;
+}
+
+QImage Png(const QByteArray &bytes)
+{
+    QImage image;
+    image.loadFromData(bytes, "PNG");
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+QByteArray Contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class tst_Screenshot : public WindowTest {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void matchesTheReference_data();
+    void matchesTheReference();
+    void matchesTheWindow();
+    void toStandardOutput();
+    void wholeOrNothing_data();
+    void wholeOrNothing();
+    void failures_data();
+    void failures();
+
+private:
+    // The program with no display, its arguments after "$0".
+    Run Shot(const QStringList &arguments, const QString &script = QStringLiteral("exec \"$0\" \"$@\""));
+
+    QTemporaryDir m_home;
+    ReferenceRenderer m_reference;
+};
+
+void tst_Screenshot::initTestCase()
+{
+    QVERIFY(QFile::exists(qEnvironmentVariable("HANDVIEW_BINARY")));
+    QVERIFY(m_home.isValid());
+}
+
+Run tst_Screenshot::Shot(const QStringList &arguments, const QString &script)
+{
+    return RunShell(script, arguments, NoDisplay(m_home.path()));
+}
+
+void tst_Screenshot::matchesTheReference_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("keyFrame");
+    QTest::addColumn<int>("yaw");
+    QTest::addColumn<int>("pitch");
+    QTest::addColumn<int>("light");
+    QTest::addColumn<QSize>("size");
+
+    QTest::newRow("the defaults") << QStringList{} << 0 << 35 << 0 << 0 << QSize(474, 468);
+    QTest::newRow("the fist") << QStringList{"--key-frame", "7"} << 7 << 35 << 0 << 0 << QSize(474, 468);
+    QTest::newRow("every option")
+        << QStringList{"--key-frame", "3", "--yaw", "300", "--pitch", "20", "--light", "40", "--size", "640x360"}
+        << 3 << 300 << 20 << 40 << QSize(640, 360);
+    QTest::newRow("upright and narrow")
+        << QStringList{"--key-frame", "5", "--yaw", "90", "--pitch", "360", "--light", "359", "--size", "201x499"}
+        << 5 << 90 << 360 << 359 << QSize(201, 499);
+    QTest::newRow("one pixel") << QStringList{"--size", "1x1"} << 0 << 35 << 0 << 0 << QSize(1, 1);
+}
+
+void tst_Screenshot::matchesTheReference()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, keyFrame);
+    QFETCH(int, yaw);
+    QFETCH(int, pitch);
+    QFETCH(int, light);
+    QFETCH(QSize, size);
+
+    const QString file = m_home.filePath(QStringLiteral("picture.png"));
+    const Run run = Shot(QStringList{"--screenshot", file} + options);
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+    QVERIFY(run.out.isEmpty());
+    const QImage shown = Png(Contents(file));
+    QCOMPARE(shown.size(), size);
+    const QImage expected = m_reference.Render({keyFrame, yaw, pitch, light}, size);
+    QVERIFY(ExpectSamePicture(QStringLiteral("screenshot-") + QString::fromLatin1(QTest::currentDataTag()),
+                              shown, expected)
+            == size.width() * size.height());
+    QVERIFY(QFile::remove(file));
+}
+
+// Pixel for pixel what the window shows, where no control lies.
+void tst_Screenshot::matchesTheWindow()
+{
+    m_viewer = Viewer::Loaded();
+    QVERIFY(m_viewer.Show());
+    m_viewer.Draw(4, 120, 15, 60);
+    const QImage window = m_viewer.Screen();
+
+    const QString file = m_home.filePath(QStringLiteral("window.png"));
+    const Run run = Shot({"--screenshot", file, "--key-frame", "4", "--yaw", "120", "--pitch", "15", "--light",
+                          "60", "--size", QStringLiteral("%1x%2").arg(window.width()).arg(window.height())});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    const QImage shot = Png(Contents(file));
+    QCOMPARE(shot.size(), window.size());
+    const std::vector<QRect> controls = ControlAreas(*m_viewer.window);
+    int differing = 0, compared = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            if (std::any_of(controls.begin(), controls.end(), [x, y](const QRect &r) { return r.contains(x, y); }))
+                continue;
+            ++compared;
+            differing += shot.pixel(x, y) != window.pixel(x, y);
+        }
+    if (differing != 0) {
+        SaveForInspection(shot, QStringLiteral("screenshot-window-shot"));
+        SaveForInspection(window, QStringLiteral("screenshot-window-window"));
+    }
+    QCOMPARE(differing, 0);
+    QVERIFY(compared > shot.width() * shot.height() / 2);
+}
+
+void tst_Screenshot::toStandardOutput()
+{
+    const QString file = m_home.filePath(QStringLiteral("file.png"));
+    const Run toFile = Shot({"--screenshot", file, "--key-frame", "6"});
+    const Run toPipe = Shot({"--screenshot", "-", "--key-frame", "6"});
+    QVERIFY2(toPipe.status == 0, qPrintable(toPipe.err));
+    QVERIFY(toPipe.err.isEmpty());
+    QVERIFY(toPipe.out.startsWith("\x89PNG\r\n\x1a\n"));
+    QCOMPARE(Png(toPipe.out), Png(Contents(file)));
+    QVERIFY(QFile::remove(file));
+    QVERIFY(!QFile::exists(m_home.filePath(QStringLiteral("-"))));
+}
+
+void tst_Screenshot::wholeOrNothing_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("said");
+
+    const QString plain = QStringLiteral("exec \"$0\" \"$@\"");
+    // A file may grow to 2 KiB here: the write fails part way, as on a full disk.
+    QTest::newRow("the write fails part way")
+        << QStringLiteral("trap '' XFSZ; ulimit -f 2; exec \"$0\" \"$@\"") << QStringList{}
+        << QStringLiteral("cannot write '%1': File too large");
+    QTest::newRow("the picture is too large") << plain << QStringList{"--size", "100000x10"}
+                                              << QStringLiteral("is larger than OpenGL draws here");
+    QTest::newRow("no OpenGL") << QStringLiteral("__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent exec \"$0\" \"$@\"")
+                               << QStringList{} << QStringLiteral("no OpenGL draws here without a display");
+}
+
+// A failure leaves an existing file as it was, and nothing beside it.
+void tst_Screenshot::wholeOrNothing()
+{
+    QFETCH(QString, script);
+    QFETCH(QStringList, options);
+    QFETCH(QString, said);
+
+    const QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("kept.png"));
+    {
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("the picture before");
+    }
+    const Run run = Shot(QStringList{"--screenshot", file} + options, script);
+    QCOMPARE(run.status, 1);
+    if (said.contains(QLatin1String("%1")))
+        said = said.arg(file);
+    QVERIFY2(run.err.startsWith(QStringLiteral("handview: ")) && run.err.contains(said)
+                 && run.err.count(QLatin1Char('\n')) == 1 && run.err.endsWith(QLatin1Char('\n')),
+             qPrintable(run.err));
+    QCOMPARE(Contents(file), QByteArray("the picture before"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{"kept.png"});
+}
+
+void tst_Screenshot::failures_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("environment");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("said");
+
+    const QString picture = QStringLiteral("@/p.png");
+    const auto usage = [](const char *complaint) {
+        return QStringLiteral("handview: %1\n\nUsage: handview [options]\n").arg(QString::fromLatin1(complaint));
+    };
+    QTest::newRow("key frame 8") << QStringList{"--screenshot", picture, "--key-frame", "8"} << "" << 2
+                                 << usage("invalid value '8' for '--key-frame'");
+    QTest::newRow("yaw below 0") << QStringList{"--screenshot", picture, "--yaw", "-1"} << "" << 2
+                                 << usage("invalid value '-1' for '--yaw'");
+    QTest::newRow("pitch past 360") << QStringList{"--screenshot", picture, "--pitch", "361"} << "" << 2
+                                    << usage("invalid value '361' for '--pitch'");
+    QTest::newRow("light at 360") << QStringList{"--screenshot", picture, "--light", "360"} << "" << 2
+                                  << usage("invalid value '360' for '--light'");
+    QTest::newRow("yaw not a number") << QStringList{"--screenshot", picture, "--yaw", "3.5"} << "" << 2
+                                      << usage("invalid value '3.5' for '--yaw'");
+    QTest::newRow("no height") << QStringList{"--screenshot", picture, "--size", "300"} << "" << 2
+                               << usage("invalid value '300' for '--size'");
+    QTest::newRow("no width") << QStringList{"--screenshot", picture, "--size", "0x300"} << "" << 2
+                              << usage("invalid value '0x300' for '--size'");
+    QTest::newRow("an unknown option") << QStringList{"--screenshot", picture, "--zoom", "2"} << "" << 2
+                                       << usage("unknown option '--zoom'");
+    QTest::newRow("no file") << QStringList{"--screenshot"} << "" << 2
+                             << usage("missing value after '--screenshot'");
+    QTest::newRow("a state without a picture") << QStringList{"--key-frame", "3"} << "" << 2
+                                               << usage("'--key-frame' only goes with '--screenshot'");
+    QTest::newRow("larger than GL draws") << QStringList{"--screenshot", picture, "--size", "16385x10"} << ""
+                                          << 1
+                                          << QStringLiteral("handview: a picture of 16385 x 10 is larger than "
+                                                            "OpenGL draws here (16384 x 16384)\n");
+    QTest::newRow("no GL") << QStringList{"--screenshot", picture} << "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent"
+                           << 1
+                           << QStringLiteral("handview: no OpenGL draws here without a display: "
+                                             "Could not retrieve pixel format!\n");
+    QTest::newRow("no framebuffer objects")
+        << QStringList{"--screenshot", picture} << "MESA_EXTENSION_OVERRIDE=-GL_ARB_framebuffer_object" << 1
+        << QStringLiteral("handview: the OpenGL found has no framebuffer objects to draw into\n");
+    QTest::newRow("a folder that does not exist") << QStringList{"--screenshot", "@/none/p.png"} << "" << 1
+                                                  << QStringLiteral("handview: cannot write '@/none/p.png': ");
+}
+
+// Every failure prints what it says and writes nothing.
+void tst_Screenshot::failures()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, environment);
+    QFETCH(int, status);
+    QFETCH(QString, said);
+
+    const QTemporaryDir folder;
+    for (QString &argument : arguments)
+        argument.replace(QLatin1Char('@'), folder.path());
+    said.replace(QLatin1Char('@'), folder.path());
+    QProcessEnvironment given = NoDisplay(m_home.path());
+    if (!environment.isEmpty())
+        given.insert(environment.section(QLatin1Char('='), 0, 0), environment.section(QLatin1Char('='), 1));
+    const Run run = RunShell(QStringLiteral("exec \"$0\" \"$@\""), arguments, given);
+    QCOMPARE(run.status, status);
+    QVERIFY2(run.err.startsWith(said), qPrintable(run.err));
+    if (status == 1)
+        QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY(QDir(folder.path()).isEmpty());
+}
+
+HANDVIEW_GUI_TEST_MAIN(tst_Screenshot)
+#include "tst_screenshot.moc"
