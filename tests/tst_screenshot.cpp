@@ -80,6 +80,8 @@ private slots:
     void wholeOrNothing();
     void failures_data();
     void failures();
+    void picturesOfTheReadme_data();
+    void picturesOfTheReadme();
 
 private:
     // The program with no display, its arguments after "$0".
@@ -298,6 +300,27 @@ void tst_Screenshot::failures()
         QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
     QVERIFY(run.out.isEmpty());
     QVERIFY(QDir(folder.path()).isEmpty());
+}
+
+void tst_Screenshot::picturesOfTheReadme_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("the hand") << "docs/hand.png" << QStringList{};
+    QTest::newRow("the fist") << "docs/fist.png" << QStringList{"--key-frame", "7"};
+}
+
+// The README shows what its command makes.
+void tst_Screenshot::picturesOfTheReadme()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, options);
+    const Run run = Shot(QStringList{"--screenshot", "-"} + options);
+    QCOMPARE(run.status, 0);
+    const QImage shown = Png(Contents(QStringLiteral(HANDVIEW_SOURCE_DIR "/") + file));
+    QVERIFY2(!shown.isNull(), qPrintable(file));
+    ExpectSamePicture(QStringLiteral("readme-") + QString::fromLatin1(QTest::currentDataTag()), shown,
+                      Png(run.out));
 }
 
 HANDVIEW_GUI_TEST_MAIN(tst_Screenshot)
