@@ -2,6 +2,8 @@
 
 #include "ErrorReporter.h"
 #include "QtRenderPlatform.h"
+#include "anim/KeyFrames.h"
+#include "base/Texts.h"
 #include "gl/RenderContext.h"
 
 #include <QCoreApplication>
@@ -21,6 +23,7 @@ GlSurface::GlSurface(ErrorReporter &reporter, QWidget *parent, const SurfaceHook
 {
     if (hooks.wrapPlatform)
         m_platform = hooks.wrapPlatform(std::move(m_platform));
+    setAccessibleName(QString::fromLatin1(Text::DrawingName));
     // The widget's framebuffer keeps its content between paints, so a frame
     // that is not presented leaves the last one on screen.
     setUpdateBehavior(QOpenGLWidget::PartialUpdate);
@@ -75,7 +78,20 @@ void GlSurface::ResizeView()
 
 void GlSurface::RenderCurrentState()
 {
-    model::RenderFrame(m_frameSource(), m_lists, m_marker, *m_platform, m_reporter);
+    const model::FrameInput input = m_frameSource();
+    if (model::RenderFrame(input, m_lists, m_marker, *m_platform, m_reporter))
+        Describe(input);
+}
+
+void GlSurface::Describe(const model::FrameInput &shown)
+{
+    // Qt tells assistive technology of the change, as a screen reader hears it.
+    setAccessibleDescription(QString::fromLatin1(Text::FrameDescription)
+                                 .arg(shown.CurrentKeyFrame + 1)
+                                 .arg(KeyFrameCount)
+                                 .arg(shown.Yaw)
+                                 .arg(shown.Pitch)
+                                 .arg(shown.LightAngle));
 }
 
 void GlSurface::PaintNow()

@@ -87,6 +87,8 @@ private:
     gl::ClientSize ClientSize() const;
     void KeepViewport();
     void ReleaseWithContext();
+    // Tells assistive technology what the frame on screen shows.
+    void Describe(const model::FrameInput &shown);
     // What the load steps call when the program cannot run.
     gl::FatalErrorHandler EndProgramHandler();
 

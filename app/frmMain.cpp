@@ -1,5 +1,6 @@
 #include "frmMain.h"
 
+#include "AccessibleRoles.h"
 #include "BuildSettings.h"
 #include "CommandButton.h"
 #include "ControlLayout.h"
@@ -73,6 +74,7 @@ frmMain::frmMain(AnimationState &animation, const SurfaceHooks &hooks)
       m_animation(animation),
       m_reporter(*this, [this] { m_surface->PaintNow(); })
 {
+    TellAccessibleRoles();
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral(HANDVIEW_CAPTION));
     setWindowIcon(QIcon(QStringLiteral(":/icons/handview.png")));

@@ -49,6 +49,11 @@ inline constexpr const char *RetreatCaption = "Goto Back One Key Frame";
 inline constexpr const char *CycleCaption = "Cycle";
 inline constexpr const char *YawName = "Yaw";
 inline constexpr const char *PitchName = "Pitch";
+// What assistive technology is told of the drawing: its name, and what the
+// frame on screen shows (key frame from 1, of the count; yaw, pitch, light).
+inline constexpr const char *DrawingName = "Drawing of the hand";
+inline constexpr const char *FrameDescription = "Key frame %1 of %2, yaw %3 degrees, pitch %4 degrees, "
+                                                "light at %5 degrees";
 
 // The command line.
 inline constexpr const char *ProgramName = "handview";

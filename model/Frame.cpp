@@ -91,7 +91,7 @@ void RestoreModelView(GLint depth)
 
 } // namespace
 
-void RenderFrame(const FrameInput &input, const HandLists &lists, LightMarker &marker,
+bool RenderFrame(const FrameInput &input, const HandLists &lists, LightMarker &marker,
                  gl::RenderPlatform &platform, ErrorSink &errors)
 {
     GLint depth = 1;
@@ -101,7 +101,7 @@ void RenderFrame(const FrameInput &input, const HandLists &lists, LightMarker &m
         case gl::FrameBuffer::Ready:
             break;
         case gl::FrameBuffer::NoPixels:
-            return; // nothing to draw, and nothing to report
+            return false; // nothing to draw, and nothing to report
         case gl::FrameBuffer::OutOfMemory:
             throw ProgramError(ErrorKind::OutOfMemory);
         case gl::FrameBuffer::Incomplete:
@@ -110,11 +110,12 @@ void RenderFrame(const FrameInput &input, const HandLists &lists, LightMarker &m
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         DrawLight(input, marker, errors);
         DrawHand(input, lists);
-        platform.SwapBuffers();
+        return platform.SwapBuffers();
     } catch (const ProgramError &error) {
         RestoreModelView(depth);
         errors.Report(error.record(), Phase::Rendering);
     }
+    return false;
 }
 
 } // namespace model

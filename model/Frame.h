@@ -20,9 +20,10 @@ struct FrameInput {
 };
 
 // Clears, draws the light with its marker and the hand, and presents the
-// frame. On failure the frame is reported and not presented, and the
-// model-view matrix and its stack are left as they were found.
-void RenderFrame(const FrameInput &input, const HandLists &lists, LightMarker &marker,
+// frame; true when it was presented. On failure the frame is reported and
+// not presented, and the model-view matrix and its stack are left as they
+// were found.
+bool RenderFrame(const FrameInput &input, const HandLists &lists, LightMarker &marker,
                  gl::RenderPlatform &platform, ErrorSink &errors);
 
 } // namespace model

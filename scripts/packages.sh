@@ -32,7 +32,8 @@ ensure_packages() {
 BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-base-private-dev libqt6opengl6-dev libglu1-mesa-dev libgl1-mesa-dri
                 libegl-dev qt6-qpa-plugins fonts-dejavu-core)
 # To run the suite headless and check the install and the Debian package:
-# an X server and input, Wayland, desktop-entry, AppStream and man page
-# checks, and what CPack and lintian need (file, dpkg-dev).
-TEST_PACKAGES=(xvfb xauth xdotool libxcb1-dev weston qt6-wayland desktop-file-utils appstream man-db
-               file dpkg-dev lintian)
+# an X server and input, Wayland, the accessibility bus with its client
+# library and a session bus to start it on, desktop-entry, AppStream and man
+# page checks, and what CPack and lintian need (file, dpkg-dev).
+TEST_PACKAGES=(xvfb xauth xdotool libxcb1-dev weston qt6-wayland at-spi2-core libatspi2.0-dev pkg-config
+               dbus-daemon dbus-bin desktop-file-utils appstream man-db file dpkg-dev lintian)

@@ -1,0 +1,253 @@
+// The real binary as a screen reader sees it: through the desktop's
+// accessibility bus (AT-SPI), with a client of its own library. Run on a
+// session bus of its own by accessibility_test.sh, which says that a screen
+// reader is on.
+#include <atspi/atspi.h>
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Unref {
+    void operator()(gpointer object) const { g_object_unref(object); }
+};
+using Object = std::unique_ptr<AtspiAccessible, Unref>;
+
+QString Take(gchar *text)
+{
+    const QString value = QString::fromUtf8(text ? text : "");
+    g_free(text);
+    return value;
+}
+
+QString Name(AtspiAccessible *object)
+{
+    return Take(atspi_accessible_get_name(object, nullptr));
+}
+
+QString Description(AtspiAccessible *object)
+{
+    // What the bus says now, not what the client kept.
+    atspi_accessible_clear_cache(object);
+    return Take(atspi_accessible_get_description(object, nullptr));
+}
+
+AtspiRole Role(AtspiAccessible *object)
+{
+    return atspi_accessible_get_role(object, nullptr);
+}
+
+// Runs the client's events until done says so, or 10 s have passed.
+bool Await(const std::function<bool()> &done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > 10000)
+            return false;
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+void Descendants(AtspiAccessible *object, std::vector<Object> &found)
+{
+    const gint count = atspi_accessible_get_child_count(object, nullptr);
+    for (gint i = 0; i < count; ++i) {
+        AtspiAccessible *child = atspi_accessible_get_child_at_index(object, i, nullptr);
+        if (!child)
+            continue;
+        Descendants(child, found);
+        found.emplace_back(child);
+    }
+}
+
+bool DoAction(AtspiAccessible *object, const char *wanted)
+{
+    AtspiAction *action = atspi_accessible_get_action_iface(object);
+    if (!action)
+        return false;
+    bool done = false;
+    const gint count = atspi_action_get_n_actions(action, nullptr);
+    for (gint i = 0; i < count && !done; ++i)
+        if (Take(atspi_action_get_action_name(action, i, nullptr)) == QLatin1String(wanted))
+            done = atspi_action_do_action(action, i, nullptr);
+    g_object_unref(action);
+    return done;
+}
+
+int g_descriptionEvents = 0;
+
+void CountDescriptionEvent(AtspiEvent *event, void *)
+{
+    if (event->source && Role(event->source) == ATSPI_ROLE_CANVAS)
+        ++g_descriptionEvents;
+    g_boxed_free(ATSPI_TYPE_EVENT, event);
+}
+
+} // namespace
+
+class tst_Accessibility : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void controlsAndDrawingAsAScreenReaderSeesThem();
+    void theDrawingToldAtEveryFrame();
+
+private:
+    AtspiAccessible *Find(const QString &name, AtspiRole role) const;
+    QString DrawingSays() const { return Description(Find(QStringLiteral("Drawing of the hand"), ATSPI_ROLE_CANVAS)); }
+    // Waits for the drawing's description to be said, and to arrive as an event.
+    bool Hears(const QString &expected);
+
+    QProcess m_viewer;
+    Object m_window;
+    std::vector<Object> m_all;
+    AtspiEventListener *m_listener = nullptr;
+};
+
+void tst_Accessibility::initTestCase()
+{
+    QVERIFY(atspi_init() >= 0);
+    m_listener = atspi_event_listener_new(CountDescriptionEvent, nullptr, nullptr);
+    QVERIFY(atspi_event_listener_register(m_listener, "object:property-change:accessible-description", nullptr));
+
+    m_viewer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_viewer.start(qEnvironmentVariable("HANDVIEW_BINARY"), {});
+    QVERIFY(m_viewer.waitForStarted());
+    const Object desktop(atspi_get_desktop(0));
+    QVERIFY(Await([&] {
+        const gint count = atspi_accessible_get_child_count(desktop.get(), nullptr);
+        for (gint i = 0; i < count && !m_window; ++i) {
+            const Object application(atspi_accessible_get_child_at_index(desktop.get(), i, nullptr));
+            if (!application || atspi_accessible_get_process_id(application.get(), nullptr) != guint(m_viewer.processId()))
+                continue;
+            if (atspi_accessible_get_child_count(application.get(), nullptr) > 0)
+                m_window.reset(atspi_accessible_get_child_at_index(application.get(), 0, nullptr));
+        }
+        return bool(m_window);
+    }));
+    QVERIFY(Await([&] {
+        m_all.clear();
+        Descendants(m_window.get(), m_all);
+        return Find(QStringLiteral("Drawing of the hand"), ATSPI_ROLE_CANVAS) != nullptr
+            && DrawingSays().startsWith(QLatin1String("Key frame"));
+    }));
+}
+
+void tst_Accessibility::cleanupTestCase()
+{
+    m_all.clear();
+    m_window.reset();
+    if (m_listener) {
+        atspi_event_listener_deregister(m_listener, "object:property-change:accessible-description", nullptr);
+        g_object_unref(m_listener);
+    }
+    m_viewer.kill();
+    m_viewer.waitForFinished();
+    atspi_exit();
+}
+
+AtspiAccessible *tst_Accessibility::Find(const QString &name, AtspiRole role) const
+{
+    for (const Object &object : m_all)
+        if (Role(object.get()) == role && Name(object.get()) == name)
+            return object.get();
+    return nullptr;
+}
+
+bool tst_Accessibility::Hears(const QString &expected)
+{
+    const int events = g_descriptionEvents;
+    const bool said = Await([&] { return DrawingSays() == expected && g_descriptionEvents > events; });
+    if (!said)
+        qWarning("the drawing says \"%s\" after %d events", qPrintable(DrawingSays()), g_descriptionEvents - events);
+    return said;
+}
+
+void tst_Accessibility::controlsAndDrawingAsAScreenReaderSeesThem()
+{
+    QCOMPARE(Role(m_window.get()), ATSPI_ROLE_FRAME);
+    QCOMPARE(Name(m_window.get()), QStringLiteral("Hand"));
+
+    for (const char *caption : {"Advance one Key Frame", "Goto Back One Key Frame", "Cycle"}) {
+        AtspiAccessible *button = Find(QString::fromLatin1(caption), ATSPI_ROLE_PUSH_BUTTON);
+        QVERIFY2(button, caption);
+        AtspiAction *action = atspi_accessible_get_action_iface(button);
+        QVERIFY2(action, caption);
+        QVERIFY(atspi_action_get_n_actions(action, nullptr) >= 1);
+        QCOMPARE(Take(atspi_action_get_action_name(action, 0, nullptr)), QStringLiteral("Press"));
+        g_object_unref(action);
+    }
+    const std::map<QString, double> sliders{{QStringLiteral("Yaw"), 35}, {QStringLiteral("Pitch"), 0}};
+    for (const auto &[name, value] : sliders) {
+        AtspiAccessible *slider = Find(name, ATSPI_ROLE_SLIDER);
+        QVERIFY2(slider, qPrintable(name));
+        AtspiValue *range = atspi_accessible_get_value_iface(slider);
+        QVERIFY(range);
+        QCOMPARE(atspi_value_get_minimum_value(range, nullptr), 0.0);
+        QCOMPARE(atspi_value_get_maximum_value(range, nullptr), 360.0);
+        QCOMPARE(atspi_value_get_current_value(range, nullptr), value);
+        g_object_unref(range);
+    }
+    QCOMPARE(DrawingSays(), QStringLiteral("Key frame 1 of 8, yaw 35 degrees, pitch 0 degrees, light at 0 degrees"));
+}
+
+// Advance, a slider and then a frame, a press and a tick: each frame drawn
+// is told, and announced as a change.
+void tst_Accessibility::theDrawingToldAtEveryFrame()
+{
+    AtspiAccessible *advance = Find(QStringLiteral("Advance one Key Frame"), ATSPI_ROLE_PUSH_BUTTON);
+    AtspiAccessible *cycle = Find(QStringLiteral("Cycle"), ATSPI_ROLE_PUSH_BUTTON);
+    AtspiAccessible *drawing = Find(QStringLiteral("Drawing of the hand"), ATSPI_ROLE_CANVAS);
+    QVERIFY(advance && cycle && drawing);
+
+    QVERIFY(DoAction(advance, "Press"));
+    QVERIFY(Hears(QStringLiteral("Key frame 2 of 8, yaw 35 degrees, pitch 0 degrees, light at 0 degrees")));
+
+    // A slider draws nothing: its angle is told with the next frame.
+    AtspiValue *yaw = atspi_accessible_get_value_iface(Find(QStringLiteral("Yaw"), ATSPI_ROLE_SLIDER));
+    QVERIFY(yaw && atspi_value_set_current_value(yaw, 100, nullptr));
+    g_object_unref(yaw);
+    QTest::qWait(200);
+    QCOMPARE(DrawingSays(), QStringLiteral("Key frame 2 of 8, yaw 35 degrees, pitch 0 degrees, light at 0 degrees"));
+    QVERIFY(DoAction(advance, "Press"));
+    QVERIFY(Hears(QStringLiteral("Key frame 3 of 8, yaw 100 degrees, pitch 0 degrees, light at 0 degrees")));
+
+    // A press on the drawing, where no control lies, as the user's mouse.
+    AtspiComponent *component = atspi_accessible_get_component_iface(drawing);
+    QVERIFY(component);
+    AtspiRect *extents = atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr);
+    g_object_unref(component);
+    QVERIFY(extents);
+    const QStringList click{"mousemove", QString::number(extents->x + 20), QString::number(extents->y + 20),
+                            "click", "1"};
+    g_free(extents);
+    QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), click), 0);
+    QVERIFY(Hears(QStringLiteral("Key frame 3 of 8, yaw 100 degrees, pitch 0 degrees, light at 20 degrees")));
+
+    // Ticks come every 100 ms: any later key frame will do.
+    const int events = g_descriptionEvents;
+    QVERIFY(DoAction(cycle, "Press"));
+    const QRegularExpression cycled(QStringLiteral(
+        "^Key frame [4-8] of 8, yaw 100 degrees, pitch 0 degrees, light at 20 degrees$"));
+    QVERIFY2(Await([&] { return cycled.match(DrawingSays()).hasMatch() && g_descriptionEvents > events; }),
+             qPrintable(DrawingSays()));
+    QVERIFY(DoAction(cycle, "Press"));
+}
+
+QTEST_GUILESS_MAIN(tst_Accessibility)
+#include "tst_accessibility.moc"
