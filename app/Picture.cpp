@@ -1,6 +1,7 @@
 #include "Picture.h"
 
 #include "ErrorReport.h"
+#include "LeakCheck.h"
 #include "base/ProgramError.h"
 #include "base/Texts.h"
 #include "gl/EglPlatform.h"
@@ -86,11 +87,8 @@ bool Write(const QByteArray &png, const QString &file, QString &why)
     return committed;
 }
 
-} // namespace
-
-int DrawPicture(const PictureRequest &request)
+int DrawWith(gl::EglPlatform &platform, const PictureRequest &request)
 {
-    gl::EglPlatform platform(request.width, request.height);
     QString fatal;
     const gl::FatalErrorHandler stop = [&fatal](const std::string &message) {
         fatal = QString::fromStdString(message);
@@ -129,4 +127,14 @@ int DrawPicture(const PictureRequest &request)
     if (!Write(png, request.file, why))
         return Fail(QString::fromLatin1(Text::CannotWrite).arg(request.file, why));
     return EXIT_SUCCESS;
+}
+
+} // namespace
+
+int DrawPicture(const PictureRequest &request)
+{
+    gl::EglPlatform platform(request.width, request.height);
+    const int status = DrawWith(platform, request);
+    CheckLeaksWhileLoaded(); // the display closes with the platform
+    return status;
 }

@@ -232,6 +232,23 @@ struct StartFigures {
     std::vector<double> firstFrameMs, peakMiB;
 };
 
+// From exec until --screenshot has written its picture and exited, with no
+// display in its environment.
+double ScreenshotMs(const QString &program, const QString &file)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    QElapsedTimer clock;
+    clock.start();
+    process.start(program, {QStringLiteral("--screenshot"), file});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return -1;
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
 StartFigures StartInTurns(const std::vector<QString> &programs, int runs, const QStringList &arguments = {})
 {
     XServer x;
@@ -424,6 +441,24 @@ int main(int argc, char *argv[])
         rows.push_back({"peak resident memory", peakOurs, peakMinimal, "MiB", "ratio <= 1.10",
                         peakOurs / peakMinimal <= 1.10});
         rows.push_back({"peak resident memory, against the floor", peakOurs, peakFloor, "MiB", "-", true});
+    }
+
+    // A picture without a window, against the window's start-up to its first
+    // frame on screen, in turns.
+    if (runs("screenshot")) {
+        XServer x;
+        const QString picture = QDir::temp().filePath(QStringLiteral("handview-bench.png"));
+        std::vector<double> window, shot;
+        for (int run = 0; run < 15; ++run) {
+            QProcess process;
+            window.push_back(StartAndWaitForFirstFrame(process, handview, x).firstFrameMs);
+            Stop(process);
+            shot.push_back(ScreenshotMs(handview, picture));
+        }
+        QFile::remove(picture);
+        const double shotMs = Median(shot), windowMs = Median(window);
+        rows.push_back({"--screenshot, exec to PNG written, against start-up (median of 15)", shotMs, windowMs,
+                        "ms", "ratio < 1", shotMs > 0 && shotMs < windowMs});
     }
 
     // Peak memory of a large window, against the floor at the same size.
