@@ -127,6 +127,16 @@ void WindowTest::cleanup()
     QVERIFY(std::none_of(left.cbegin(), left.cend(), [](const QWidget *w) { return w->isVisible(); }));
 }
 
+QProcessEnvironment BareEnvironment()
+{
+    const QProcessEnvironment system = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment;
+    for (const QString &name : system.keys())
+        if (name.endsWith(QLatin1String("SAN_OPTIONS")) || name == QLatin1String("LIBGL_ALWAYS_SOFTWARE"))
+            environment.insert(name, system.value(name));
+    return environment;
+}
+
 GLUquadric *NoQuadric()
 {
     return nullptr;

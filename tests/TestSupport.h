@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QObject>
+#include <QProcessEnvironment>
 #include <QRect>
 #include <QString>
 #include <QTimer>
@@ -165,6 +166,11 @@ F RealGl(const char *name)
 {
     return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
 }
+
+// An environment as bare as a machine without a desktop gives: no DISPLAY,
+// no WAYLAND_DISPLAY, nothing but what the sanitizers and Mesa's software GL
+// read.
+QProcessEnvironment BareEnvironment();
 
 // A quadric factory that fails, as gluNewQuadric does without memory.
 GLUquadric *NoQuadric();

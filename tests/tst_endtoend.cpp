@@ -235,12 +235,7 @@ void tst_EndToEnd::withoutADisplayOneLine()
     QFETCH(QString, platform);
     QFETCH(QString, display);
     QFETCH(QString, variable);
-    // Nothing but what the sanitizers read, if anything.
-    const QProcessEnvironment system = QProcessEnvironment::systemEnvironment();
-    QProcessEnvironment environment;
-    for (const QString &name : system.keys())
-        if (name.endsWith(QLatin1String("SAN_OPTIONS")))
-            environment.insert(name, system.value(name));
+    QProcessEnvironment environment = BareEnvironment();
     const QTemporaryDir runtime;
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     if (!platform.isEmpty())

@@ -18,15 +18,10 @@ struct Run {
     QString err;
 };
 
-// What a machine with no display gives a program: no DISPLAY, no
-// WAYLAND_DISPLAY; only what the sanitizers and Mesa's software GL read.
+// No display, and a home of the test's own.
 QProcessEnvironment NoDisplay(const QString &home)
 {
-    const QProcessEnvironment system = QProcessEnvironment::systemEnvironment();
-    QProcessEnvironment environment;
-    for (const QString &name : system.keys())
-        if (name.endsWith(QLatin1String("SAN_OPTIONS")) || name == QLatin1String("LIBGL_ALWAYS_SOFTWARE"))
-            environment.insert(name, system.value(name));
+    QProcessEnvironment environment = BareEnvironment();
     environment.insert(QStringLiteral("HOME"), home);
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
     return environment;
