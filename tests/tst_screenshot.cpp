@@ -269,6 +269,10 @@ void tst_Screenshot::failures_data()
     QTest::newRow("no framebuffer objects")
         << QStringList{"--screenshot", picture} << "MESA_EXTENSION_OVERRIDE=-GL_ARB_framebuffer_object" << 1
         << QStringLiteral("handview: the OpenGL found has no framebuffer objects to draw into\n");
+    // Read-only for root too, who runs the suite in CI.
+    QTest::newRow("a folder nobody may write to") << QStringList{"--screenshot", "/sys/handview.png"} << "" << 1
+                                                  << QStringLiteral("handview: cannot write '/sys/handview.png': "
+                                                                    "Permission denied\n");
     QTest::newRow("a folder that does not exist") << QStringList{"--screenshot", "@/none/p.png"} << "" << 1
                                                   << QStringLiteral("handview: cannot write '@/none/p.png': ");
 }
