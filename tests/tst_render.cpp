@@ -358,6 +358,9 @@ void tst_Render::keyFrameOutOfRange()
     QVERIFY(m_closer->boxes.front().text.contains(QStringLiteral(" during rendering.\r\n\r\n")));
     QCOMPARE(m_viewer.platform->swaps, swaps);
     QCOMPARE(Screen(QStringLiteral("kept")), shown);
+    // Assistive technology is still told of the frame on screen.
+    QCOMPARE(m_viewer.window->Surface().accessibleDescription(),
+             QStringLiteral("Key frame 6 of 8, yaw 35 degrees, pitch 0 degrees, light at 0 degrees"));
 
     m_viewer.Draw(5, 35, 0, 0);
     QCOMPARE(m_viewer.platform->swaps, swaps + 1);
