@@ -266,6 +266,12 @@ void tst_Screenshot::failures_data()
                            << 1
                            << QStringLiteral("handview: no OpenGL draws here without a display: "
                                              "Could not retrieve pixel format!\n");
+    // GLU as it is when it cannot make the marker's quadric.
+    QTest::newRow("a drawing error")
+        << QStringList{"--screenshot", picture}
+        << "LD_PRELOAD=" HANDVIEW_NO_QUADRIC << 1
+        << QStringLiteral("handview: Error #1006 has occured in GLU during auxSolidSphere creation. "
+                          "Description: ");
     QTest::newRow("no framebuffer objects")
         << QStringList{"--screenshot", picture} << "MESA_EXTENSION_OVERRIDE=-GL_ARB_framebuffer_object" << 1
         << QStringLiteral("handview: the OpenGL found has no framebuffer objects to draw into\n");
@@ -292,6 +298,10 @@ void tst_Screenshot::failures()
     QProcessEnvironment given = NoDisplay(m_home.path());
     if (!environment.isEmpty())
         given.insert(environment.section(QLatin1Char('='), 0, 0), environment.section(QLatin1Char('='), 1));
+    // ASan wants to be loaded first; here GLU's stand-in must be.
+    if (environment.startsWith(QLatin1String("LD_PRELOAD")) && given.contains(QStringLiteral("ASAN_OPTIONS")))
+        given.insert(QStringLiteral("ASAN_OPTIONS"),
+                     given.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
     const Run run = RunShell(QStringLiteral("exec \"$0\" \"$@\""), arguments, given);
     QCOMPARE(run.status, status);
     QVERIFY2(run.err.startsWith(said), qPrintable(run.err));
