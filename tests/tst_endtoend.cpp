@@ -352,10 +352,16 @@ void tst_EndToEnd::answersThatCannotBeWritten_data()
     QTest::addColumn<QString>("redirect");
     QTest::addColumn<QString>("option");
     QTest::addColumn<QString>("err");
-    QTest::newRow("--help to a full disk") << ">/dev/full" << "--help" << "No space left on device";
-    QTest::newRow("--version to a full disk") << ">/dev/full" << "--version" << "No space left on device";
-    QTest::newRow("--help, stdout closed") << ">&-" << "--help" << "Bad file descriptor";
-    QTest::newRow("--version, stdout closed") << ">&-" << "--version" << "Bad file descriptor";
+    const QString full = QStringLiteral("handview: write error: No space left on device\n");
+    const QString closed = QStringLiteral("handview: write error: Bad file descriptor\n");
+    QTest::newRow("--help to a full disk") << ">/dev/full" << "--help" << full;
+    QTest::newRow("--version to a full disk") << ">/dev/full" << "--version" << full;
+    QTest::newRow("--help, stdout closed") << ">&-" << "--help" << closed;
+    QTest::newRow("--version, stdout closed") << ">&-" << "--version" << closed;
+    QTest::newRow("a picture to a full disk") << ">/dev/full" << "--screenshot -"
+                                              << "handview: cannot write '-': No space left on device\n";
+    QTest::newRow("a picture, stdout closed") << ">&-" << "--screenshot -"
+                                              << "handview: cannot write '-': Bad file descriptor\n";
 }
 
 void tst_EndToEnd::answersThatCannotBeWritten()
@@ -368,7 +374,7 @@ void tst_EndToEnd::answersThatCannotBeWritten()
     QVERIFY(viewer.waitForFinished(10000));
     QCOMPARE(viewer.exitStatus(), QProcess::NormalExit);
     QCOMPARE(viewer.exitCode(), 1);
-    QCOMPARE(QString::fromLocal8Bit(viewer.readAllStandardError()), QStringLiteral("handview: write error: %1\n").arg(err));
+    QCOMPARE(QString::fromLocal8Bit(viewer.readAllStandardError()), err);
 }
 
 void tst_EndToEnd::startedWithAStreamClosed_data()
