@@ -21,7 +21,12 @@ echo "== The suite"
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 echo "== The suite with sanitizers"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# The runtime of GCC 12 reads a dynamic TLS block as one from before glibc
+# 2.25 when its address happens to fall on the old header's offset, and
+# LeakSanitizer's tracer then dies now and then at the leak check, finding
+# no leak ("Tracer caught signal 11"). Not intercepting __tls_get_addr
+# avoids it.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export HANDVIEW_STORM_EVENTS=${HANDVIEW_STORM_EVENTS:-5000}
