@@ -51,7 +51,8 @@ public:
     void InitView();
     void BuildLists();
     // One frame of what the window shows now, through RenderFrame: the load
-    // sequence's own frame (inside Qt's GL callback) and every paint's.
+    // sequence's own frame (inside Qt's GL callback) and every paint's. A
+    // frame presented is told to assistive technology.
     void RenderCurrentState();
     // Has Qt paint the surface (one frame) and compose the window before
     // returning, as the paint event would, then shows any report the frame
