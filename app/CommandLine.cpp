@@ -1,7 +1,9 @@
 #include "CommandLine.h"
 
 #include "BuildSettings.h"
+#include "ControlLayout.h"
 #include "Picture.h"
+#include "anim/Animation.h"
 #include "anim/KeyFrames.h"
 #include "base/Texts.h"
 
@@ -140,24 +142,25 @@ std::variant<PictureRequest, int> Request(const Parser &p)
     PictureRequest request;
     request.file = p.parser.value(p.screenshot);
     request.state = {.CurrentKeyFrame = 0, .LightAngle = 0, .Yaw = StartYaw, .Pitch = 0};
-    request.width = 474;
-    request.height = 468;
+    request.width = ControlLayout::ClientAreaAtCreation.width();
+    request.height = ControlLayout::ClientAreaAtCreation.height();
     struct Angle {
         const QCommandLineOption &option;
         int highest;
         int &value;
     };
     const Angle angles[] = {{p.keyFrame, KeyFrameCount - 1, request.state.CurrentKeyFrame},
-                            {p.yaw, 360, request.state.Yaw},
-                            {p.pitch, 360, request.state.Pitch},
-                            {p.light, 359, request.state.LightAngle}};
+                            {p.yaw, ControlLayout::SliderMaximum, request.state.Yaw},
+                            {p.pitch, ControlLayout::SliderMaximum, request.state.Pitch},
+                            {p.light, FullOrbit - 1, request.state.LightAngle}};
     for (const Angle &angle : angles) {
         if (!p.parser.isSet(angle.option))
             continue;
         const QString text = p.parser.value(angle.option);
         const std::optional<int> value = Whole(text, 0, angle.highest);
         if (!value)
-            return UsageError(p, QString::fromLatin1(Text::BadValue).arg(text, QStringLiteral("--") + angle.option.names().first()));
+            return UsageError(p, QString::fromLatin1(Text::BadValue)
+                                     .arg(text, QStringLiteral("--") + angle.option.names().first()));
         angle.value = *value;
     }
     if (p.parser.isSet(p.size)) {

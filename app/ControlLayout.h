@@ -13,5 +13,7 @@ inline constexpr QRect Retreat(160, 408, 145, 41);
 inline constexpr QRect Cycle(320, 408, 81, 41);
 inline constexpr QRect Yaw(360, 368, 105, 26);
 inline constexpr QRect Pitch(432, 272, 42, 73);
+// Both sliders run from 0 to this, in degrees.
+inline constexpr int SliderMaximum = 360;
 
 } // namespace ControlLayout

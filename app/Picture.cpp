@@ -51,7 +51,8 @@ std::optional<QString> DrawInto(gl::EglPlatform &platform, const PictureRequest 
         const model::HandLists lists = model::BuildHandLists();
         model::LightMarker marker;
         gl::ResizeView(size);
-        model::RenderFrame(request.state, lists, marker, platform, report);
+        if (!model::RenderFrame(request.state, lists, marker, platform, report) && !report.text)
+            report.text = QString::fromLatin1(Text::PictureNotRead);
     } catch (const ProgramError &error) {
         report.Report(error.record(), Phase::Initialization);
     }
@@ -87,7 +88,9 @@ bool Write(const QByteArray &png, const QString &file, QString &why)
     return committed;
 }
 
-int DrawWith(gl::EglPlatform &platform, const PictureRequest &request)
+// The context made, the frame drawn and the context released again: the line
+// that says why there is no picture, or nothing.
+std::optional<QString> DrawOffscreen(gl::EglPlatform &platform, const PictureRequest &request)
 {
     QString fatal;
     const gl::FatalErrorHandler stop = [&fatal](const std::string &message) {
@@ -101,21 +104,21 @@ int DrawWith(gl::EglPlatform &platform, const PictureRequest &request)
     } catch (const ProgramError &error) {
         fatal = QString::fromStdString(error.record().description);
     }
-    if (!fatal.isEmpty()) {
-        gl::ReleaseRenderContext(platform, context);
-        return Fail(QString::fromLatin1(Text::NoOffscreenGl).arg(fatal));
-    }
-    if (const std::string why = platform.MakeReady(); !why.empty()) {
-        gl::ReleaseRenderContext(platform, context);
-        return Fail(QString::fromStdString(why));
-    }
-    const std::optional<QString> failed = DrawInto(platform, request);
+    std::optional<QString> failed;
+    if (!fatal.isEmpty())
+        failed = QString::fromLatin1(Text::NoOffscreenGl).arg(fatal);
+    else if (const std::string why = platform.MakeReady(); !why.empty())
+        failed = QString::fromStdString(why);
+    else
+        failed = DrawInto(platform, request);
     gl::ReleaseRenderContext(platform, context);
-    if (failed)
-        return Fail(*failed);
-    if (platform.Picture().size() != std::size_t(request.width) * std::size_t(request.height) * 4)
-        return Fail(QString::fromLatin1(Text::PictureNotRead));
+    return failed;
+}
 
+int DrawWith(gl::EglPlatform &platform, const PictureRequest &request)
+{
+    if (const std::optional<QString> failed = DrawOffscreen(platform, request))
+        return Fail(*failed);
     const QImage picture = QImage(platform.Picture().data(), request.width, request.height, request.width * 4,
                                   QImage::Format_RGBA8888)
                                .convertToFormat(QImage::Format_RGB32);

@@ -130,7 +130,7 @@ QSlider *frmMain::CreateSlider(const char *name, const char *spokenName, Qt::Ori
     // A slider has no caption: this is what a screen reader calls it.
     slider->setAccessibleName(QString::fromLatin1(spokenName));
     slider->setGeometry(geometry);
-    slider->setRange(0, 360);
+    slider->setRange(0, ControlLayout::SliderMaximum);
     slider->setSingleStep(1);
     slider->setPageStep(5);
     slider->setValue(0);

@@ -226,12 +226,6 @@ void Stop(QProcess &process)
     }
 }
 
-// Medians over programs started in turns, each watched to its first frame:
-// the time to it, and the peak resident memory half a second later.
-struct StartFigures {
-    std::vector<double> firstFrameMs, peakMiB;
-};
-
 // From exec until --screenshot has written its picture and exited, with no
 // display in its environment.
 double ScreenshotMs(const QString &program, const QString &file)
@@ -248,6 +242,12 @@ double ScreenshotMs(const QString &program, const QString &file)
         return -1;
     return double(clock.nsecsElapsed()) / 1e6;
 }
+
+// Medians over programs started in turns, each watched to its first frame:
+// the time to it, and the peak resident memory half a second later.
+struct StartFigures {
+    std::vector<double> firstFrameMs, peakMiB;
+};
 
 StartFigures StartInTurns(const std::vector<QString> &programs, int runs, const QStringList &arguments = {})
 {
