@@ -85,13 +85,16 @@ void GlSurface::RenderCurrentState()
 
 void GlSurface::Describe(const model::FrameInput &shown)
 {
-    // Qt tells assistive technology of the change, as a screen reader hears it.
-    setAccessibleDescription(QString::fromLatin1(Text::FrameDescription)
-                                 .arg(shown.CurrentKeyFrame + 1)
-                                 .arg(KeyFrameCount)
-                                 .arg(shown.Yaw)
-                                 .arg(shown.Pitch)
-                                 .arg(shown.LightAngle));
+    const QString description = QString::fromLatin1(Text::FrameDescription)
+                                    .arg(shown.CurrentKeyFrame + 1)
+                                    .arg(KeyFrameCount)
+                                    .arg(shown.Yaw)
+                                    .arg(shown.Pitch)
+                                    .arg(shown.LightAngle);
+    // Qt tells assistive technology of a change, as a screen reader hears
+    // it; a repaint of the same frame says nothing new.
+    if (description != accessibleDescription())
+        setAccessibleDescription(description);
 }
 
 void GlSurface::PaintNow()

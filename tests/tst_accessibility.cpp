@@ -239,6 +239,26 @@ void tst_Accessibility::theDrawingToldAtEveryFrame()
     QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), click), 0);
     QVERIFY(Hears(QStringLiteral("Key frame 3 of 8, yaw 100 degrees, pitch 0 degrees, light at 20 degrees")));
 
+    // A resize draws the same frame again: nothing new is said.
+    const int heard = g_descriptionEvents;
+    QCOMPARE(QProcess::execute(QStringLiteral("xdotool"),
+                               {"search", "--sync", "--pid", QString::number(m_viewer.processId()), "--name",
+                                "^Hand$", "windowsize", "%1", "500", "480"}),
+             0);
+    QVERIFY(Await([&] {
+        AtspiComponent *resized = atspi_accessible_get_component_iface(drawing);
+        AtspiRect *now = atspi_component_get_extents(resized, ATSPI_COORD_TYPE_SCREEN, nullptr);
+        g_object_unref(resized);
+        const bool done = now && now->width == 500;
+        g_free(now);
+        return done;
+    }));
+    QTest::qWait(300);
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+    QCOMPARE(g_descriptionEvents, heard);
+    QCOMPARE(DrawingSays(), QStringLiteral("Key frame 3 of 8, yaw 100 degrees, pitch 0 degrees, light at 20 degrees"));
+
     // Ticks come every 100 ms: any later key frame will do.
     const int events = g_descriptionEvents;
     QVERIFY(DoAction(cycle, "Press"));
