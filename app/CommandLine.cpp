@@ -2,7 +2,6 @@
 
 #include "BuildSettings.h"
 #include "ControlLayout.h"
-#include "Picture.h"
 #include "anim/Animation.h"
 #include "anim/KeyFrames.h"
 #include "base/Texts.h"
@@ -13,12 +12,82 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <variant>
+#include <optional>
 
 namespace {
 
 constexpr int UsageStatus = 2;
 constexpr int WriteErrorStatus = 1;
+
+// A whole number written in digits alone, within [lowest, highest].
+bool SetWhole(const QString &text, int lowest, int highest, int &value)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
+    if (!digits.match(text).hasMatch())
+        return false;
+    const int whole = text.toInt();
+    if (whole < lowest || whole > highest)
+        return false;
+    value = whole;
+    return true;
+}
+
+bool SetSize(const QString &text, PictureRequest &request)
+{
+    const QStringList sides = text.split(QLatin1Char('x'));
+    int width = 0;
+    int height = 0;
+    if (sides.size() != 2 || !SetWhole(sides[0], 1, 1 << 30, width) || !SetWhole(sides[1], 1, 1 << 30, height))
+        return false;
+    request.width = width;
+    request.height = height;
+    return true;
+}
+
+// Sets what the option's value gives the picture; false for a value the
+// option does not take.
+using Setter = bool (*)(const QString &value, PictureRequest &request);
+
+// What an option does: answers at once, asks for the picture, or sets what
+// the picture shows (and goes only with the picture).
+enum class Role { Help, Version, Picture, PictureSetting };
+
+// The program's own options, in the order the usage lists them. A new one is
+// a row here; its value goes into the picture's request by its setter.
+struct Option {
+    const char *name;
+    const char *shortName; // or nullptr
+    const char *valueName; // nullptr: it takes no value
+    const char *help;
+    Role role;
+    Setter set;
+};
+constexpr Option Options[] = {
+    {"help", "h", nullptr, Text::HelpOption, Role::Help, nullptr},
+    {"version", "v", nullptr, Text::VersionOption, Role::Version, nullptr},
+    {"screenshot", nullptr, "FILE", Text::ScreenshotOption, Role::Picture,
+     [](const QString &value, PictureRequest &request) {
+         request.file = value;
+         return true;
+     }},
+    {"key-frame", nullptr, "N", Text::KeyFrameOption, Role::PictureSetting,
+     [](const QString &value, PictureRequest &request) {
+         return SetWhole(value, 0, KeyFrameCount - 1, request.state.CurrentKeyFrame);
+     }},
+    {"yaw", nullptr, "DEG", Text::YawOption, Role::PictureSetting,
+     [](const QString &value, PictureRequest &request) {
+         return SetWhole(value, 0, ControlLayout::SliderMaximum, request.state.Yaw);
+     }},
+    {"pitch", nullptr, "DEG", Text::PitchOption, Role::PictureSetting,
+     [](const QString &value, PictureRequest &request) {
+         return SetWhole(value, 0, ControlLayout::SliderMaximum, request.state.Pitch);
+     }},
+    {"light", nullptr, "DEG", Text::LightOption, Role::PictureSetting,
+     [](const QString &value, PictureRequest &request) {
+         return SetWhole(value, 0, FullOrbit - 1, request.state.LightAngle);
+     }},
+    {"size", nullptr, "WIDTHxHEIGHT", Text::SizeOption, Role::PictureSetting, SetSize},
+};
 
 // The options that QApplication and its platform plugins take for
 // themselves, with whether a value follows. Accepted here so that they reach
@@ -36,166 +105,201 @@ constexpr QtOption QtOptions[] = {
     {"nograb", false},    {"dograb", false},            {"qdevel", false},
 };
 
-struct Parser {
-    QCommandLineParser parser;
-    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
-                            QString::fromLatin1(Text::HelpOption)};
-    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
-                               QString::fromLatin1(Text::VersionOption)};
-    QCommandLineOption screenshot{QStringLiteral("screenshot"), QString::fromLatin1(Text::ScreenshotOption),
-                                  QStringLiteral("FILE")};
-    QCommandLineOption keyFrame{QStringLiteral("key-frame"), QString::fromLatin1(Text::KeyFrameOption),
-                                QStringLiteral("N")};
-    QCommandLineOption yaw{QStringLiteral("yaw"), QString::fromLatin1(Text::YawOption), QStringLiteral("DEG")};
-    QCommandLineOption pitch{QStringLiteral("pitch"), QString::fromLatin1(Text::PitchOption),
-                             QStringLiteral("DEG")};
-    QCommandLineOption light{QStringLiteral("light"), QString::fromLatin1(Text::LightOption),
-                             QStringLiteral("DEG")};
-    QCommandLineOption size{QStringLiteral("size"), QString::fromLatin1(Text::SizeOption),
-                            QStringLiteral("WIDTHxHEIGHT")};
+QCommandLineOption ParserOption(const Option &option)
+{
+    QStringList names{QString::fromLatin1(option.name)};
+    if (option.shortName)
+        names.prepend(QString::fromLatin1(option.shortName));
+    QCommandLineOption parsed(names, QString::fromLatin1(option.help));
+    if (option.valueName)
+        parsed.setValueName(QString::fromLatin1(option.valueName));
+    return parsed;
+}
 
-    explicit Parser(const QStringList &arguments)
+QString Typed(const Option &option)
+{
+    return QStringLiteral("--") + QString::fromLatin1(option.name);
+}
+
+// Whether a value follows the option of that name, if it is one we know.
+std::optional<bool> TakesValue(const QString &name)
+{
+    for (const Option &option : Options)
+        if (name == QLatin1String(option.name) || (option.shortName && name == QLatin1String(option.shortName)))
+            return option.valueName != nullptr;
+    for (const QtOption &qt : QtOptions)
+        if (name == QLatin1String(qt.name))
+            return qt.takesValue;
+    return std::nullopt;
+}
+
+class CommandLine {
+public:
+    explicit CommandLine(const QStringList &arguments) : m_arguments(arguments)
     {
-        parser.setApplicationDescription(QString::fromLatin1(Text::Summary));
+        m_parser.setApplicationDescription(QString::fromLatin1(Text::Summary));
         // X11 programs spell options with one dash: -display is one word.
-        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        parser.addOption(help);
-        parser.addOption(version);
-        for (const QCommandLineOption *option : {&screenshot, &keyFrame, &yaw, &pitch, &light, &size})
-            parser.addOption(*option);
+        m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        for (const Option &option : Options)
+            m_parser.addOption(ParserOption(option));
         for (const QtOption &qt : QtOptions) {
             QCommandLineOption option(QString::fromLatin1(qt.name));
             if (qt.takesValue)
                 option.setValueName(QStringLiteral("value"));
             option.setFlags(QCommandLineOption::HiddenFromHelp);
-            parser.addOption(option);
+            m_parser.addOption(option);
         }
-        ok = parser.parse(arguments) && parser.positionalArguments().isEmpty();
+        m_parsed = m_parser.parse(arguments) && m_parser.positionalArguments().isEmpty();
     }
 
-    bool ok = false;
+    Decision Decide() const
+    {
+        if (!m_parsed)
+            return UsageError(Complaint());
+        bool picture = false;
+        for (const Option &option : Options) {
+            if (!IsSet(option))
+                continue;
+            switch (option.role) {
+            case Role::Help:
+                return Answer{Answer::Stream::Output, Usage(), 0};
+            case Role::Version:
+                return Answer{Answer::Stream::Output,
+                              QString::fromLatin1(Text::ProgramName) + QStringLiteral(" " HANDVIEW_VERSION "\n"), 0};
+            case Role::Picture:
+                picture = true;
+                break;
+            case Role::PictureSetting:
+                break;
+            }
+        }
+        return picture ? PictureDecision() : WindowDecision();
+    }
+
+private:
+    bool IsSet(const Option &option) const { return m_parser.isSet(QString::fromLatin1(option.name)); }
+    QString Value(const Option &option) const { return m_parser.value(QString::fromLatin1(option.name)); }
+
+    Decision WindowDecision() const
+    {
+        for (const Option &option : Options)
+            if (option.role == Role::PictureSetting && IsSet(option))
+                return UsageError(QString::fromLatin1(Text::NeedsScreenshot).arg(Typed(option)));
+        return RunWindow{};
+    }
+
+    Decision PictureDecision() const
+    {
+        // What the window shows first, at its first size.
+        PictureRequest request;
+        request.state = {.CurrentKeyFrame = 0, .LightAngle = 0, .Yaw = StartYaw, .Pitch = 0};
+        request.width = ControlLayout::ClientAreaAtCreation.width();
+        request.height = ControlLayout::ClientAreaAtCreation.height();
+        for (const Option &option : Options) {
+            if (!option.set || !IsSet(option))
+                continue;
+            const QString value = Value(option);
+            if (!option.set(value, request))
+                return UsageError(QString::fromLatin1(Text::BadValue).arg(value, Typed(option)));
+        }
+        const std::optional<QByteArray> format = PictureFormat(request.file);
+        if (!format)
+            return Answer{Answer::Stream::Error, OneLine(QString::fromLatin1(Text::UnknownFormat).arg(request.file)),
+                          UsageStatus};
+        request.format = *format;
+        return request;
+    }
+
+    static QString OneLine(const QString &text)
+    {
+        return QStringLiteral("%1: %2\n").arg(QString::fromLatin1(Text::ProgramName), text);
+    }
+
+    Answer UsageError(const QString &complaint) const
+    {
+        return {Answer::Stream::Error, OneLine(complaint) + QLatin1Char('\n') + Usage(), UsageStatus};
+    }
+
+    // The usage names the program as it is installed, however it was started.
+    QString Usage() const
+    {
+        return m_parser.helpText().replace(QRegularExpression(QStringLiteral("^Usage: \\S+")),
+                                           QStringLiteral("Usage: ") + QString::fromLatin1(Text::ProgramName));
+    }
+
+    // What the parser stopped at, named as it was typed.
+    QString Complaint() const
+    {
+        if (!m_parser.unknownOptionNames().isEmpty())
+            return QString::fromLatin1(Text::UnknownOption).arg(TypedOption(m_parser.unknownOptionNames().first()));
+        if (!m_parser.positionalArguments().isEmpty())
+            return QString::fromLatin1(Text::UnexpectedArgument).arg(m_parser.positionalArguments().first());
+        for (const QString &argument : TypedOptions()) {
+            const QString name = NameOf(argument);
+            if (argument.contains(QLatin1Char('=')) && TakesValue(name) == false)
+                return QString::fromLatin1(Text::UnexpectedValue).arg(argument);
+        }
+        // A value is missing only after the last argument.
+        const QString last = m_arguments.isEmpty() ? QString() : m_arguments.last();
+        if (last.startsWith(QLatin1Char('-')) && !last.contains(QLatin1Char('=')) && TakesValue(NameOf(last)) == true)
+            return QString::fromLatin1(Text::MissingValue).arg(last);
+        return m_parser.errorText();
+    }
+
+    // The arguments up to "--" that are options.
+    QStringList TypedOptions() const
+    {
+        QStringList options;
+        for (const QString &argument : m_arguments.mid(1)) {
+            if (argument == QLatin1String("--"))
+                break;
+            if (argument.startsWith(QLatin1Char('-')))
+                options << argument;
+        }
+        return options;
+    }
+
+    static QString NameOf(const QString &argument)
+    {
+        QString name = argument.section(QLatin1Char('='), 0, 0);
+        while (name.startsWith(QLatin1Char('-')))
+            name.remove(0, 1);
+        return name;
+    }
+
+    // The argument as typed that names the option the parser did not know.
+    QString TypedOption(const QString &unknown) const
+    {
+        for (const QString &argument : TypedOptions())
+            if (NameOf(argument) == unknown)
+                return argument;
+        return unknown;
+    }
+
+    QStringList m_arguments;
+    QCommandLineParser m_parser;
+    bool m_parsed = false;
 };
 
-// The usage names the program as it is installed, however it was started.
-QString Usage(const QCommandLineParser &parser)
+} // namespace
+
+Decision DecideFromCommandLine(const QStringList &arguments)
 {
-    return parser.helpText().replace(QRegularExpression(QStringLiteral("^Usage: \\S+")),
-                                     QStringLiteral("Usage: ") + QString::fromLatin1(Text::ProgramName));
+    return CommandLine(arguments).Decide();
 }
 
-// The argument as typed that the parser stopped at: an option it does not
-// know, or one whose value is missing.
-QString Complaint(const Parser &p, const QStringList &arguments)
+int Give(const Answer &answer)
 {
-    if (p.parser.unknownOptionNames().isEmpty()) {
-        if (!p.parser.positionalArguments().isEmpty())
-            return QString::fromLatin1(Text::UnexpectedArgument).arg(p.parser.positionalArguments().first());
-        // The one other failure: the last option wants a value.
-        return QString::fromLatin1(Text::MissingValue).arg(arguments.last());
+    const QByteArray bytes = answer.text.toLocal8Bit();
+    if (answer.stream == Answer::Stream::Error) {
+        std::fputs(bytes.constData(), stderr);
+        return answer.status;
     }
-    const QString unknown = p.parser.unknownOptionNames().first();
-    for (const QString &argument : arguments.mid(1)) {
-        const QString name = argument.section(QLatin1Char('='), 0, 0);
-        if (name == QLatin1Char('-') + unknown || name == QStringLiteral("--") + unknown)
-            return QString::fromLatin1(Text::UnknownOption).arg(argument);
-    }
-    return QString::fromLatin1(Text::UnknownOption).arg(unknown);
-}
-
-// Prints to stdout; a text that cannot be written all ends the program with
-// one line on stderr, as a write error does for the standard tools.
-int PrintAnswer(const QString &text)
-{
-    const QByteArray bytes = text.toLocal8Bit();
     errno = 0;
     const bool written = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size())
         && std::fflush(stdout) == 0;
     if (written)
-        return 0;
+        return answer.status;
     std::fprintf(stderr, "%s: %s%s\n", Text::ProgramName, Text::WriteError, std::strerror(errno));
     return WriteErrorStatus;
-}
-
-int UsageError(const Parser &p, const QString &complaint)
-{
-    const QString text = QStringLiteral("%1: %2\n\n%3")
-                             .arg(QString::fromLatin1(Text::ProgramName), complaint, Usage(p.parser));
-    std::fputs(text.toLocal8Bit().constData(), stderr);
-    return UsageStatus;
-}
-
-// A whole number written in digits alone, within [lowest, highest].
-std::optional<int> Whole(const QString &text, int lowest, int highest)
-{
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
-    if (!digits.match(text).hasMatch())
-        return std::nullopt;
-    const int value = text.toInt();
-    if (value < lowest || value > highest)
-        return std::nullopt;
-    return value;
-}
-
-// The picture's request from the options, or the usage error's status.
-std::variant<PictureRequest, int> Request(const Parser &p)
-{
-    PictureRequest request;
-    request.file = p.parser.value(p.screenshot);
-    request.state = {.CurrentKeyFrame = 0, .LightAngle = 0, .Yaw = StartYaw, .Pitch = 0};
-    request.width = ControlLayout::ClientAreaAtCreation.width();
-    request.height = ControlLayout::ClientAreaAtCreation.height();
-    struct Angle {
-        const QCommandLineOption &option;
-        int highest;
-        int &value;
-    };
-    const Angle angles[] = {{p.keyFrame, KeyFrameCount - 1, request.state.CurrentKeyFrame},
-                            {p.yaw, ControlLayout::SliderMaximum, request.state.Yaw},
-                            {p.pitch, ControlLayout::SliderMaximum, request.state.Pitch},
-                            {p.light, FullOrbit - 1, request.state.LightAngle}};
-    for (const Angle &angle : angles) {
-        if (!p.parser.isSet(angle.option))
-            continue;
-        const QString text = p.parser.value(angle.option);
-        const std::optional<int> value = Whole(text, 0, angle.highest);
-        if (!value)
-            return UsageError(p, QString::fromLatin1(Text::BadValue)
-                                     .arg(text, QStringLiteral("--") + angle.option.names().first()));
-        angle.value = *value;
-    }
-    if (p.parser.isSet(p.size)) {
-        const QString text = p.parser.value(p.size);
-        const QStringList sides = text.split(QLatin1Char('x'));
-        const std::optional<int> width = sides.size() == 2 ? Whole(sides[0], 1, 1 << 30) : std::nullopt;
-        const std::optional<int> height = sides.size() == 2 ? Whole(sides[1], 1, 1 << 30) : std::nullopt;
-        if (!width || !height)
-            return UsageError(p, QString::fromLatin1(Text::BadValue).arg(text, QStringLiteral("--size")));
-        request.width = *width;
-        request.height = *height;
-    }
-    return request;
-}
-
-} // namespace
-
-std::optional<int> AnswerCommandLine(const QStringList &arguments)
-{
-    const Parser p(arguments);
-    if (!p.ok)
-        return UsageError(p, Complaint(p, arguments));
-    if (p.parser.isSet(p.help))
-        return PrintAnswer(Usage(p.parser));
-    if (p.parser.isSet(p.version))
-        return PrintAnswer(QString::fromLatin1(Text::ProgramName) + QStringLiteral(" " HANDVIEW_VERSION "\n"));
-    if (!p.parser.isSet(p.screenshot)) {
-        for (const QCommandLineOption *option : {&p.keyFrame, &p.yaw, &p.pitch, &p.light, &p.size})
-            if (p.parser.isSet(*option))
-                return UsageError(p, QString::fromLatin1(Text::NeedsScreenshot)
-                                         .arg(QStringLiteral("--") + option->names().first()));
-        return std::nullopt;
-    }
-    const std::variant<PictureRequest, int> request = Request(p);
-    if (const int *status = std::get_if<int>(&request))
-        return *status;
-    return DrawPicture(std::get<PictureRequest>(request));
 }

@@ -1,13 +1,33 @@
 #pragma once
 
+#include "Picture.h"
+
+#include <QString>
 #include <QStringList>
 
-#include <optional>
+#include <variant>
 
-// The conventional command line, answered before the application exists so
-// that it needs no display: --help and --version print and end the program
-// (status 1 when what they print cannot be written); anything it does not
-// know, Qt's own options aside, prints the usage on stderr and ends it with
-// status 2. Returns the status to end with, or nothing when the viewer is to
-// run.
-std::optional<int> AnswerCommandLine(const QStringList &arguments);
+// The viewer's window is to run.
+struct RunWindow {};
+
+// A text to print and the status to end with: --help and --version on
+// standard output, a complaint on standard error.
+struct Answer {
+    enum class Stream { Output, Error };
+    Stream stream = Stream::Error;
+    QString text;
+    int status = 0;
+};
+
+// What the command line asks for: the window, an answer, or a picture.
+using Decision = std::variant<RunWindow, Answer, PictureRequest>;
+
+// The conventional command line, decided before the application exists so
+// that it needs no display. Qt's own options are accepted and left to Qt;
+// anything else it does not know is a usage error (status 2).
+Decision DecideFromCommandLine(const QStringList &arguments);
+
+// Prints the answer and returns its status; an answer that cannot be
+// written all ends the program with one line on stderr and status 1, as a
+// write error does for the standard tools.
+int Give(const Answer &answer);

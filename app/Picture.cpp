@@ -11,7 +11,9 @@
 #include "model/LightMarker.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImage>
+#include <QImageWriter>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -21,6 +23,10 @@
 #include <optional>
 
 namespace {
+
+// The formats pictures are written in, known by their extensions; the first
+// is also that of a name without one.
+constexpr const char *Formats[] = {"png"};
 
 // What the frame reports, kept as the one line the program ends with.
 class FirstReport final : public ErrorSink {
@@ -119,13 +125,13 @@ int DrawWith(gl::EglPlatform &platform, const PictureRequest &request)
 {
     if (const std::optional<QString> failed = DrawOffscreen(platform, request))
         return Fail(*failed);
-    const QImage picture = QImage(platform.Picture().data(), request.width, request.height, request.width * 4,
+    const QImage picture = QImage(platform.Picture().data(), request.width, request.height, qsizetype(request.width) * 4,
                                   QImage::Format_RGBA8888)
                                .convertToFormat(QImage::Format_RGB32);
     QByteArray png;
     QBuffer encoded(&png);
     QString why;
-    if (!encoded.open(QIODevice::WriteOnly) || !picture.save(&encoded, "PNG"))
+    if (!encoded.open(QIODevice::WriteOnly) || !picture.save(&encoded, request.format.constData()))
         return Fail(QString::fromLatin1(Text::CannotWrite).arg(request.file, encoded.errorString()));
     if (!Write(png, request.file, why))
         return Fail(QString::fromLatin1(Text::CannotWrite).arg(request.file, why));
@@ -133,6 +139,17 @@ int DrawWith(gl::EglPlatform &platform, const PictureRequest &request)
 }
 
 } // namespace
+
+std::optional<QByteArray> PictureFormat(const QString &file)
+{
+    const QByteArray extension = file == QLatin1String("-") ? QByteArray() : QFileInfo(file).suffix().toLower().toUtf8();
+    if (extension.isEmpty())
+        return QByteArray(Formats[0]);
+    for (const char *format : Formats)
+        if (extension == format && QImageWriter::supportedImageFormats().contains(extension))
+            return extension;
+    return std::nullopt;
+}
 
 int DrawPicture(const PictureRequest &request)
 {

@@ -2,16 +2,25 @@
 
 #include "model/Frame.h"
 
+#include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // A picture of the hand drawn without a window: the frame the window would
-// show for that state and client size, written as a PNG.
+// show for that state and client size, written in the format of its file.
 struct PictureRequest {
     QString file; // "-" for standard output
+    QByteArray format; // as PictureFormat gives it
     model::FrameInput state;
     int width = 0;
     int height = 0;
 };
+
+// The format a picture is written in, by the file name's extension (PNG for
+// a name without one and for standard output); nothing for an extension
+// that no writer takes.
+std::optional<QByteArray> PictureFormat(const QString &file);
 
 // Draws the picture offscreen and writes it whole, or leaves the file as it
 // was; a failure prints one line. Returns the status to end with.

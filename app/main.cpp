@@ -2,6 +2,7 @@
 #include "CommandLine.h"
 #include "DisplayCheck.h"
 #include "LeakCheck.h"
+#include "Picture.h"
 #include "StandardStreams.h"
 #include "SurfaceFormat.h"
 #include "base/Texts.h"
@@ -11,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <variant>
 
 namespace {
 
@@ -27,8 +29,11 @@ QStringList Arguments(int argc, char *argv[])
 int main(int argc, char *argv[])
 {
     HoldClosedStandardStreams();
-    if (const std::optional<int> status = AnswerCommandLine(Arguments(argc, argv)))
-        return *status;
+    const Decision decision = DecideFromCommandLine(Arguments(argc, argv));
+    if (const auto *answer = std::get_if<Answer>(&decision))
+        return Give(*answer);
+    if (const auto *picture = std::get_if<PictureRequest>(&decision))
+        return DrawPicture(*picture);
     SetWindowFormatAsDefault();
     ExitQuietlyWithoutADisplay();
     QApplication app(argc, argv);

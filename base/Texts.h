@@ -64,6 +64,7 @@ inline constexpr const char *VersionOption = "Prints the version and exits.";
 inline constexpr const char *UnexpectedArgument = "unexpected argument '%1'";
 inline constexpr const char *UnknownOption = "unknown option '%1'";
 inline constexpr const char *MissingValue = "missing value after '%1'";
+inline constexpr const char *UnexpectedValue = "unexpected value in '%1': the option takes none";
 inline constexpr const char *WriteError = "write error: ";
 inline constexpr const char *NoDisplay = "no display could be reached; check ";
 inline constexpr const char *NoGlWidgets = "Qt's platform '%1' cannot show an OpenGL drawing";
@@ -83,5 +84,7 @@ inline constexpr const char *NoFramebufferObjects = "the OpenGL found has no fra
 inline constexpr const char *PictureTooLarge = "a picture of %d x %d is larger than OpenGL draws here (%d x %d)";
 inline constexpr const char *PictureNotRead = "the picture drawn could not be read back";
 inline constexpr const char *CannotWrite = "cannot write '%1': %2";
+inline constexpr const char *UnknownFormat = "cannot write '%1': its extension names no picture format "
+                                             "written here";
 
 } // namespace Text

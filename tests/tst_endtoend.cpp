@@ -311,6 +311,13 @@ void tst_EndToEnd::commandLine_data()
          "handview: unknown option '-foo'\n\n" + usage},
         {"Qt's option without its value", {"-platform"}, 2, "",
          "handview: missing value after '-platform'\n\n" + usage},
+        {"--help with a value", {"--help=3"}, 2, "",
+         "handview: unexpected value in '--help=3': the option takes none\n\n" + usage},
+        {"-v with a value", {"-v=1"}, 2, "", "handview: unexpected value in '-v=1': the option takes none\n\n" + usage},
+        {"--version with a value", {"--version=x"}, 2, "",
+         "handview: unexpected value in '--version=x': the option takes none\n\n" + usage},
+        {"Qt's option with a value it does not take", {"-reverse=1"}, 2, "",
+         "handview: unexpected value in '-reverse=1': the option takes none\n\n" + usage},
         {"an argument", {"hand.obj"}, 2, "", "handview: unexpected argument 'hand.obj'\n\n" + usage},
         {"an argument after --", {"--", "--help"}, 2, "", "handview: unexpected argument '--help'\n\n" + usage},
     };
@@ -318,6 +325,20 @@ void tst_EndToEnd::commandLine_data()
         QTest::newRow(row.name) << row.arguments << false << row.status << row.out << row.err;
         QTest::addRow("%s, no display", row.name) << row.arguments << true << row.status << row.out << row.err;
     }
+    // Qt's own options, as QGuiApplication, QApplication and the X11 platform
+    // document them: each with a value wants it, each without refuses one.
+    for (const char *withValue : {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+                                  "geometry", "qwindowtitle", "title", "qwindowicon", "icon", "session", "style",
+                                  "stylesheet", "display", "name", "visual", "qmljsdebugger"})
+        QTest::addRow("-%s without its value", withValue)
+            << QStringList{QLatin1Char('-') + QLatin1String(withValue)} << true << 2 << QString()
+            << QStringLiteral("handview: missing value after '-%1'\n\n").arg(QLatin1String(withValue)) + usage;
+    for (const char *without : {"reverse", "widgetcount", "testability", "nograb", "dograb", "qdevel"})
+        QTest::addRow("-%s with a value", without)
+            << QStringList{QStringLiteral("-%1=1").arg(QLatin1String(without))} << true << 2 << QString()
+            << QStringLiteral("handview: unexpected value in '-%1=1': the option takes none\n\n")
+                       .arg(QLatin1String(without))
+                   + usage;
 }
 
 void tst_EndToEnd::commandLine()
@@ -362,6 +383,11 @@ void tst_EndToEnd::answersThatCannotBeWritten_data()
                                               << "handview: cannot write '-': No space left on device\n";
     QTest::newRow("a picture, stdout closed") << ">&-" << "--screenshot -"
                                               << "handview: cannot write '-': Bad file descriptor\n";
+    // Small enough to stay in the stream's buffer until it is flushed.
+    QTest::newRow("a small picture to a full disk") << ">/dev/full" << "--screenshot - --size 1x1"
+                                                    << "handview: cannot write '-': No space left on device\n";
+    QTest::newRow("a small picture, stdout closed") << ">&-" << "--screenshot - --size 1x1"
+                                                    << "handview: cannot write '-': Bad file descriptor\n";
 }
 
 void tst_EndToEnd::answersThatCannotBeWritten()

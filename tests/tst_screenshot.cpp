@@ -71,8 +71,6 @@ private slots:
     void matchesTheReference();
     void matchesTheWindow();
     void toStandardOutput();
-    void wholeOrNothing_data();
-    void wholeOrNothing();
     void failures_data();
     void failures();
     void picturesOfTheReadme_data();
@@ -115,6 +113,15 @@ void tst_Screenshot::matchesTheReference_data()
         << QStringList{"--key-frame", "5", "--yaw", "90", "--pitch", "360", "--light", "359", "--size", "201x499"}
         << 5 << 90 << 360 << 359 << QSize(201, 499);
     QTest::newRow("one pixel") << QStringList{"--size", "1x1"} << 0 << 35 << 0 << 0 << QSize(1, 1);
+    QTest::newRow("the lowest of each")
+        << QStringList{"--key-frame", "0", "--yaw", "0", "--pitch", "0", "--light", "0"} << 0 << 0 << 0 << 0
+        << QSize(474, 468);
+    QTest::newRow("the highest of each")
+        << QStringList{"--key-frame", "7", "--yaw", "360", "--pitch", "360", "--light", "359"} << 7 << 360 << 360
+        << 359 << QSize(474, 468);
+    // What Mesa's software GL draws at most, in each direction.
+    QTest::newRow("as wide as GL draws") << QStringList{"--size", "16384x1"} << 0 << 35 << 0 << 0 << QSize(16384, 1);
+    QTest::newRow("as tall as GL draws") << QStringList{"--size", "1x16384"} << 0 << 35 << 0 << 0 << QSize(1, 16384);
 }
 
 void tst_Screenshot::matchesTheReference()
@@ -184,114 +191,96 @@ void tst_Screenshot::toStandardOutput()
     QVERIFY(!QFile::exists(m_home.filePath(QStringLiteral("-"))));
 }
 
-void tst_Screenshot::wholeOrNothing_data()
-{
-    QTest::addColumn<QString>("script");
-    QTest::addColumn<QStringList>("options");
-    QTest::addColumn<QString>("said");
-
-    const QString plain = QStringLiteral("exec \"$0\" \"$@\"");
-    // A file may grow to 2 KiB here: the write fails part way, as on a full disk.
-    QTest::newRow("the write fails part way")
-        << QStringLiteral("trap '' XFSZ; ulimit -f 2; exec \"$0\" \"$@\"") << QStringList{}
-        << QStringLiteral("cannot write '%1': File too large");
-    QTest::newRow("the picture is too large") << plain << QStringList{"--size", "100000x10"}
-                                              << QStringLiteral("is larger than OpenGL draws here");
-    QTest::newRow("no OpenGL") << QStringLiteral("__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent exec \"$0\" \"$@\"")
-                               << QStringList{} << QStringLiteral("no OpenGL draws here without a display");
-}
-
-// A failure leaves an existing file as it was, and nothing beside it.
-void tst_Screenshot::wholeOrNothing()
-{
-    QFETCH(QString, script);
-    QFETCH(QStringList, options);
-    QFETCH(QString, said);
-
-    const QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("kept.png"));
-    {
-        QFile old(file);
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("the picture before");
-    }
-    const Run run = Shot(QStringList{"--screenshot", file} + options, script);
-    QCOMPARE(run.status, 1);
-    if (said.contains(QLatin1String("%1")))
-        said = said.arg(file);
-    QVERIFY2(run.err.startsWith(QStringLiteral("handview: ")) && run.err.contains(said)
-                 && run.err.count(QLatin1Char('\n')) == 1 && run.err.endsWith(QLatin1Char('\n')),
-             qPrintable(run.err));
-    QCOMPARE(Contents(file), QByteArray("the picture before"));
-    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-             QStringList{"kept.png"});
-}
-
 void tst_Screenshot::failures_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("environment");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("script");
 
-    const QString picture = QStringLiteral("@/p.png");
+    // The file is there before each run, and must be left as it was.
+    const QString picture = QStringLiteral("@/kept.png");
+    const QString plain = QStringLiteral("exec \"$0\" \"$@\"");
     const auto usage = [](const char *complaint) {
         return QStringLiteral("handview: %1\n\nUsage: handview [options]\n").arg(QString::fromLatin1(complaint));
     };
     QTest::newRow("key frame 8") << QStringList{"--screenshot", picture, "--key-frame", "8"} << "" << 2
-                                 << usage("invalid value '8' for '--key-frame'");
+                                 << usage("invalid value '8' for '--key-frame'") << plain;
     QTest::newRow("yaw below 0") << QStringList{"--screenshot", picture, "--yaw", "-1"} << "" << 2
-                                 << usage("invalid value '-1' for '--yaw'");
+                                 << usage("invalid value '-1' for '--yaw'") << plain;
     QTest::newRow("pitch past 360") << QStringList{"--screenshot", picture, "--pitch", "361"} << "" << 2
-                                    << usage("invalid value '361' for '--pitch'");
+                                    << usage("invalid value '361' for '--pitch'") << plain;
     QTest::newRow("light at 360") << QStringList{"--screenshot", picture, "--light", "360"} << "" << 2
-                                  << usage("invalid value '360' for '--light'");
+                                  << usage("invalid value '360' for '--light'") << plain;
     QTest::newRow("yaw not a number") << QStringList{"--screenshot", picture, "--yaw", "3.5"} << "" << 2
-                                      << usage("invalid value '3.5' for '--yaw'");
+                                      << usage("invalid value '3.5' for '--yaw'") << plain;
     QTest::newRow("no height") << QStringList{"--screenshot", picture, "--size", "300"} << "" << 2
-                               << usage("invalid value '300' for '--size'");
+                               << usage("invalid value '300' for '--size'") << plain;
     QTest::newRow("no width") << QStringList{"--screenshot", picture, "--size", "0x300"} << "" << 2
-                              << usage("invalid value '0x300' for '--size'");
+                              << usage("invalid value '0x300' for '--size'") << plain;
     QTest::newRow("an unknown option") << QStringList{"--screenshot", picture, "--zoom", "2"} << "" << 2
-                                       << usage("unknown option '--zoom'");
+                                       << usage("unknown option '--zoom'") << plain;
     QTest::newRow("no file") << QStringList{"--screenshot"} << "" << 2
-                             << usage("missing value after '--screenshot'");
+                             << usage("missing value after '--screenshot'") << plain;
     QTest::newRow("a state without a picture") << QStringList{"--key-frame", "3"} << "" << 2
-                                               << usage("'--key-frame' only goes with '--screenshot'");
+                                               << usage("'--key-frame' only goes with '--screenshot'") << plain;
     QTest::newRow("larger than GL draws") << QStringList{"--screenshot", picture, "--size", "16385x10"} << ""
                                           << 1
                                           << QStringLiteral("handview: a picture of 16385 x 10 is larger than "
-                                                            "OpenGL draws here (16384 x 16384)\n");
+                                                            "OpenGL draws here (16384 x 16384)\n") << plain;
     QTest::newRow("no GL") << QStringList{"--screenshot", picture} << "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent"
                            << 1
                            << QStringLiteral("handview: no OpenGL draws here without a display: "
-                                             "Could not retrieve pixel format!\n");
+                                             "Could not retrieve pixel format!\n") << plain;
     // GLU as it is when it cannot make the marker's quadric.
     QTest::newRow("a drawing error")
         << QStringList{"--screenshot", picture}
         << "LD_PRELOAD=" HANDVIEW_NO_QUADRIC << 1
         << QStringLiteral("handview: Error #1006 has occured in GLU during auxSolidSphere creation. "
-                          "Description: ");
+                          "Description: ") << plain;
     QTest::newRow("no framebuffer objects")
         << QStringList{"--screenshot", picture} << "MESA_EXTENSION_OVERRIDE=-GL_ARB_framebuffer_object" << 1
-        << QStringLiteral("handview: the OpenGL found has no framebuffer objects to draw into\n");
+        << QStringLiteral("handview: the OpenGL found has no framebuffer objects to draw into\n") << plain;
     // Read-only for root too, who runs the suite in CI.
     QTest::newRow("a folder nobody may write to") << QStringList{"--screenshot", "/sys/handview.png"} << "" << 1
                                                   << QStringLiteral("handview: cannot write '/sys/handview.png': "
-                                                                    "Permission denied\n");
+                                                                    "Permission denied\n") << plain;
+    QTest::newRow("an extension no writer takes") << QStringList{"--screenshot", "@/out.jpg"} << "" << 2
+                                                  << QStringLiteral("handview: cannot write '@/out.jpg': its "
+                                                                    "extension names no picture format written "
+                                                                    "here\n")
+                                                  << plain;
+    // A file may grow to 2 KiB here: the write fails part way, as on a full disk.
+    QTest::newRow("the write fails part way")
+        << QStringList{"--screenshot", picture} << "" << 1
+        << QStringLiteral("handview: cannot write '@/kept.png': File too large\n")
+        << QStringLiteral("trap '' XFSZ; ulimit -f 2; exec \"$0\" \"$@\"");
+    QTest::newRow("a small picture's write fails")
+        << QStringList{"--screenshot", picture, "--size", "1x1"} << "" << 1
+        << QStringLiteral("handview: cannot write '@/kept.png': File too large\n")
+        << QStringLiteral("trap '' XFSZ; ulimit -f 0; exec \"$0\" \"$@\"");
     QTest::newRow("a folder that does not exist") << QStringList{"--screenshot", "@/none/p.png"} << "" << 1
-                                                  << QStringLiteral("handview: cannot write '@/none/p.png': ");
+                                                  << QStringLiteral("handview: cannot write '@/none/p.png': ") << plain;
 }
 
-// Every failure prints what it says and writes nothing.
+// Every failure prints what it says, writes nothing and leaves the file
+// that was there as it was.
 void tst_Screenshot::failures()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, environment);
     QFETCH(int, status);
     QFETCH(QString, said);
+    QFETCH(QString, script);
 
     const QTemporaryDir folder;
+    const QString kept = folder.filePath(QStringLiteral("kept.png"));
+    {
+        QFile old(kept);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("the picture before");
+    }
     for (QString &argument : arguments)
         argument.replace(QLatin1Char('@'), folder.path());
     said.replace(QLatin1Char('@'), folder.path());
@@ -302,13 +291,15 @@ void tst_Screenshot::failures()
     if (environment.startsWith(QLatin1String("LD_PRELOAD")) && given.contains(QStringLiteral("ASAN_OPTIONS")))
         given.insert(QStringLiteral("ASAN_OPTIONS"),
                      given.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
-    const Run run = RunShell(QStringLiteral("exec \"$0\" \"$@\""), arguments, given);
+    const Run run = RunShell(script, arguments, given);
     QCOMPARE(run.status, status);
     QVERIFY2(run.err.startsWith(said), qPrintable(run.err));
-    if (status == 1)
+    if (!said.contains(QLatin1String("Usage: ")))
         QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
     QVERIFY(run.out.isEmpty());
-    QVERIFY(QDir(folder.path()).isEmpty());
+    QCOMPARE(Contents(kept), QByteArray("the picture before"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{"kept.png"});
 }
 
 void tst_Screenshot::picturesOfTheReadme_data()
