@@ -223,17 +223,17 @@ private:
     // The usage names the program as it is installed, however it was started.
     QString Usage() const
     {
-        return m_parser.helpText().replace(QRegularExpression(QStringLiteral("^Usage: \\S+")),
-                                           QStringLiteral("Usage: ") + QString::fromLatin1(Text::ProgramName));
+        static const QRegularExpression usage(QStringLiteral("^Usage: \\S+"));
+        return m_parser.helpText().replace(usage, QStringLiteral("Usage: ") + QString::fromLatin1(Text::ProgramName));
     }
 
     // What the parser stopped at, named as it was typed.
     QString Complaint() const
     {
-        if (!m_parser.unknownOptionNames().isEmpty())
-            return QString::fromLatin1(Text::UnknownOption).arg(TypedOption(m_parser.unknownOptionNames().first()));
-        if (!m_parser.positionalArguments().isEmpty())
-            return QString::fromLatin1(Text::UnexpectedArgument).arg(m_parser.positionalArguments().first());
+        if (const QStringList unknown = m_parser.unknownOptionNames(); !unknown.isEmpty())
+            return QString::fromLatin1(Text::UnknownOption).arg(TypedOption(unknown.first()));
+        if (const QStringList positional = m_parser.positionalArguments(); !positional.isEmpty())
+            return QString::fromLatin1(Text::UnexpectedArgument).arg(positional.first());
         for (const QString &argument : TypedOptions()) {
             const QString name = NameOf(argument);
             if (argument.contains(QLatin1Char('=')) && TakesValue(name) == false)

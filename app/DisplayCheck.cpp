@@ -23,7 +23,12 @@ struct HeldMessage {
     QString text;
 };
 
-std::vector<HeldMessage> g_held;
+// What Qt said while its messages were held, in order.
+std::vector<HeldMessage> &Held()
+{
+    static std::vector<HeldMessage> held;
+    return held;
+}
 QtMessageHandler g_qtHandler = nullptr;
 
 // Straight to Qt's handler: qt_message_output would abort after a fatal
@@ -35,7 +40,7 @@ void Show(QtMsgType type, const QMessageLogContext &context, const QString &text
 
 void ReplayHeld()
 {
-    for (const HeldMessage &held : std::exchange(g_held, {}))
+    for (const HeldMessage &held : std::exchange(Held(), {}))
         Show(held.type, QMessageLogContext(held.file, held.line, held.function, held.category), held.text);
 }
 
@@ -43,7 +48,7 @@ void ReplayHeld()
 // variable that names what they tried to reach.
 const char *UnreachedDisplay()
 {
-    for (const HeldMessage &held : g_held) {
+    for (const HeldMessage &held : Held()) {
         if (held.text.startsWith(QLatin1String("could not connect to display")))
             return "DISPLAY";
         if (held.text.startsWith(QLatin1String("Failed to create wl_display")))
@@ -55,7 +60,7 @@ const char *UnreachedDisplay()
 void HoldOrGiveUp(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (type != QtFatalMsg) {
-        g_held.push_back({type, context.file, context.line, context.function, context.category, text});
+        Held().push_back({type, context.file, context.line, context.function, context.category, text});
         return;
     }
     if (const char *variable = UnreachedDisplay()) {

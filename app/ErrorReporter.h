@@ -20,6 +20,8 @@ struct ProgramEnd {
 // the program ends: by a fatal error, by an error no routine handled, or by
 // the window being closed.
 class ErrorReporter final : public QObject, public ErrorSink {
+    Q_OBJECT
+
 public:
     enum class Lifecycle {
         Loading,         // created, through the load event, before the GL context exists

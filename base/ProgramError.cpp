@@ -9,6 +9,7 @@ namespace {
 struct KindText {
     std::int32_t number;
     std::string_view description;
+    std::optional<std::string_view> source = std::nullopt; // none: the program's own
 };
 
 constexpr KindText TextOf(ErrorKind kind)
@@ -28,6 +29,8 @@ constexpr KindText TextOf(ErrorKind kind)
         return {1007, Text::OutOfMemory};
     case ErrorKind::DrawingBufferFailure:
         return {1008, Text::NoDrawingBuffer};
+    case ErrorKind::NoQuadric:
+        return {1006, Text::NoQuadric, Text::GluSource};
     }
     return {1000, Text::UnknownError};
 }
@@ -37,7 +40,10 @@ constexpr KindText TextOf(ErrorKind kind)
 ErrorRecord ErrorRecordFor(ErrorKind kind)
 {
     const KindText text = TextOf(kind);
-    return {text.number, std::nullopt, std::string(text.description)};
+    std::optional<std::string> source;
+    if (text.source)
+        source = std::string(*text.source);
+    return {text.number, source, std::string(text.description)};
 }
 
 ProgramError::ProgramError(ErrorKind kind) : m_record(ErrorRecordFor(kind)) {}

@@ -14,6 +14,7 @@ enum class ErrorKind {
     PlatformCallFailure,
     OutOfMemory,
     DrawingBufferFailure,
+    NoQuadric, // GLU's own failure, in GLU's name
 };
 
 // What a report shows of a failure.

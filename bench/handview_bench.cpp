@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <functional>
@@ -541,6 +542,11 @@ int main(int argc, char *argv[])
         const double cpu = ProcessCpuMs() - cpu0;
         cycle->click();
         const std::vector<double> &at = viewer.platform->presentedAt;
+        // Fewer than two presents give no period: the cycle did not run.
+        if (at.size() < 2) {
+            std::fprintf(stderr, "cycling: %zu frames presented in 10 s\n", at.size());
+            return EXIT_FAILURE;
+        }
         const double period = (at.back() - at.front()) / double(at.size() - 1);
         const double perFrame = cpu / double(at.size());
         rows.push_back({"cycling CPU per frame", perFrame, clearFrame.cpuMs, "ms", "ratio <= 1.25",

@@ -22,7 +22,7 @@ constexpr Face Faces[6] = {
     {{0, -1, 0}, {{-1, 1, 1}, {1, 1, 1}, {1, 1, -1}, {-1, 1, -1}}},
 };
 
-GLfloat BoxDiffuse[4] = {};
+constexpr GLfloat BoxDiffuse[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
 } // namespace
 
@@ -32,7 +32,6 @@ std::int32_t BuildBoxList(float halfSize)
     const GLdouble s = halfSize;
     glPushMatrix();
     glNewList(list, GL_COMPILE_AND_EXECUTE);
-    BoxDiffuse[0] = BoxDiffuse[1] = BoxDiffuse[2] = BoxDiffuse[3] = 1.0f;
     glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, BoxDiffuse);
     for (const Face &face : Faces) {
         glBegin(GL_POLYGON);

@@ -1,16 +1,12 @@
 #include "LightMarker.h"
 
 #include "base/ProgramError.h"
-#include "base/Texts.h"
 
 #include <GL/glu.h>
 
 namespace model {
 
 namespace {
-
-// GLU's own failure, so it names GLU as its source.
-const ErrorRecord NoQuadric{1006, std::string(Text::GluSource), std::string(Text::NoQuadric)};
 
 GLUquadric *NewQuadric()
 {
@@ -32,7 +28,7 @@ GLUquadric *LightMarker::Quadric()
     if (!m_quadric) {
         m_quadric = m_newQuadric();
         if (!m_quadric)
-            throw ProgramError(NoQuadric);
+            throw ProgramError(ErrorKind::NoQuadric);
         gluQuadricDrawStyle(m_quadric, GLU_FILL);
         gluQuadricNormals(m_quadric, GLU_SMOOTH);
     }

@@ -87,10 +87,10 @@ Viewer Viewer::NotYetLoaded(const RecordingPlatform::Faults &faults,
     viewer.state = std::make_unique<AnimationState>();
     SurfaceHooks hooks;
     hooks.wrapPlatform = [&viewer, faults](std::unique_ptr<gl::RenderPlatform> real) {
-        auto platform = std::make_unique<RecordingPlatform>(std::move(real));
-        platform->faults = faults;
-        viewer.platform = platform.get();
-        return platform;
+        auto recording = std::make_unique<RecordingPlatform>(std::move(real));
+        recording->faults = faults;
+        viewer.platform = recording.get();
+        return recording;
     };
     hooks.newQuadric = newQuadric;
     viewer.window = std::make_unique<frmMain>(*viewer.state, hooks);

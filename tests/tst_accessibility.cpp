@@ -2,6 +2,7 @@
 // accessibility bus (AT-SPI), with a client of its own library. Run on a
 // session bus of its own by accessibility_test.sh, which says that a screen
 // reader is on.
+#include "BuildSettings.h"
 #include <atspi/atspi.h>
 
 #include <QElapsedTimer>
@@ -181,7 +182,7 @@ bool tst_Accessibility::Hears(const QString &expected)
 void tst_Accessibility::controlsAndDrawingAsAScreenReaderSeesThem()
 {
     QCOMPARE(Role(m_window.get()), ATSPI_ROLE_FRAME);
-    QCOMPARE(Name(m_window.get()), QStringLiteral("Hand"));
+    QCOMPARE(Name(m_window.get()), QStringLiteral(HANDVIEW_CAPTION));
 
     for (const char *caption : {"Advance one Key Frame", "Goto Back One Key Frame", "Cycle"}) {
         AtspiAccessible *button = Find(QString::fromLatin1(caption), ATSPI_ROLE_PUSH_BUTTON);

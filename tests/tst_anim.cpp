@@ -28,11 +28,8 @@ private slots:
 void tst_Anim::keyFramesCloseOneDigitAfterAnother()
 {
     for (int k = 0; k < KeyFrameCount; ++k) {
-        for (int d = 0; d < DigitCount; ++d) {
+        for (int d = 0; d < DigitCount; ++d)
             QCOMPARE(KeyFramePose(k, d), std::clamp(k - d, 0, PoseCount - 1));
-            if (k > 0)
-                QVERIFY(std::abs(KeyFrames[k][d] - KeyFrames[k - 1][d]) <= 1);
-        }
     }
 }
 

@@ -1,5 +1,6 @@
 // The real handview binary under the real X server, driven by real input
 // (XTEST through xdotool) and seen through screenshots of its window.
+#include "BuildSettings.h"
 #include "ReferenceScene.h"
 #include "TestSupport.h"
 
@@ -209,9 +210,9 @@ void tst_EndToEnd::withoutGlOnlyTheFatalBoxShows()
     environment.insert(variable, value);
     QVERIFY(Start(environment, true));
 
-    const std::optional<WId> box = FindWindow(m_viewer.processId(), QStringLiteral("Fatal Error In Hand Viewer"));
+    const std::optional<WId> box = FindWindow(m_viewer.processId(), QStringLiteral("Fatal Error In " HANDVIEW_TITLE));
     QVERIFY2(box, "no fatal box");
-    QVERIFY(!HasVisibleWindow(m_viewer.processId(), QStringLiteral("Hand")));
+    QVERIFY(!HasVisibleWindow(m_viewer.processId(), QStringLiteral(HANDVIEW_CAPTION)));
     QVERIFY(m_viewer.state() == QProcess::Running); // it waits for OK
 
     Xdotool({"windowfocus", "--sync", QString::number(*box), "key", "Return"});
@@ -264,7 +265,7 @@ void tst_EndToEnd::writesNoFiles()
     for (const char *name : {"XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
         environment.remove(QString::fromLatin1(name));
     QVERIFY(Start(environment));
-    const std::optional<WId> window = FindWindow(m_viewer.processId(), QStringLiteral("Hand"));
+    const std::optional<WId> window = FindWindow(m_viewer.processId(), QStringLiteral(HANDVIEW_CAPTION));
     QVERIFY2(window, "the viewer's window did not show");
     ClickAt(*window, QPoint(20, 20));
     QTest::qWait(200);
@@ -420,7 +421,7 @@ void tst_EndToEnd::startedWithAStreamClosed()
     QProcess viewer;
     viewer.start(QStringLiteral("sh"), {"-c", QStringLiteral("exec \"$0\" %1").arg(redirect), m_binary});
     QVERIFY(viewer.waitForStarted());
-    const std::optional<WId> window = FindWindow(viewer.processId(), QStringLiteral("Hand"));
+    const std::optional<WId> window = FindWindow(viewer.processId(), QStringLiteral(HANDVIEW_CAPTION));
     QVERIFY2(window, "the viewer's window did not show");
     QVERIFY(ShowsPicture(*window, Reference(0, 0), QStringLiteral("stream-closed")));
     ClickAt(*window, QPoint(20, 20));
@@ -436,7 +437,7 @@ void tst_EndToEnd::qtOptionsStillWork()
     m_viewer.setProcessEnvironment(environment);
     m_viewer.start(m_binary, {"-geometry", "300x200+10+20", "-style", "Fusion", "-reverse", "-name", "hand"});
     QVERIFY(m_viewer.waitForStarted());
-    const std::optional<WId> window = FindWindow(m_viewer.processId(), QStringLiteral("Hand"));
+    const std::optional<WId> window = FindWindow(m_viewer.processId(), QStringLiteral(HANDVIEW_CAPTION));
     QVERIFY2(window, "the viewer's window did not show");
     QTRY_COMPARE(Shot(*window).size(), QSize(300, 200));
     RequestClose(*window);
@@ -519,7 +520,7 @@ void tst_EndToEnd::stepCycleAndMoveTheLight()
     QVERIFY(!keyFrame3.isNull() && keyFrame3 != keyFrame3Light20);
 
     QVERIFY(Start(QProcessEnvironment::systemEnvironment()));
-    const std::optional<WId> window = FindWindow(m_viewer.processId(), QStringLiteral("Hand"));
+    const std::optional<WId> window = FindWindow(m_viewer.processId(), QStringLiteral(HANDVIEW_CAPTION));
     QVERIFY2(window, "the viewer's window did not show");
     QVERIFY(ShowsPicture(*window, keyFrame0, QStringLiteral("start")));
 
@@ -557,7 +558,7 @@ void tst_EndToEnd::scaledScreenFillsTheWindow()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
     QVERIFY(Start(environment));
-    const std::optional<WId> window = FindWindow(m_viewer.processId(), QStringLiteral("Hand"));
+    const std::optional<WId> window = FindWindow(m_viewer.processId(), QStringLiteral(HANDVIEW_CAPTION));
     QVERIFY2(window, "the viewer's window did not show");
 
     // Twice as many device pixels, and the marker still at the drawing's centre.
@@ -580,7 +581,7 @@ void tst_EndToEnd::screenScaledToNothingReportsNothing()
     QVERIFY(Start(environment));
     QTest::qWait(2000);
     QVERIFY(m_viewer.state() == QProcess::Running);
-    QVERIFY(Xdotool({"search", "--all", "--pid", QString::number(m_viewer.processId()), "--name", "Hand Viewer"})
+    QVERIFY(Xdotool({"search", "--all", "--pid", QString::number(m_viewer.processId()), "--name", HANDVIEW_TITLE})
                 .isEmpty());
 }
 

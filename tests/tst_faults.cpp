@@ -1,6 +1,7 @@
 // Faults that cannot be provoked for real, injected at the platform seam
 // and at GLU's quadric, and a window larger than GL can draw, asked for as
 // any X client can: the viewer keeps working and reports clearly.
+#include "BuildSettings.h"
 #include "GlSurface.h"
 #include "IntervalTimer.h"
 #include "ReferenceScene.h"
@@ -157,7 +158,7 @@ void tst_Faults::backBufferRefusedForAnotherReason()
     m_viewer.Draw(4, 35, 0, 0);
     QTRY_COMPARE(m_closer->boxes.size(), std::size_t{1});
     QCOMPARE(m_closer->boxes.front().text,
-             QStringLiteral("Error #1008 has occured in HandView during rendering.\r\n\r\n"
+             QStringLiteral("Error #1008 has occured in " HANDVIEW_INTERNAL_NAME " during rendering.\r\n\r\n"
                             "Description: The buffer for the drawing could not be made"));
     QCOMPARE(m_viewer.platform->swaps, swaps);
     m_viewer.platform->faults.incompleteBackBuffer = false;
@@ -177,7 +178,7 @@ void tst_Faults::noMemoryForTheBackBuffer()
     QTRY_VERIFY(m_closer->boxes.size() >= 2);
     QCOMPARE(m_closer->mostOpenAtOnce, 1);
     for (const ModalCloser::Box &box : m_closer->boxes)
-        QVERIFY2(box.text.startsWith(QStringLiteral("Error #1007 has occured in HandView during rendering.")),
+        QVERIFY2(box.text.startsWith(QStringLiteral("Error #1007 has occured in " HANDVIEW_INTERNAL_NAME " during rendering.")),
                  qPrintable(box.text));
     QCOMPARE(m_viewer.platform->swaps, swaps);
 
@@ -298,7 +299,7 @@ void tst_Faults::loadEndedEarlyRunsNoContextStep()
     m_viewer = Viewer::Loaded(faults);
     QTRY_COMPARE(m_closer->boxes.size(), std::size_t{1});
     QCOMPARE(m_closer->boxes.front().text,
-             QStringLiteral("Error #1002 has occured in HandView during initialization.\r\n\r\n"
+             QStringLiteral("Error #1002 has occured in " HANDVIEW_INTERNAL_NAME " during initialization.\r\n\r\n"
                             "Description: Integer overflow"));
     QVERIFY(m_viewer.Show());
     QTest::qWait(200);

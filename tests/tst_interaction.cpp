@@ -56,15 +56,19 @@ void tst_Interaction::framesPerEvent()
     m_viewer.state->CurrentKeyFrame = keyFrame;
     const QImage before = m_viewer.Screen();
     const int swaps = m_viewer.platform->swaps;
+    QSignalSpy ticks(Timer(), &IntervalTimer::Timer);
     m_viewer.Click(button.toLatin1().constData());
-    // Drawn before the click returned: nothing more comes later.
+    // Drawn before the click returned.
     QCOMPARE(m_viewer.platform->swaps, swaps + frames);
     QCOMPARE(m_viewer.state->CurrentKeyFrame, keyFrameAfter);
-    // Shorter than one cycling interval: the first tick is still to come.
-    QTest::qWait(60);
-    QCOMPARE(m_viewer.platform->swaps, swaps + frames);
     if (frames == 0)
         QCOMPARE(m_viewer.Screen().copy(0, 0, 474, 400), before.copy(0, 0, 474, 400));
+    // Nothing more comes later but the ticks that Cycle starts, a frame each,
+    // however late the wait returns.
+    QTest::qWait(60);
+    QCOMPARE(m_viewer.platform->swaps, swaps + frames + int(ticks.count()));
+    if (button != QLatin1String("cmdCycle"))
+        QCOMPARE(ticks.count(), 0);
 }
 
 void tst_Interaction::pressesMoveTheLight_data()

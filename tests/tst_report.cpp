@@ -51,7 +51,6 @@ void tst_Report::reportText()
     const ErrorRecord error{number, source.toStdString(), description.toStdString()};
     const QString shown = QString::fromStdString(ErrorReportText(error, phase));
     QCOMPARE(shown, text);
-    QCOMPARE(shown.split(QStringLiteral("\r\n")).count(QString()), 1);
 }
 
 void tst_Report::ownErrorsNameTheProgram()

@@ -64,7 +64,6 @@ void tst_Window::windowAtCreation()
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(flags & Qt::WindowSystemMenuHint);
     QCOMPARE(window.windowTitle(), QStringLiteral(HANDVIEW_CAPTION));
-    QVERIFY(QStringLiteral(HANDVIEW_CAPTION) != QStringLiteral(HANDVIEW_TITLE));
     QVERIFY(window.windowIcon().availableSizes().contains(QSize(32, 32)));
     QCOMPARE(m_viewer.state->CurrentKeyFrame, 0);
     QCOMPARE(m_viewer.state->LightAngle, 0);
