@@ -1,8 +1,8 @@
 #include "GlSurface.h"
 
-#include "ErrorReporter.h"
 #include "QtRenderPlatform.h"
 #include "anim/KeyFrames.h"
+#include "base/ProgramError.h"
 #include "base/Texts.h"
 #include "gl/RenderContext.h"
 
@@ -15,9 +15,9 @@
 #include <cmath>
 #include <utility>
 
-GlSurface::GlSurface(ErrorReporter &reporter, QWidget *parent, const SurfaceHooks &hooks)
+GlSurface::GlSurface(ErrorSink &errors, QWidget *parent, const SurfaceHooks &hooks)
     : QOpenGLWidget(parent),
-      m_reporter(reporter),
+      m_errors(errors),
       m_platform(std::make_unique<QtRenderPlatform>(*this, m_backBuffer)),
       m_marker(hooks.newQuadric)
 {
@@ -38,19 +38,14 @@ GlSurface::~GlSurface()
         disconnect(context(), nullptr, this, nullptr);
 }
 
-gl::FatalErrorHandler GlSurface::EndProgramHandler()
+gl::FatalMessage GlSurface::SetupPixelFormat()
 {
-    return [this](const std::string &message) { m_reporter.FatalError(message); };
+    return gl::SetupPixelFormat(*m_platform);
 }
 
-void GlSurface::SetupPixelFormat()
+gl::FatalMessage GlSurface::CreateRenderContext()
 {
-    gl::SetupPixelFormat(*m_platform, EndProgramHandler());
-}
-
-void GlSurface::CreateRenderContext()
-{
-    gl::CreateRenderContext(*m_platform, m_renderContext, EndProgramHandler());
+    return gl::CreateRenderContext(*m_platform, m_renderContext);
 }
 
 void GlSurface::InitView()
@@ -72,15 +67,14 @@ void GlSurface::ResizeView()
         gl::ResizeView(ClientSize());
         KeepViewport();
     } catch (const ProgramError &error) {
-        m_reporter.Report(error.record(), Phase::Resizing);
+        m_errors.Report(error.record(), Phase::Resizing);
     }
 }
 
 void GlSurface::RenderCurrentState()
 {
-    const model::FrameInput input = m_frameSource();
-    if (model::RenderFrame(input, m_lists, m_marker, *m_platform, m_reporter))
-        Describe(input);
+    if (model::RenderFrame(m_frame, m_lists, m_marker, *m_platform, m_errors))
+        Describe(m_frame);
 }
 
 void GlSurface::Describe(const model::FrameInput &shown)
@@ -99,13 +93,20 @@ void GlSurface::Describe(const model::FrameInput &shown)
 
 void GlSurface::PaintNow()
 {
-    if (m_renderContext == 0 || !m_reporter.CanDraw())
+    if (!MayDraw())
         return;
     // Qt paints a GL widget only as part of its window's update request, which
     // also composes the window: repaint() would draw no frame now.
     update();
     QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
-    m_reporter.ShowPendingReports();
+}
+
+void GlSurface::ResumeFrames()
+{
+    m_held = false;
+    // A resize while a report waited left the surface without a picture.
+    if (std::exchange(m_frameMissed, false))
+        PaintNow();
 }
 
 void GlSurface::FollowWindow()
@@ -204,10 +205,10 @@ void GlSurface::paintGL()
 {
     if (m_viewportKept)
         glViewport(m_viewport[0], m_viewport[1], m_viewport[2], m_viewport[3]);
-    if (m_renderContext != 0 && m_reporter.CanDraw())
+    if (MayDraw())
         RenderCurrentState();
-    else
-        m_reporter.FrameMissed();
+    else if (m_held)
+        m_frameMissed = true;
 }
 
 void GlSurface::mousePressEvent(QMouseEvent *event)
@@ -228,7 +229,7 @@ bool GlSurface::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
         if (m_resizeExposes > 0)
             --m_resizeExposes;
-        else if (m_reporter.CanDraw())
+        else if (MayDraw())
             update();
     }
     return QOpenGLWidget::eventFilter(watched, event);

@@ -15,7 +15,7 @@
 #include <functional>
 #include <memory>
 
-class ErrorReporter;
+class ErrorSink;
 
 // What tests and the benchmark may change in a surface, given when it is
 // made: the platform it draws through, wrapped around the real one, and
@@ -28,35 +28,36 @@ struct SurfaceHooks {
 };
 
 // The window's client area as a GL surface: the load steps that need the
-// context, the box lists and the marker, the view, and the frames. Frames
-// are drawn into a back buffer of its own and reach the widget's
-// framebuffer by one blit, only when complete: Qt keeps what was last
-// blitted on screen.
+// context, the box lists and the marker, the view, and the frames of the
+// state it is given. Frames are drawn into a back buffer of its own and
+// reach the widget's framebuffer by one blit, only when complete: Qt keeps
+// what was last blitted on screen. A frame's failure goes to errors.
 class GlSurface : public QOpenGLWidget, protected QOpenGLExtraFunctions {
     Q_OBJECT
 
 public:
-    GlSurface(ErrorReporter &reporter, QWidget *parent, const SurfaceHooks &hooks);
+    GlSurface(ErrorSink &errors, QWidget *parent, const SurfaceHooks &hooks);
     ~GlSurface() override;
 
-    // What a frame draws, asked for at every frame.
-    using FrameSource = std::function<model::FrameInput()>;
-    void DrawFrom(FrameSource source) { m_frameSource = std::move(source); }
+    // What the frames show from now on; the next frame draws it.
+    void SetFrame(const model::FrameInput &frame) { m_frame = frame; }
+    // Whether the window's life lets frames be drawn at all.
+    void SetRunning(bool running) { m_running = running; }
 
     // The load steps, in their order: the one before the context, then,
-    // once contextReady, those that need it. Each may end the program
-    // (ProgramEnd) or throw the ProgramError of its step.
-    void SetupPixelFormat();
-    void CreateRenderContext();
+    // once contextReady, those that need it. The first two give the message
+    // that ends the program; each may throw the ProgramError of its step.
+    [[nodiscard]] gl::FatalMessage SetupPixelFormat();
+    [[nodiscard]] gl::FatalMessage CreateRenderContext();
     void InitView();
     void BuildLists();
-    // One frame of what the window shows now, through RenderFrame: the load
-    // sequence's own frame (inside Qt's GL callback) and every paint's. A
-    // frame presented is told to assistive technology.
+    // One frame of the state held, through RenderFrame: the load sequence's
+    // own frame (inside Qt's GL callback) and every paint's. A frame
+    // presented is told to assistive technology.
     void RenderCurrentState();
     // Has Qt paint the surface (one frame) and compose the window before
-    // returning, as the paint event would, then shows any report the frame
-    // raised. Draws nothing while no frame may be drawn.
+    // returning, as the paint event would. Draws nothing while no frame may
+    // be drawn.
     void PaintNow();
     // What a resize of the window does, all of it: the window is kept within
     // what GL can draw, the surface and the view follow its client area, and
@@ -67,6 +68,11 @@ public:
     // The unload step: deselects the context and releases what was made in
     // it; Qt deletes the context itself with the surface.
     void ReleaseRenderContext();
+
+    // While a report is open no frame is drawn; one that fell due meanwhile
+    // is drawn once the reports have closed.
+    void HoldFrames() { m_held = true; }
+    void ResumeFrames();
 
 signals:
     // Qt has made the context and made it current: the load steps that need
@@ -88,13 +94,15 @@ private:
     gl::ClientSize ClientSize() const;
     void KeepViewport();
     void ReleaseWithContext();
+    bool MayDraw() const { return m_renderContext != 0 && m_running && !m_held; }
     // Tells assistive technology what the frame on screen shows.
     void Describe(const model::FrameInput &shown);
-    // What the load steps call when the program cannot run.
-    gl::FatalErrorHandler EndProgramHandler();
 
-    ErrorReporter &m_reporter;
-    FrameSource m_frameSource;
+    ErrorSink &m_errors;
+    model::FrameInput m_frame;
+    bool m_running = false;
+    bool m_held = false;
+    bool m_frameMissed = false; // while held
     gl::BackBuffer m_backBuffer; // the platform draws into it
     std::unique_ptr<gl::RenderPlatform> m_platform;
     gl::ContextHandle m_renderContext = 0;

@@ -99,14 +99,13 @@ bool Write(const QByteArray &png, const QString &file, QString &why)
 std::optional<QString> DrawOffscreen(gl::EglPlatform &platform, const PictureRequest &request)
 {
     QString fatal;
-    const gl::FatalErrorHandler stop = [&fatal](const std::string &message) {
-        fatal = QString::fromStdString(message);
-    };
     gl::ContextHandle context = 0;
     try {
-        gl::SetupPixelFormat(platform, stop);
-        if (fatal.isEmpty())
-            gl::CreateRenderContext(platform, context, stop);
+        gl::FatalMessage message = gl::SetupPixelFormat(platform);
+        if (!message)
+            message = gl::CreateRenderContext(platform, context);
+        if (message)
+            fatal = QString::fromUtf8(message->data(), qsizetype(message->size()));
     } catch (const ProgramError &error) {
         fatal = QString::fromStdString(error.record().description);
     }

@@ -4,21 +4,26 @@
 #include "BuildSettings.h"
 #include "CommandButton.h"
 #include "ControlLayout.h"
+#include "ErrorReport.h"
 #include "IntervalTimer.h"
 #include "anim/KeyFrames.h"
 #include "base/Texts.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <initializer_list>
+#include <string>
 
 namespace {
 
@@ -66,13 +71,13 @@ QSize SizeKeptOnScreen(QSize logical, qreal ratio)
 
 } // namespace
 
-using Lifecycle = ErrorReporter::Lifecycle;
+using State = Lifecycle::State;
 
 frmMain::frmMain(AnimationState &animation, const SurfaceHooks &hooks)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_animation(animation),
-      m_reporter(*this, [this] { m_surface->PaintNow(); })
+      m_reporter(*this)
 {
     TellAccessibleRoles();
     setObjectName(QStringLiteral("frmMain"));
@@ -140,22 +145,29 @@ QSlider *frmMain::CreateSlider(const char *name, const char *spokenName, Qt::Ori
 
 void frmMain::WireEvents()
 {
-    m_surface->DrawFrom([this] {
-        return model::FrameInput{m_animation.CurrentKeyFrame, m_animation.LightAngle, sliderYaw->value(),
-                                 sliderPitch->value()};
-    });
     connect(m_surface, &GlSurface::contextReady, this, &frmMain::LoadWithContext);
+    connect(&m_reporter, &ErrorReporter::opened, m_surface, &GlSurface::HoldFrames);
+    connect(&m_reporter, &ErrorReporter::closed, m_surface, &GlSurface::ResumeFrames);
+    connect(&m_reporter, &ErrorReporter::ended, this, &frmMain::EndProgram);
+    // The sliders have no handlers: the next frame shows their values.
+    connect(sliderYaw, &QSlider::valueChanged, this, &frmMain::ShowState);
+    connect(sliderPitch, &QSlider::valueChanged, this, &frmMain::ShowState);
     connect(m_surface, &GlSurface::pressed, this, m_reporter.Handled([this] {
         AdvanceLight(m_animation);
+        ShowState();
         m_surface->PaintNow();
     }));
     connect(cmdAdvance, &QPushButton::clicked, this, m_reporter.Handled([this] {
-        if (StepForward(m_animation))
-            m_surface->PaintNow();
+        if (!StepForward(m_animation))
+            return;
+        ShowState();
+        m_surface->PaintNow();
     }));
     connect(cmdRetreat, &QPushButton::clicked, this, m_reporter.Handled([this] {
-        if (StepBack(m_animation))
-            m_surface->PaintNow();
+        if (!StepBack(m_animation))
+            return;
+        ShowState();
+        m_surface->PaintNow();
     }));
     connect(cmdCycle, &QPushButton::clicked, this, m_reporter.Handled([this] {
         Timer1->SetInterval(ToggleCycling(Timer1->Interval(), m_animation));
@@ -165,21 +177,41 @@ void frmMain::WireEvents()
         if (m_reporter.ReportOpen())
             return;
         CyclingStep(m_animation);
+        ShowState();
         m_surface->PaintNow();
     }));
 }
 
-void frmMain::Load()
+void frmMain::ShowState()
+{
+    m_surface->SetFrame({m_animation.CurrentKeyFrame, m_animation.LightAngle, sliderYaw->value(),
+                         sliderPitch->value()});
+}
+
+bool frmMain::Enter(State state)
+{
+    if (!m_life.Enter(state))
+        return false;
+    m_surface->SetRunning(state == State::Running);
+    return true;
+}
+
+bool frmMain::Load()
 {
     try {
         m_animation.LightAngle = 0;
-        m_surface->SetupPixelFormat();
-        m_reporter.Enter(Lifecycle::AwaitingContext);
+        ShowState();
+        if (const gl::FatalMessage fatal = m_surface->SetupPixelFormat()) {
+            FatalError(*fatal);
+            return false;
+        }
+        Enter(State::AwaitingContext);
     } catch (const ProgramError &error) {
-        m_reporter.Enter(Lifecycle::Running);
+        Enter(State::Running);
         m_reporter.Report(error.record(), Phase::Initialization);
         m_reporter.ShowPendingReports();
     }
+    return true;
 }
 
 // The load steps that need the GL context, inside Qt's GL callback.
@@ -187,20 +219,56 @@ void frmMain::LoadWithContext()
 {
     // The window manager is told, too, how large the window can be drawn.
     setMaximumSize(m_surface->LargestSurface());
-    if (!m_reporter.Enter(Lifecycle::Starting))
+    if (!Enter(State::Starting))
         return;
     try {
-        m_surface->CreateRenderContext();
+        if (const gl::FatalMessage fatal = m_surface->CreateRenderContext()) {
+            FatalError(*fatal);
+            return;
+        }
         m_surface->InitView();
         InitKeyFrames([this](int yaw) { sliderYaw->setValue(yaw); }, m_animation.CurrentKeyFrame);
+        ShowState();
         m_surface->BuildLists();
         m_surface->RenderCurrentState();
     } catch (const ProgramError &error) {
         m_reporter.Report(error.record(), Phase::Initialization);
-    } catch (const ProgramEnd &) {
-        // FatalError has seen to the end of the program.
     }
-    m_reporter.Enter(Lifecycle::Running);
+    Enter(State::Running);
+}
+
+void frmMain::FatalError(std::string_view message)
+{
+    const bool inGlCallback = m_life.Now() == State::Starting;
+    m_exitStatus = EXIT_FAILURE;
+    Enter(State::Ending);
+    if (!inGlCallback) {
+        ShowFatalError(std::string(message));
+        EndProgram(EXIT_FAILURE);
+        return;
+    }
+    // No box inside Qt's GL callbacks: the end comes once the callback is
+    // over, and nothing is drawn until then.
+    QMetaObject::invokeMethod(
+        this,
+        [this, text = std::string(message)] {
+            ShowFatalError(text);
+            EndProgram(EXIT_FAILURE);
+        },
+        Qt::QueuedConnection);
+}
+
+void frmMain::EndProgram(int status)
+{
+    m_exitStatus = status;
+    Enter(State::Ending);
+    close();
+    // Outside any event loop (a load step failing before exec), exit() would
+    // end nothing now and would mark the thread to quit, so that the next
+    // loop, the application's or a wait's, returned at once. The status
+    // reaches main through ExitStatus instead.
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(status);
 }
 
 void frmMain::Unload()
@@ -213,12 +281,14 @@ void frmMain::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_surface->FollowWindow();
+    // As a handler shows them: the resize's own reports, once it is done.
+    m_reporter.ShowPendingReports();
 }
 
 void frmMain::closeEvent(QCloseEvent *event)
 {
     // The unload handler runs once, and never refuses the close.
-    if (m_reporter.Enter(Lifecycle::Unloaded))
+    if (Enter(State::Unloaded))
         m_reporter.Handle([this] { Unload(); });
     event->accept();
 }

@@ -2,9 +2,12 @@
 
 #include "ErrorReporter.h"
 #include "GlSurface.h"
+#include "Lifecycle.h"
 #include "anim/Animation.h"
 
 #include <QWidget>
+
+#include <string_view>
 
 class IntervalTimer;
 class QPushButton;
@@ -23,11 +26,12 @@ public:
 
     // The load event: runs before the window is first shown; the steps that
     // need the GL context run as soon as it exists (LoadWithContext), before
-    // the first frame. Throws ProgramEnd when the program cannot run.
-    void Load();
+    // the first frame. False when the program has ended.
+    bool Load();
 
     GlSurface &Surface() { return *m_surface; }
-    int ExitStatus() const { return m_reporter.ExitStatus(); } // see ErrorReporter
+    // The status the program ends with; 0 unless it was ended by an error.
+    int ExitStatus() const { return m_exitStatus; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -39,11 +43,19 @@ private:
     QSlider *CreateSlider(const char *name, const char *spokenName, Qt::Orientation orientation,
                           const QRect &geometry);
     void WireEvents();
+    // What the drawing shows now, given to the surface whenever it changes.
+    void ShowState();
 
+    bool Enter(Lifecycle::State state);
     void LoadWithContext();
     void Unload();
+    // The ends of the program: a message box that says why, then the end.
+    void FatalError(std::string_view message);
+    void EndProgram(int status);
 
     AnimationState &m_animation;
+    Lifecycle m_life;
+    int m_exitStatus = 0;
     ErrorReporter m_reporter;
     GlSurface *m_surface = nullptr;
     QPushButton *cmdAdvance = nullptr;

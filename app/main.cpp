@@ -46,11 +46,9 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral(HANDVIEW_APP_ID));
     AnimationState animation;
     frmMain window(animation);
-    try {
-        window.Load();
-    } catch (const ProgramEnd &end) {
+    if (!window.Load()) {
         CheckLeaksWhileLoaded();
-        return end.status;
+        return window.ExitStatus();
     }
     window.show();
     const int status = QApplication::exec();

@@ -21,7 +21,7 @@ PixelFormatRequest WindowPixelFormat()
     return request;
 }
 
-void SetupPixelFormat(RenderPlatform &platform, const FatalErrorHandler &fatalError)
+FatalMessage SetupPixelFormat(RenderPlatform &platform)
 {
     const PixelFormatRequest request = WindowPixelFormat();
     const int chosen = platform.ChoosePixelFormat(request);
@@ -30,11 +30,10 @@ void SetupPixelFormat(RenderPlatform &platform, const FatalErrorHandler &fatalEr
         || chosen > std::numeric_limits<std::int16_t>::max())
         throw ProgramError(ErrorKind::IntegerOverflow);
     const auto index = static_cast<std::int16_t>(chosen);
-    if (index == 0) {
-        fatalError(std::string(Text::NoPixelFormat));
-        return;
-    }
+    if (index == 0)
+        return Text::NoPixelFormat;
     platform.SetPixelFormat(index, request);
+    return std::nullopt;
 }
 
 } // namespace gl

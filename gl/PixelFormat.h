@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <string>
+#include <optional>
+#include <string_view>
 
 namespace gl {
 
@@ -33,10 +33,13 @@ struct PixelFormatRequest {
 // Double-buffered RGBA with 16 colour bits and a 16-bit depth buffer.
 PixelFormatRequest WindowPixelFormat();
 
-using FatalErrorHandler = std::function<void(const std::string &message)>;
+// What a step that brings up the context says when the program cannot run:
+// the fatal message, or nothing when the step went well. The caller ends
+// the program as it must (a box and the end, or one line).
+using FatalMessage = std::optional<std::string_view>;
 
 // Picks the best match for WindowPixelFormat() and sets it, accepting it
-// without looking at it. With no match, fatalError ends the program.
-void SetupPixelFormat(RenderPlatform &platform, const FatalErrorHandler &fatalError);
+// without looking at it; with no match, the message that ends the program.
+[[nodiscard]] FatalMessage SetupPixelFormat(RenderPlatform &platform);
 
 } // namespace gl

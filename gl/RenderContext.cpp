@@ -4,12 +4,12 @@
 
 namespace gl {
 
-void CreateRenderContext(RenderPlatform &platform, ContextHandle &renderContext,
-                         const FatalErrorHandler &fatalError)
+FatalMessage CreateRenderContext(RenderPlatform &platform, ContextHandle &renderContext)
 {
     renderContext = platform.CreateContext();
     if (renderContext == 0 || !platform.MakeCurrent(renderContext))
-        fatalError(std::string(Text::NoRenderContext));
+        return Text::NoRenderContext;
+    return std::nullopt;
 }
 
 void ReleaseRenderContext(RenderPlatform &platform, ContextHandle &renderContext)

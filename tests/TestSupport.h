@@ -92,6 +92,8 @@ struct Viewer {
     void Repaint() const;
     // Sets what a frame is drawn from, then repaints.
     void Draw(int keyFrame, int yaw, int pitch, int lightAngle) const;
+    // Sets the key frame, as a step would, without drawing.
+    void SetKeyFrame(int keyFrame) const;
     void Press(QPoint at, Qt::MouseButton button = Qt::LeftButton,
                Qt::KeyboardModifiers modifiers = {}) const;
     // What the window shows on screen now.

@@ -57,21 +57,18 @@ private:
 void tst_Gl::setupPixelFormatEndsTheProgramWithoutAFormat()
 {
     FormatOnlyPlatform none(0);
-    std::vector<std::string> fatal;
-    gl::SetupPixelFormat(none, [&fatal](const std::string &message) { fatal.push_back(message); });
-    QCOMPARE(fatal, std::vector<std::string>{"Could not retrieve pixel format!"});
+    QCOMPARE(gl::SetupPixelFormat(none), gl::FatalMessage("Could not retrieve pixel format!"));
     QCOMPARE(none.setCalls, 0);
 
     FormatOnlyPlatform some(3);
-    gl::SetupPixelFormat(some, [&fatal](const std::string &message) { fatal.push_back(message); });
-    QCOMPARE(fatal.size(), std::size_t{1});
+    QCOMPARE(gl::SetupPixelFormat(some), gl::FatalMessage());
     QCOMPARE(some.setCalls, 1);
 }
 
 void tst_Gl::setupPixelFormatRefusesAnIndexBeyondSixteenBits()
 {
     FormatOnlyPlatform wide(32768);
-    QVERIFY_THROWS_EXCEPTION(ProgramError, gl::SetupPixelFormat(wide, [](const std::string &) {}));
+    QVERIFY_THROWS_EXCEPTION(ProgramError, (void)gl::SetupPixelFormat(wide));
     QCOMPARE(wide.setCalls, 0);
 }
 
@@ -107,7 +104,7 @@ void tst_Gl::renderContextHeldThenReleased()
 {
     ContextPlatform platform;
     gl::ContextHandle held = 0;
-    gl::CreateRenderContext(platform, held, [](const std::string &message) { QFAIL(message.c_str()); });
+    QCOMPARE(gl::CreateRenderContext(platform, held), gl::FatalMessage());
     QCOMPARE(held, gl::ContextHandle(7));
     QCOMPARE(platform.calls, (std::vector<std::string>{"create", "current 7"}));
 
@@ -134,9 +131,7 @@ void tst_Gl::renderContextThatCannotBeUsedEndsTheProgram()
     platform.offered = offered;
     platform.selectable = selectable;
     gl::ContextHandle held = 0;
-    std::vector<std::string> fatal;
-    gl::CreateRenderContext(platform, held, [&fatal](const std::string &message) { fatal.push_back(message); });
-    QCOMPARE(fatal, std::vector<std::string>{"Could not create rendering context!"});
+    QCOMPARE(gl::CreateRenderContext(platform, held), gl::FatalMessage("Could not create rendering context!"));
 }
 
 QTEST_APPLESS_MAIN(tst_Gl)

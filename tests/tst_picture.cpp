@@ -322,7 +322,7 @@ void tst_Picture::resizeWhileAReportWaitsRedrawsOnce()
     m_closer->whileNextOpen = [&] {
         // The report is open: the window is resized under it, and the
         // frame that fails is mended, so the redraw after OK succeeds.
-        m_viewer.state->CurrentKeyFrame = 6;
+        m_viewer.SetKeyFrame(6);
         m_viewer.window->resize(larger);
         resized = QTest::qWaitFor([&] { return m_viewer.window->size() == larger; });
         QTest::qWait(50);
@@ -415,7 +415,7 @@ void tst_Picture::exposeWhileAReportWaitsDrawsNothing()
     QCOMPARE(m_closer->boxes.size(), std::size_t{1});
     ExpectPicture({0, 35, 0, 0}, QStringLiteral("expose-under-report"));
     // The next expose draws the state as it is now.
-    m_viewer.state->CurrentKeyFrame = 5;
+    m_viewer.SetKeyFrame(5);
     ExposeAgain(Expose::Uncover);
     QTRY_COMPARE(m_viewer.platform->swaps, swapsWhileOpen + 1);
     ExpectPicture({5, 35, 0, 20}, QStringLiteral("expose-after-report"));

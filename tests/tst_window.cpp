@@ -422,7 +422,7 @@ void tst_Window::noPixelFormatIsFatalBeforeTheWindowShows()
     RecordingPlatform::Faults faults;
     faults.noPixelFormat = true;
     m_viewer = Viewer::NotYetLoaded(faults);
-    QVERIFY_THROWS_EXCEPTION(ProgramEnd, m_viewer.window->Load());
+    QVERIFY(!m_viewer.window->Load());
     QVERIFY(!m_viewer.window->isVisible());
     QCOMPARE(m_viewer.window->ExitStatus(), EXIT_FAILURE);
     // No GL call was made and nothing was released.
@@ -482,20 +482,19 @@ void tst_Window::lifecycleMoves_data()
 
 void tst_Window::lifecycleMoves()
 {
-    using Lifecycle = ErrorReporter::Lifecycle;
-    const std::map<QChar, Lifecycle> states{
-        {u'L', Lifecycle::Loading}, {u'A', Lifecycle::AwaitingContext}, {u'S', Lifecycle::Starting},
-        {u'R', Lifecycle::Running}, {u'E', Lifecycle::Ending},          {u'U', Lifecycle::Unloaded}};
-    QWidget window;
-    ErrorReporter reporter(window, [] {});
-    QCOMPARE(reporter.State(), Lifecycle::Loading);
+    using State = Lifecycle::State;
+    const std::map<QChar, State> states{
+        {u'L', State::Loading}, {u'A', State::AwaitingContext}, {u'S', State::Starting},
+        {u'R', State::Running}, {u'E', State::Ending},          {u'U', State::Unloaded}};
+    Lifecycle life;
+    QCOMPARE(life.Now(), State::Loading);
     QFETCH(QString, moves);
     for (const QString &move : moves.split(u' ')) {
-        const Lifecycle before = reporter.State();
-        const Lifecycle target = states.at(move[0]);
+        const State before = life.Now();
+        const State target = states.at(move[0]);
         const bool taken = move[1] == u'+';
-        QVERIFY2(reporter.Enter(target) == taken, qPrintable(move));
-        QCOMPARE(reporter.State(), taken ? target : before);
+        QVERIFY2(life.Enter(target) == taken, qPrintable(move));
+        QCOMPARE(life.Now(), taken ? target : before);
     }
 }
 
