@@ -1,9 +1,8 @@
 #include "ErrorReporter.h"
 
 #include "ErrorReport.h"
+#include "WindowSystemBarrier.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
 #include <QWidget>
 
 namespace {
@@ -51,11 +50,10 @@ void ErrorReporter::ShowPendingReports()
 // system tells so later, as exposes. They are the report's own: Qt puts the
 // last frame back, and no frame is drawn for them. Drawn, a frame that fails
 // again would open its report again, and so on for ever. Those of the close
-// are taken here, while the report still counts as open.
+// are taken here, all of them, while the report still counts as open.
 void ErrorReporter::TakeTheBoxesUncover()
 {
-    QGuiApplication::sync();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    PassWindowSystemBarrier(m_window);
 }
 
 void ErrorReporter::UnhandledError(const ErrorRecord &error)
