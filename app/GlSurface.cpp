@@ -73,6 +73,8 @@ void GlSurface::ResizeView()
 
 void GlSurface::RenderCurrentState()
 {
+    const QSize frame = DeviceSize(size());
+    m_backBuffer.SizeFor(frame.width(), frame.height());
     if (model::RenderFrame(m_frame, m_lists, m_marker, *m_platform, m_errors))
         Describe(m_frame);
 }
@@ -109,25 +111,13 @@ void GlSurface::ResumeFrames()
         PaintNow();
 }
 
-void GlSurface::FollowWindow()
+void GlSurface::Follow(QSize size)
 {
-    // Qt exposes the window after each resize of it once it has a context:
-    // those exposes are this resize's, which draws its own frame. Out of
-    // sight (at no height), the window comes back with two.
     if (m_renderContext != 0)
-        m_resizeExposes = window()->windowHandle()->isExposed() ? 1 : 2;
-    QWidget &client = *parentWidget();
-    // Any client may ask X for a window larger than GL can draw: it goes
-    // back within the largest surface, and the surface never exceeds it.
-    const QSize largest = LargestSurface();
-    if (client.width() > largest.width() || client.height() > largest.height())
-        client.resize(client.size().boundedTo(largest));
-    // Qt stops showing a GL widget once it has been given an empty size, so
-    // the surface keeps one pixel at least; the view follows the client area.
-    const QSize surface = client.size().expandedTo(QSize(1, 1)).boundedTo(largest);
-    if (size() != surface) {
+        m_resizeExposes.Expect(window()->windowHandle()->isExposed());
+    if (this->size() != size) {
         // Qt calls resizeGL, then paints: that paint is this resize's frame.
-        resize(surface);
+        resize(size);
         return;
     }
     if (m_renderContext == 0)
@@ -151,14 +141,17 @@ void GlSurface::ReleaseRenderContext()
     gl::ReleaseRenderContext(*m_platform, m_renderContext);
 }
 
+QSize GlSurface::DeviceSize(QSize logical) const
+{
+    // Rounded as Qt rounds the surface it provides, so that a fractional
+    // scale leaves no column or row of it undrawn.
+    const QSize device = logical * devicePixelRatioF();
+    return m_largestDeviceSize.isEmpty() ? device : device.boundedTo(m_largestDeviceSize);
+}
+
 gl::ClientSize GlSurface::ClientSize() const
 {
-    // The window's client area in whole device pixels, rounded as Qt rounds
-    // the surface it provides, so that a fractional scale leaves no column or
-    // row of it undrawn.
-    QSize device = parentWidget()->size() * devicePixelRatioF();
-    if (!m_largestDeviceSize.isEmpty())
-        device = device.boundedTo(m_largestDeviceSize);
+    const QSize device = DeviceSize(parentWidget()->size());
     return {static_cast<float>(device.width()), static_cast<float>(device.height())};
 }
 
@@ -227,9 +220,7 @@ void GlSurface::mousePressEvent(QMouseEvent *event)
 bool GlSurface::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
-        if (m_resizeExposes > 0)
-            --m_resizeExposes;
-        else if (MayDraw())
+        if (!m_resizeExposes.Take() && MayDraw())
             update();
     }
     return QOpenGLWidget::eventFilter(watched, event);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ResizeExposes.h"
 #include "gl/BackBuffer.h"
 #include "gl/PixelFormat.h"
 #include "gl/RenderPlatform.h"
@@ -59,10 +60,9 @@ public:
     // returning, as the paint event would. Draws nothing while no frame may
     // be drawn.
     void PaintNow();
-    // What a resize of the window does, all of it: the window is kept within
-    // what GL can draw, the surface and the view follow its client area, and
-    // one frame is drawn.
-    void FollowWindow();
+    // The surface takes the size the window gives it and the view follows
+    // the client area, with one frame drawn.
+    void Follow(QSize size);
     // In logical pixels; unbounded until the context tells.
     QSize LargestSurface() const;
     // The unload step: deselects the context and releases what was made in
@@ -91,6 +91,9 @@ protected:
 private:
     // The resize step: the view follows the client area.
     void ResizeView();
+    // In whole device pixels within what GL draws: of the client area, the
+    // view's size; of the surface (a pixel at least), the frames'.
+    QSize DeviceSize(QSize logical) const;
     gl::ClientSize ClientSize() const;
     void KeepViewport();
     void ReleaseWithContext();
@@ -115,6 +118,5 @@ private:
     // fractional scale): the one the view set-up left is kept and restored.
     std::array<GLint, 4> m_viewport{};
     bool m_viewportKept = false;
-    // Exposes still to come from the last resize, which drew its own frame.
-    int m_resizeExposes = 0;
+    ResizeExposes m_resizeExposes;
 };

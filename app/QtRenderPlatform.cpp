@@ -70,8 +70,7 @@ bool QtRenderPlatform::DeleteContext(gl::ContextHandle context)
 
 gl::FrameBuffer QtRenderPlatform::BeginFrame()
 {
-    const QSize device = m_surface.size() * m_surface.devicePixelRatioF();
-    return m_backBuffer.Bind(device.width(), device.height(), m_surface.defaultFramebufferObject());
+    return m_backBuffer.Bind(m_surface.defaultFramebufferObject());
 }
 
 bool QtRenderPlatform::SwapBuffers()

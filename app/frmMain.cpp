@@ -280,7 +280,17 @@ void frmMain::Unload()
 void frmMain::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_surface->FollowWindow();
+    // Any client may ask X for a window larger than GL can draw: it goes back
+    // within the largest surface, and the surface never exceeds it. The
+    // resize back comes as a resize event of its own, which does the rest.
+    const QSize largest = m_surface->LargestSurface();
+    if (width() > largest.width() || height() > largest.height()) {
+        resize(size().boundedTo(largest));
+        return;
+    }
+    // Qt stops showing a GL widget once it has been given an empty size, so
+    // the surface keeps one pixel at least.
+    m_surface->Follow(size().expandedTo(QSize(1, 1)).boundedTo(largest));
     // As a handler shows them: the resize's own reports, once it is done.
     m_reporter.ShowPendingReports();
 }

@@ -10,10 +10,10 @@
 
 namespace gl {
 
-FrameBuffer BackBuffer::Bind(int width, int height, GLuint target)
+FrameBuffer BackBuffer::Bind(GLuint target)
 {
-    width = std::min(width, m_largestWidth);
-    height = std::min(height, m_largestHeight);
+    const int width = std::min(m_wantedWidth, m_largestWidth);
+    const int height = std::min(m_wantedHeight, m_largestHeight);
     if (width <= 0 || height <= 0)
         return FrameBuffer::NoPixels;
     if (m_frameBuffer == 0 || width != m_width || height != m_height) {

@@ -17,10 +17,16 @@ public:
         m_largestWidth = width;
         m_largestHeight = height;
     }
+    // The size of the frames from now on, in device pixels.
+    void SizeFor(int width, int height)
+    {
+        m_wantedWidth = width;
+        m_wantedHeight = height;
+    }
     // Binds the buffer for drawing, made again when the size changes. With
     // no pixels there is nothing to draw; a buffer GL refuses says why, and
     // leaves target bound.
-    FrameBuffer Bind(int width, int height, GLuint target);
+    FrameBuffer Bind(GLuint target);
     // Copies the frame into target and leaves that bound.
     bool PresentTo(GLuint target);
     // The frame, bottom row first, 4 bytes a pixel (RGBA): Width() x Height().
@@ -38,6 +44,8 @@ private:
     int m_height = 0;
     int m_largestWidth = 0;
     int m_largestHeight = 0;
+    int m_wantedWidth = 0;
+    int m_wantedHeight = 0;
 };
 
 } // namespace gl

@@ -116,7 +116,8 @@ std::string EglPlatform::MakeReady()
         return text;
     }
     m_backBuffer.LimitTo(largestWidth, largestHeight);
-    switch (m_backBuffer.Bind(m_width, m_height, 0)) {
+    m_backBuffer.SizeFor(m_width, m_height);
+    switch (m_backBuffer.Bind(0)) {
     case FrameBuffer::Ready:
     case FrameBuffer::NoPixels:
         return {};
@@ -130,7 +131,7 @@ std::string EglPlatform::MakeReady()
 
 FrameBuffer EglPlatform::BeginFrame()
 {
-    return m_backBuffer.Bind(m_width, m_height, 0);
+    return m_backBuffer.Bind(0);
 }
 
 bool EglPlatform::SwapBuffers()

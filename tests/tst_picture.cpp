@@ -1,6 +1,7 @@
 // Every pixel of the drawing against a reference picture, and every call of
 // a frame against the calls the scene is made of. Both expectations come
 // from ReferenceScene, which restates the scene without the product's code.
+#include "WindowSystemBarrier.h"
 #include "ReferenceScene.h"
 #include "TestSupport.h"
 
@@ -368,14 +369,24 @@ void tst_Picture::ExposeAgain(Expose how)
 void tst_Picture::exposeDrawsTheCurrentState_data()
 {
     QTest::addColumn<bool>("mapAgain");
-    QTest::newRow("uncovered") << false;
-    QTest::newRow("mapped again") << true;
+    QTest::addColumn<QSize>("window");
+    const QSize normal(474, 468);
+    QTest::newRow("uncovered") << false << normal;
+    QTest::newRow("mapped again") << true << normal;
+    // A resize draws its own frame and its exposes draw nothing more; the
+    // next uncover is not one of them.
+    QTest::newRow("uncovered after a resize") << false << QSize(520, 400);
+    QTest::newRow("mapped again after a resize") << true << QSize(520, 400);
 }
 
 void tst_Picture::exposeDrawsTheCurrentState()
 {
     QFETCH(bool, mapAgain);
-    QVERIFY(Show());
+    QFETCH(QSize, window);
+    QVERIFY(Show(window));
+    // The resize's own exposes come and go first.
+    PassWindowSystemBarrier(*m_viewer.window);
+    QCoreApplication::processEvents();
     ExposeCounter exposes(m_viewer.window->windowHandle());
     // A slider draws nothing by itself; the expose shows its angle.
     m_viewer.Control<QSlider>("sliderYaw")->setValue(65);
