@@ -1,6 +1,7 @@
 #include "GlSurface.h"
 
-#include "QtRenderPlatform.h"
+#include "QtFrameTarget.h"
+#include "SurfaceFormat.h"
 #include "anim/KeyFrames.h"
 #include "base/ProgramError.h"
 #include "base/Texts.h"
@@ -15,14 +16,9 @@
 #include <cmath>
 #include <utility>
 
-GlSurface::GlSurface(ErrorSink &errors, QWidget *parent, const SurfaceHooks &hooks)
-    : QOpenGLWidget(parent),
-      m_errors(errors),
-      m_platform(std::make_unique<QtRenderPlatform>(*this, m_backBuffer)),
-      m_marker(hooks.newQuadric)
+GlSurface::GlSurface(ErrorSink &errors, QWidget *parent)
+    : QOpenGLWidget(parent), m_errors(errors), m_target(std::make_unique<QtFrameTarget>(*this, m_backBuffer))
 {
-    if (hooks.wrapPlatform)
-        m_platform = hooks.wrapPlatform(std::move(m_platform));
     setAccessibleName(QString::fromLatin1(Text::DrawingName));
     // The widget's framebuffer keeps its content between paints, so a frame
     // that is not presented leaves the last one on screen.
@@ -40,12 +36,20 @@ GlSurface::~GlSurface()
 
 gl::FatalMessage GlSurface::SetupPixelFormat()
 {
-    return gl::SetupPixelFormat(*m_platform);
+    const QSurfaceFormat format = ToSurfaceFormat(gl::WindowPixelFormat());
+    if (const gl::FatalMessage fatal = gl::AcceptPixelFormat(ChooseSurfaceFormat(format)))
+        return fatal;
+    setFormat(format);
+    return std::nullopt;
 }
 
 gl::FatalMessage GlSurface::CreateRenderContext()
 {
-    return gl::CreateRenderContext(*m_platform, m_renderContext);
+    // Qt has made the surface's own context, the one context: it is held
+    // once it is current.
+    makeCurrent();
+    m_contextHeld = context() != nullptr && QOpenGLContext::currentContext() == context();
+    return gl::RenderContextMade(m_contextHeld);
 }
 
 void GlSurface::InitView()
@@ -61,7 +65,7 @@ void GlSurface::BuildLists()
 
 void GlSurface::ResizeView()
 {
-    if (m_renderContext == 0)
+    if (!m_contextHeld)
         return;
     try {
         gl::ResizeView(ClientSize());
@@ -75,7 +79,7 @@ void GlSurface::RenderCurrentState()
 {
     const QSize frame = DeviceSize(size());
     m_backBuffer.SizeFor(frame.width(), frame.height());
-    if (model::RenderFrame(m_frame, m_lists, m_marker, *m_platform, m_errors))
+    if (model::RenderFrame(m_frame, m_lists, m_marker, *m_target, m_errors))
         Describe(m_frame);
 }
 
@@ -113,14 +117,14 @@ void GlSurface::ResumeFrames()
 
 void GlSurface::Follow(QSize size)
 {
-    if (m_renderContext != 0)
+    if (m_contextHeld)
         m_resizeExposes.Expect(window()->windowHandle()->isExposed());
     if (this->size() != size) {
         // Qt calls resizeGL, then paints: that paint is this resize's frame.
         resize(size);
         return;
     }
-    if (m_renderContext == 0)
+    if (!m_contextHeld)
         return;
     makeCurrent();
     ResizeView();
@@ -138,7 +142,8 @@ QSize GlSurface::LargestSurface() const
 
 void GlSurface::ReleaseRenderContext()
 {
-    gl::ReleaseRenderContext(*m_platform, m_renderContext);
+    if (std::exchange(m_contextHeld, false))
+        ReleaseWithContext();
 }
 
 QSize GlSurface::DeviceSize(QSize logical) const

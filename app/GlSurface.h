@@ -3,7 +3,7 @@
 #include "ResizeExposes.h"
 #include "gl/BackBuffer.h"
 #include "gl/PixelFormat.h"
-#include "gl/RenderPlatform.h"
+#include "gl/FrameTarget.h"
 #include "gl/ViewSetup.h"
 #include "model/BoxList.h"
 #include "model/Frame.h"
@@ -15,18 +15,9 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class ErrorSink;
-
-// What tests and the benchmark may change in a surface, given when it is
-// made: the platform it draws through, wrapped around the real one, and
-// where the light marker's quadric comes from.
-struct SurfaceHooks {
-    using PlatformWrapper =
-        std::function<std::unique_ptr<gl::RenderPlatform>(std::unique_ptr<gl::RenderPlatform> real)>;
-    PlatformWrapper wrapPlatform;
-    model::LightMarker::QuadricFactory newQuadric = nullptr;
-};
 
 // The window's client area as a GL surface: the load steps that need the
 // context, the box lists and the marker, the view, and the frames of the
@@ -37,13 +28,19 @@ class GlSurface : public QOpenGLWidget, protected QOpenGLExtraFunctions {
     Q_OBJECT
 
 public:
-    GlSurface(ErrorSink &errors, QWidget *parent, const SurfaceHooks &hooks);
+    GlSurface(ErrorSink &errors, QWidget *parent);
     ~GlSurface() override;
 
     // What the frames show from now on; the next frame draws it.
     void SetFrame(const model::FrameInput &frame) { m_frame = frame; }
     // Whether the window's life lets frames be drawn at all.
     void SetRunning(bool running) { m_running = running; }
+
+    // The one seam, for what cannot be provoked for real: whatever must
+    // count or fail the presents stands between the frames and the target.
+    using FrameTargetWrapper =
+        std::function<std::unique_ptr<gl::FrameTarget>(std::unique_ptr<gl::FrameTarget> real)>;
+    void WrapFrameTarget(const FrameTargetWrapper &wrap) { m_target = wrap(std::move(m_target)); }
 
     // The load steps, in their order: the one before the context, then,
     // once contextReady, those that need it. The first two give the message
@@ -97,7 +94,7 @@ private:
     gl::ClientSize ClientSize() const;
     void KeepViewport();
     void ReleaseWithContext();
-    bool MayDraw() const { return m_renderContext != 0 && m_running && !m_held; }
+    bool MayDraw() const { return m_contextHeld && m_running && !m_held; }
     // Tells assistive technology what the frame on screen shows.
     void Describe(const model::FrameInput &shown);
 
@@ -106,9 +103,9 @@ private:
     bool m_running = false;
     bool m_held = false;
     bool m_frameMissed = false; // while held
-    gl::BackBuffer m_backBuffer; // the platform draws into it
-    std::unique_ptr<gl::RenderPlatform> m_platform;
-    gl::ContextHandle m_renderContext = 0;
+    gl::BackBuffer m_backBuffer; // the target draws into it
+    std::unique_ptr<gl::FrameTarget> m_target;
+    bool m_contextHeld = false; // made current by the load step, until unload
     model::HandLists m_lists;
     model::LightMarker m_marker;
 

@@ -99,11 +99,10 @@ bool Write(const QByteArray &png, const QString &file, QString &why)
 std::optional<QString> DrawOffscreen(gl::EglPlatform &platform, const PictureRequest &request)
 {
     QString fatal;
-    gl::ContextHandle context = 0;
     try {
-        gl::FatalMessage message = gl::SetupPixelFormat(platform);
+        gl::FatalMessage message = gl::AcceptPixelFormat(platform.ChooseConfig(gl::WindowPixelFormat()));
         if (!message)
-            message = gl::CreateRenderContext(platform, context);
+            message = gl::RenderContextMade(platform.CreateContext());
         if (message)
             fatal = QString::fromUtf8(message->data(), qsizetype(message->size()));
     } catch (const ProgramError &error) {
@@ -116,7 +115,7 @@ std::optional<QString> DrawOffscreen(gl::EglPlatform &platform, const PictureReq
         failed = QString::fromStdString(why);
     else
         failed = DrawInto(platform, request);
-    gl::ReleaseRenderContext(platform, context);
+    platform.ReleaseContext();
     return failed;
 }
 

@@ -73,7 +73,7 @@ QSize SizeKeptOnScreen(QSize logical, qreal ratio)
 
 using State = Lifecycle::State;
 
-frmMain::frmMain(AnimationState &animation, const SurfaceHooks &hooks)
+frmMain::frmMain(AnimationState &animation)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_animation(animation),
@@ -84,7 +84,7 @@ frmMain::frmMain(AnimationState &animation, const SurfaceHooks &hooks)
     setWindowTitle(QStringLiteral(HANDVIEW_CAPTION));
     setWindowIcon(QIcon(QStringLiteral(":/icons/handview.png")));
 
-    m_surface = new GlSurface(m_reporter, this, hooks);
+    m_surface = new GlSurface(m_reporter, this);
     m_surface->setGeometry(QRect(QPoint(0, 0), ControlLayout::ClientAreaAtCreation));
     CreateControls();
     WireEvents();

@@ -19,9 +19,8 @@ class frmMain : public QWidget {
     Q_OBJECT
 
 public:
-    // The window shows and changes animation, which outlives it. hooks: for
-    // tests and the benchmark only.
-    explicit frmMain(AnimationState &animation, const SurfaceHooks &hooks = {});
+    // The window shows and changes animation, which outlives it.
+    explicit frmMain(AnimationState &animation);
     ~frmMain() override;
 
     // The load event: runs before the window is first shown; the steps that

@@ -52,5 +52,5 @@ void FloorWidget::resizeGL(int w, int h)
 
 void FloorWidget::paintGL()
 {
-    model::RenderFrame({0, 0, StartYaw, 0}, m_lists, m_marker, m_platform, *this);
+    model::RenderFrame({0, 0, StartYaw, 0}, m_lists, m_marker, m_target, *this);
 }

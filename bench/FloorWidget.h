@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/ProgramError.h"
-#include "gl/RenderPlatform.h"
+#include "gl/FrameTarget.h"
 #include "model/BoxList.h"
 #include "model/LightMarker.h"
 
@@ -21,21 +21,16 @@ protected:
 
 private:
     // Draws into Qt's own framebuffer, which Qt presents.
-    class StraightIntoQt final : public gl::RenderPlatform {
+    class StraightIntoQt final : public gl::FrameTarget {
     public:
-        int ChoosePixelFormat(const gl::PixelFormatRequest &) override { return 1; }
-        bool SetPixelFormat(int, const gl::PixelFormatRequest &) override { return true; }
-        gl::ContextHandle CreateContext() override { return 1; }
-        bool MakeCurrent(gl::ContextHandle) override { return true; }
-        bool DeleteContext(gl::ContextHandle) override { return true; }
         gl::FrameBuffer BeginFrame() override { return gl::FrameBuffer::Ready; }
-        bool SwapBuffers() override { return true; }
+        bool Present() override { return true; }
     };
 
     void Report(const ErrorRecord &, Phase) override {}
     void AddControls();
 
-    StraightIntoQt m_platform;
+    StraightIntoQt m_target;
     model::HandLists m_lists;
     model::LightMarker m_marker;
 };

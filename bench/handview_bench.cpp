@@ -8,7 +8,7 @@
 #include "SurfaceFormat.h"
 #include "frmMain.h"
 #include "GlSurface.h"
-#include "ForwardingPlatform.h"
+#include "ForwardingTarget.h"
 
 #include <QApplication>
 #include <QDir>
@@ -274,36 +274,35 @@ StartFigures StartInTurns(const std::vector<QString> &programs, int runs, const 
 // ---- frames in this process ------------------------------------------------
 
 // Counts the presents of a frmMain, with their times.
-class CountingPlatform final : public gl::ForwardingPlatform {
+class CountingTarget final : public gl::ForwardingTarget {
 public:
-    using ForwardingPlatform::ForwardingPlatform;
+    using ForwardingTarget::ForwardingTarget;
     std::vector<double> presentedAt;
 
-    bool SwapBuffers() override
+    bool Present() override
     {
         presentedAt.push_back(WallMs());
-        return ForwardingPlatform::SwapBuffers();
+        return ForwardingTarget::Present();
     }
 };
 
 struct Viewer {
     std::unique_ptr<AnimationState> state = std::make_unique<AnimationState>();
     std::unique_ptr<frmMain> window;
-    CountingPlatform *platform = nullptr;
+    CountingTarget *target = nullptr;
 };
 
 // Counting keeps a time for every present: leave it out where memory is measured.
 Viewer OpenViewer(bool counting = true)
 {
     Viewer viewer;
-    SurfaceHooks hooks;
+    viewer.window = std::make_unique<frmMain>(*viewer.state);
     if (counting)
-        hooks.wrapPlatform = [&viewer](std::unique_ptr<gl::RenderPlatform> real) {
-            auto platform = std::make_unique<CountingPlatform>(std::move(real));
-            viewer.platform = platform.get();
-            return platform;
-        };
-    viewer.window = std::make_unique<frmMain>(*viewer.state, hooks);
+        viewer.window->Surface().WrapFrameTarget([&viewer](std::unique_ptr<gl::FrameTarget> real) {
+            auto target = std::make_unique<CountingTarget>(std::move(real));
+            viewer.target = target.get();
+            return target;
+        });
     viewer.window->Load();
     viewer.window->show();
     if (!QTest::qWaitForWindowExposed(viewer.window.get()))
@@ -535,13 +534,13 @@ int main(int argc, char *argv[])
         Viewer viewer = OpenViewer();
         RunEventsFor(300);
         auto *cycle = viewer.window->findChild<QPushButton *>(QStringLiteral("cmdCycle"));
-        viewer.platform->presentedAt.clear();
+        viewer.target->presentedAt.clear();
         cycle->click();
         const double cpu0 = ProcessCpuMs();
         RunEventsFor(10000);
         const double cpu = ProcessCpuMs() - cpu0;
         cycle->click();
-        const std::vector<double> &at = viewer.platform->presentedAt;
+        const std::vector<double> &at = viewer.target->presentedAt;
         // Fewer than two presents give no period: the cycle did not run.
         if (at.size() < 2) {
             std::fprintf(stderr, "cycling: %zu frames presented in 10 s\n", at.size());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RenderPlatform.h"
+#include "FrameTarget.h"
 
 #include <GL/gl.h>
 

@@ -16,11 +16,6 @@ namespace gl {
 
 namespace {
 
-EGLContext ContextOf(ContextHandle handle)
-{
-    return reinterpret_cast<EGLContext>(handle);
-}
-
 bool HasFramebufferObjects()
 {
     // Core from GL 3.0 on; before, the extension.
@@ -44,7 +39,7 @@ EglPlatform::~EglPlatform()
     eglReleaseThread();
 }
 
-int EglPlatform::ChoosePixelFormat(const PixelFormatRequest &request)
+int EglPlatform::ChooseConfig(const PixelFormatRequest &request)
 {
     m_display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     if (m_display == EGL_NO_DISPLAY)
@@ -66,39 +61,26 @@ int EglPlatform::ChoosePixelFormat(const PixelFormatRequest &request)
     return 1;
 }
 
-bool EglPlatform::SetPixelFormat(int index, const PixelFormatRequest &)
-{
-    return index == 1 && m_config != nullptr;
-}
-
-ContextHandle EglPlatform::CreateContext()
+bool EglPlatform::CreateContext()
 {
     if (m_config == nullptr)
-        return 0;
+        return false;
     const EGLint attributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT,
                                  EGL_NONE};
-    const EGLContext context = eglCreateContext(m_display, m_config, EGL_NO_CONTEXT, attributes);
-    return context == EGL_NO_CONTEXT ? 0 : reinterpret_cast<ContextHandle>(context);
+    m_context = eglCreateContext(m_display, m_config, EGL_NO_CONTEXT, attributes);
+    return m_context != EGL_NO_CONTEXT && eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_context);
 }
 
-bool EglPlatform::MakeCurrent(ContextHandle context)
+void EglPlatform::ReleaseContext()
 {
-    if (m_display == EGL_NO_DISPLAY)
-        return false;
-    return eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE,
-                          context == 0 ? EGL_NO_CONTEXT : ContextOf(context));
-}
-
-bool EglPlatform::DeleteContext(ContextHandle context)
-{
-    if (m_display == EGL_NO_DISPLAY || context == 0)
-        return false;
+    if (m_context == EGL_NO_CONTEXT)
+        return;
     // What was made in the context goes while it is current.
-    if (eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, ContextOf(context))) {
+    if (eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_context))
         m_backBuffer.Release();
-        eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    }
-    return eglDestroyContext(m_display, ContextOf(context));
+    eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroyContext(m_display, m_context);
+    m_context = EGL_NO_CONTEXT;
 }
 
 std::string EglPlatform::MakeReady()
@@ -134,7 +116,7 @@ FrameBuffer EglPlatform::BeginFrame()
     return m_backBuffer.Bind(0);
 }
 
-bool EglPlatform::SwapBuffers()
+bool EglPlatform::Present()
 {
     const std::size_t row = std::size_t(m_width) * 4;
     std::vector<unsigned char> bottomUp(row * std::size_t(m_height));

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "BackBuffer.h"
-#include "RenderPlatform.h"
+#include "FrameTarget.h"
+#include "PixelFormat.h"
 
 #include <EGL/egl.h>
 
@@ -13,26 +14,28 @@ namespace gl {
 // Drawing with no window and no display: Mesa's surfaceless EGL platform
 // gives a compatibility-profile context that draws into the back buffer
 // alone. A presented frame is read back, and is then the picture.
-class EglPlatform final : public RenderPlatform {
+class EglPlatform final : public FrameTarget {
 public:
     EglPlatform(int width, int height);
     ~EglPlatform() override;
     EglPlatform(const EglPlatform &) = delete;
     EglPlatform &operator=(const EglPlatform &) = delete;
 
-    int ChoosePixelFormat(const PixelFormatRequest &request) override;
-    bool SetPixelFormat(int index, const PixelFormatRequest &request) override;
-    ContextHandle CreateContext() override;
-    bool MakeCurrent(ContextHandle context) override;
-    bool DeleteContext(ContextHandle context) override;
-    FrameBuffer BeginFrame() override;
-    bool SwapBuffers() override;
-
+    // The index of the one config that offers desktop GL with the colour
+    // and depth asked for, or 0 when there is none.
+    int ChooseConfig(const PixelFormatRequest &request);
+    // Creates the context in that config and makes it current.
+    bool CreateContext();
+    // Releases what was made in the context, then the context itself.
+    void ReleaseContext();
     // With the context current, makes the back buffer the framebuffer that
     // GL draws into, as a window's is once its context is current. Says why
     // it cannot draw the picture (no framebuffer objects, a size beyond its
     // limits, a buffer it cannot make), or nothing when it can.
     std::string MakeReady();
+
+    FrameBuffer BeginFrame() override;
+    bool Present() override;
     // The last frame presented, top row first, 4 bytes a pixel (RGBA).
     const std::vector<unsigned char> &Picture() const { return m_picture; }
 
@@ -41,6 +44,7 @@ private:
     int m_height;
     EGLDisplay m_display = EGL_NO_DISPLAY;
     EGLConfig m_config = nullptr;
+    EGLContext m_context = EGL_NO_CONTEXT;
     BackBuffer m_backBuffer;
     std::vector<unsigned char> m_picture;
 };

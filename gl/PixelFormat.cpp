@@ -1,6 +1,5 @@
 #include "PixelFormat.h"
 
-#include "RenderPlatform.h"
 #include "base/ProgramError.h"
 #include "base/Texts.h"
 
@@ -21,18 +20,14 @@ PixelFormatRequest WindowPixelFormat()
     return request;
 }
 
-FatalMessage SetupPixelFormat(RenderPlatform &platform)
+FatalMessage AcceptPixelFormat(int chosen)
 {
-    const PixelFormatRequest request = WindowPixelFormat();
-    const int chosen = platform.ChoosePixelFormat(request);
     // The index is held in 16 bits.
     if (chosen < std::numeric_limits<std::int16_t>::min()
         || chosen > std::numeric_limits<std::int16_t>::max())
         throw ProgramError(ErrorKind::IntegerOverflow);
-    const auto index = static_cast<std::int16_t>(chosen);
-    if (index == 0)
+    if (chosen == 0)
         return Text::NoPixelFormat;
-    platform.SetPixelFormat(index, request);
     return std::nullopt;
 }
 

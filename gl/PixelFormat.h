@@ -6,8 +6,6 @@
 
 namespace gl {
 
-class RenderPlatform;
-
 // The pixel format the window asks for. Every field not set below stays 0:
 // no alpha, accumulation, stencil or auxiliary buffers are asked for.
 struct PixelFormatRequest {
@@ -38,8 +36,10 @@ PixelFormatRequest WindowPixelFormat();
 // the program as it must (a box and the end, or one line).
 using FatalMessage = std::optional<std::string_view>;
 
-// Picks the best match for WindowPixelFormat() and sets it, accepting it
-// without looking at it; with no match, the message that ends the program.
-[[nodiscard]] FatalMessage SetupPixelFormat(RenderPlatform &platform);
+// The step that sets the pixel format, told the index of the best match for
+// WindowPixelFormat() (0 for none): with a match the caller sets it,
+// accepting it without looking at it; with none, the message that ends
+// the program.
+[[nodiscard]] FatalMessage AcceptPixelFormat(int chosen);
 
 } // namespace gl

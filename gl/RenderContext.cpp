@@ -4,21 +4,11 @@
 
 namespace gl {
 
-FatalMessage CreateRenderContext(RenderPlatform &platform, ContextHandle &renderContext)
+FatalMessage RenderContextMade(bool current)
 {
-    renderContext = platform.CreateContext();
-    if (renderContext == 0 || !platform.MakeCurrent(renderContext))
+    if (!current)
         return Text::NoRenderContext;
     return std::nullopt;
-}
-
-void ReleaseRenderContext(RenderPlatform &platform, ContextHandle &renderContext)
-{
-    if (renderContext == 0)
-        return;
-    platform.MakeCurrent(0);
-    platform.DeleteContext(renderContext);
-    renderContext = 0;
 }
 
 } // namespace gl

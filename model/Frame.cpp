@@ -5,7 +5,7 @@
 #include "LightMarker.h"
 #include "anim/KeyFrames.h"
 #include "base/ProgramError.h"
-#include "gl/RenderPlatform.h"
+#include "gl/FrameTarget.h"
 
 #include <GL/gl.h>
 
@@ -92,12 +92,12 @@ void RestoreModelView(GLint depth)
 } // namespace
 
 bool RenderFrame(const FrameInput &input, const HandLists &lists, LightMarker &marker,
-                 gl::RenderPlatform &platform, ErrorSink &errors)
+                 gl::FrameTarget &target, ErrorSink &errors)
 {
     GLint depth = 1;
     glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
     try {
-        switch (platform.BeginFrame()) {
+        switch (target.BeginFrame()) {
         case gl::FrameBuffer::Ready:
             break;
         case gl::FrameBuffer::NoPixels:
@@ -110,7 +110,7 @@ bool RenderFrame(const FrameInput &input, const HandLists &lists, LightMarker &m
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         DrawLight(input, marker, errors);
         DrawHand(input, lists);
-        return platform.SwapBuffers();
+        return target.Present();
     } catch (const ProgramError &error) {
         RestoreModelView(depth);
         errors.Report(error.record(), Phase::Rendering);

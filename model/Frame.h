@@ -3,7 +3,7 @@
 class ErrorSink;
 
 namespace gl {
-class RenderPlatform;
+class FrameTarget;
 }
 
 namespace model {
@@ -24,6 +24,6 @@ struct FrameInput {
 // not presented, and the model-view matrix and its stack are left as they
 // were found.
 bool RenderFrame(const FrameInput &input, const HandLists &lists, LightMarker &marker,
-                 gl::RenderPlatform &platform, ErrorSink &errors);
+                 gl::FrameTarget &target, ErrorSink &errors);
 
 } // namespace model

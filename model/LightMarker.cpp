@@ -6,17 +6,6 @@
 
 namespace model {
 
-namespace {
-
-GLUquadric *NewQuadric()
-{
-    return gluNewQuadric();
-}
-
-} // namespace
-
-LightMarker::LightMarker(QuadricFactory newQuadric) : m_newQuadric(newQuadric ? newQuadric : NewQuadric) {}
-
 LightMarker::~LightMarker()
 {
     if (m_quadric)
@@ -26,7 +15,7 @@ LightMarker::~LightMarker()
 GLUquadric *LightMarker::Quadric()
 {
     if (!m_quadric) {
-        m_quadric = m_newQuadric();
+        m_quadric = gluNewQuadric();
         if (!m_quadric)
             throw ProgramError(ErrorKind::NoQuadric);
         gluQuadricDrawStyle(m_quadric, GLU_FILL);

@@ -9,11 +9,7 @@ namespace model {
 // first use and kept, so drawing it allocates nothing per frame.
 class LightMarker {
 public:
-    using QuadricFactory = GLUquadric *(*)();
-
-    // newQuadric replaces GLU's own factory: another provokes a GLU that
-    // cannot make a quadric.
-    explicit LightMarker(QuadricFactory newQuadric = nullptr);
+    LightMarker() = default;
     ~LightMarker();
     LightMarker(const LightMarker &) = delete;
     LightMarker &operator=(const LightMarker &) = delete;
@@ -25,7 +21,6 @@ public:
 private:
     GLUquadric *Quadric();
 
-    QuadricFactory m_newQuadric;
     GLUquadric *m_quadric = nullptr;
 };
 

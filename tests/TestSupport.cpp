@@ -1,3 +1,5 @@
+// The back buffer's calls are GL 3.0: declared before GL's header is first read.
+#define GL_GLEXT_PROTOTYPES
 #include "TestSupport.h"
 
 #include <QAbstractButton>
@@ -7,7 +9,11 @@
 #include <QScreen>
 #include <QSlider>
 #include <QTest>
+#include <QOpenGLContext>
+#include <QOpenGLWidget>
 #include <QWindow>
+
+#include <GL/glext.h>
 
 #include "GlSurface.h"
 #include "ReferenceScene.h"
@@ -15,52 +21,17 @@
 #include <algorithm>
 #include <cstdlib>
 
-int RecordingPlatform::ChoosePixelFormat(const gl::PixelFormatRequest &request)
-{
-    calls.push_back("choose");
-    if (faults.pixelFormatOutOfRange)
-        return 32768;
-    return faults.noPixelFormat ? 0 : ForwardingPlatform::ChoosePixelFormat(request);
-}
-
-bool RecordingPlatform::SetPixelFormat(int index, const gl::PixelFormatRequest &request)
-{
-    calls.push_back("set");
-    return ForwardingPlatform::SetPixelFormat(index, request);
-}
-
-gl::ContextHandle RecordingPlatform::CreateContext()
-{
-    calls.push_back("create");
-    created = faults.noContext ? 0 : ForwardingPlatform::CreateContext();
-    return created;
-}
-
-bool RecordingPlatform::MakeCurrent(gl::ContextHandle context)
-{
-    calls.push_back(context == 0 ? "deselect" : "select");
-    return ForwardingPlatform::MakeCurrent(context);
-}
-
-bool RecordingPlatform::DeleteContext(gl::ContextHandle context)
-{
-    calls.push_back(context == created ? "delete created" : "delete other");
-    if (faults.releaseUnreachable)
-        throw ProgramError(ErrorKind::PlatformCallFailure);
-    return ForwardingPlatform::DeleteContext(context);
-}
-
-gl::FrameBuffer RecordingPlatform::BeginFrame()
+gl::FrameBuffer RecordingTarget::BeginFrame()
 {
     ++frameStarts;
     if (faults.noBackBuffer)
         return gl::FrameBuffer::OutOfMemory;
     if (faults.incompleteBackBuffer)
         return gl::FrameBuffer::Incomplete;
-    return ForwardingPlatform::BeginFrame();
+    return ForwardingTarget::BeginFrame();
 }
 
-bool RecordingPlatform::SwapBuffers()
+bool RecordingTarget::Present()
 {
     ++swaps;
     GLint viewport[4] = {};
@@ -77,30 +48,99 @@ bool RecordingPlatform::SwapBuffers()
         throw ProgramError(ErrorKind::PlatformCallFailure);
     if (faults.swapFails)
         return false;
-    return ForwardingPlatform::SwapBuffers();
+    return ForwardingTarget::Present();
 }
 
-Viewer Viewer::NotYetLoaded(const RecordingPlatform::Faults &faults,
-                            model::LightMarker::QuadricFactory newQuadric)
+LibraryFaults &InjectedFaults()
 {
+    static LibraryFaults faults;
+    return faults;
+}
+
+std::vector<std::string> &LibraryCalls()
+{
+    static std::vector<std::string> calls;
+    return calls;
+}
+
+// The stand-ins. Qt's libraries bind their calls within themselves, so a
+// stand-in for a Qt function sees only the calls that cross from one
+// library into another: the program's, and the widget library's into Qt's
+// GUI library.
+bool QOpenGLContext::create()
+{
+    LibraryCalls().push_back("create context");
+    if (InjectedFaults().probeUnreachable)
+        throw ProgramError(ErrorKind::PlatformCallFailure);
+    if (InjectedFaults().noPixelFormat)
+        return false;
+    static const auto real = RealGl<bool (*)(QOpenGLContext *)>("_ZN14QOpenGLContext6createEv");
+    return real(this);
+}
+
+void QOpenGLWidget::setFormat(const QSurfaceFormat &format)
+{
+    LibraryCalls().push_back("set format");
+    static const auto real =
+        RealGl<void (*)(QOpenGLWidget *, const QSurfaceFormat &)>("_ZN13QOpenGLWidget9setFormatERK14QSurfaceFormat");
+    real(this, format);
+}
+
+void QOpenGLWidget::makeCurrent()
+{
+    LibraryCalls().push_back("make current");
+    // As a context that cannot be made current leaves the thread: with none.
+    if (InjectedFaults().noContext) {
+        if (QOpenGLContext *current = QOpenGLContext::currentContext())
+            current->doneCurrent();
+        return;
+    }
+    static const auto real = RealGl<void (*)(QOpenGLWidget *)>("_ZN13QOpenGLWidget11makeCurrentEv");
+    real(this);
+}
+
+void QOpenGLWidget::doneCurrent()
+{
+    LibraryCalls().push_back("done current");
+    static const auto real = RealGl<void (*)(QOpenGLWidget *)>("_ZN13QOpenGLWidget11doneCurrentEv");
+    real(this);
+}
+
+extern "C" void glDeleteFramebuffers(GLsizei n, const GLuint *framebuffers)
+{
+    LibraryCalls().push_back("delete buffers");
+    if (InjectedFaults().releaseUnreachable)
+        throw ProgramError(ErrorKind::PlatformCallFailure);
+    static const auto real = RealGl<void (*)(GLsizei, const GLuint *)>("glDeleteFramebuffers");
+    real(n, framebuffers);
+}
+
+extern "C" GLUquadric *gluNewQuadric()
+{
+    if (InjectedFaults().noQuadric)
+        return nullptr;
+    static const auto real = RealGl<GLUquadric *(*)()>("gluNewQuadric");
+    return real();
+}
+
+Viewer Viewer::NotYetLoaded(const LibraryFaults &faults)
+{
+    InjectedFaults() = faults;
+    LibraryCalls().clear();
     Viewer viewer;
     viewer.state = std::make_unique<AnimationState>();
-    SurfaceHooks hooks;
-    hooks.wrapPlatform = [&viewer, faults](std::unique_ptr<gl::RenderPlatform> real) {
-        auto recording = std::make_unique<RecordingPlatform>(std::move(real));
-        recording->faults = faults;
-        viewer.platform = recording.get();
+    viewer.window = std::make_unique<frmMain>(*viewer.state);
+    viewer.window->Surface().WrapFrameTarget([&viewer](std::unique_ptr<gl::FrameTarget> real) {
+        auto recording = std::make_unique<RecordingTarget>(std::move(real));
+        viewer.target = recording.get();
         return recording;
-    };
-    hooks.newQuadric = newQuadric;
-    viewer.window = std::make_unique<frmMain>(*viewer.state, hooks);
+    });
     return viewer;
 }
 
-Viewer Viewer::Loaded(const RecordingPlatform::Faults &faults,
-                      model::LightMarker::QuadricFactory newQuadric)
+Viewer Viewer::Loaded(const LibraryFaults &faults)
 {
-    Viewer viewer = NotYetLoaded(faults, newQuadric);
+    Viewer viewer = NotYetLoaded(faults);
     viewer.window->Load();
     return viewer;
 }
@@ -121,6 +161,8 @@ void WindowTest::cleanup()
     else if (!MayShowBoxes())
         QVERIFY2(m_closer->boxes.empty(),
                  m_closer->boxes.empty() ? "" : qPrintable(m_closer->boxes.front().text));
+    // The window's end calls the libraries as they are.
+    InjectedFaults() = {};
     m_viewer = Viewer();
     m_closer.reset();
     const QWidgetList left = QApplication::topLevelWidgets();
@@ -135,11 +177,6 @@ QProcessEnvironment BareEnvironment()
         if (name.endsWith(QLatin1String("SAN_OPTIONS")) || name == QLatin1String("LIBGL_ALWAYS_SOFTWARE"))
             environment.insert(name, system.value(name));
     return environment;
-}
-
-GLUquadric *NoQuadric()
-{
-    return nullptr;
 }
 
 bool Viewer::Show()

@@ -3,7 +3,7 @@
 #include "LeakCheck.h"
 #include "SurfaceFormat.h"
 #include "frmMain.h"
-#include "ForwardingPlatform.h"
+#include "ForwardingTarget.h"
 
 #include <QApplication>
 #include <QImage>
@@ -24,25 +24,20 @@
 #include <string>
 #include <vector>
 
-// Stands between the window and the real platform: records every call in
-// order and can make calls fail the way a real platform might.
-class RecordingPlatform final : public gl::ForwardingPlatform {
+// Stands between the frames and the real target: counts the frames tried
+// and presented, can see each one, and can fail them as a target might.
+class RecordingTarget final : public gl::ForwardingTarget {
 public:
-    using ForwardingPlatform::ForwardingPlatform;
+    using ForwardingTarget::ForwardingTarget;
 
     struct Faults {
-        bool noPixelFormat = false;
-        bool pixelFormatOutOfRange = false; // an index that 16 bits cannot hold
-        bool noContext = false;
         bool swapFails = false;        // the present reports failure
         bool swapUnreachable = false;  // the present cannot be reached at all
-        bool releaseUnreachable = false; // the delete call cannot be reached
         bool noBackBuffer = false;       // no memory for the buffer a frame is drawn into
         bool incompleteBackBuffer = false; // GL refuses that buffer for another reason
     };
     Faults faults;
 
-    std::vector<std::string> calls;
     int frameStarts = 0; // BeginFrame calls: frames attempted
     int swaps = 0;
     // When set, each frame's picture is read back from the buffer it was
@@ -56,29 +51,38 @@ public:
         double aspect;
     };
     std::vector<View> views;
-    gl::ContextHandle created = 0;
 
-    int ChoosePixelFormat(const gl::PixelFormatRequest &request) override;
-    bool SetPixelFormat(int index, const gl::PixelFormatRequest &request) override;
-    gl::ContextHandle CreateContext() override;
-    bool MakeCurrent(gl::ContextHandle context) override;
-    bool DeleteContext(gl::ContextHandle context) override;
     gl::FrameBuffer BeginFrame() override;
-    bool SwapBuffers() override;
+    bool Present() override;
 };
 
-// A viewer window on the real platform, seen through a RecordingPlatform.
+// Faults of the libraries under the program, injected by the stand-ins that
+// the test binary puts in front of Qt's, GL's and GLU's own functions: each
+// fails as the library itself fails.
+struct LibraryFaults {
+    bool noPixelFormat = false;      // no context of the window's format can be made
+    bool probeUnreachable = false;   // making one cannot be reached at all
+    bool noContext = false;          // the surface's context cannot be made current
+    bool releaseUnreachable = false; // deleting the back buffer cannot be reached
+    bool noQuadric = false;          // GLU has no memory for a quadric
+};
+// The faults in force; the fixture clears them after each test function.
+LibraryFaults &InjectedFaults();
+// The program's calls through those stand-ins, in order: "create context",
+// "set format", "make current", "done current", "delete buffers".
+std::vector<std::string> &LibraryCalls();
+
+// A viewer window on the real platform, its frames seen through a RecordingTarget.
 struct Viewer {
     std::unique_ptr<AnimationState> state; // what the window shows and changes
     std::unique_ptr<frmMain> window;
-    RecordingPlatform *platform = nullptr;
+    RecordingTarget *target = nullptr;
 
-    // The window, its load event not yet run.
-    static Viewer NotYetLoaded(const RecordingPlatform::Faults &faults = {},
-                               model::LightMarker::QuadricFactory newQuadric = nullptr);
+    // The window, its load event not yet run, with the faults given in
+    // force from now on and no library call recorded yet.
+    static Viewer NotYetLoaded(const LibraryFaults &faults = {});
     // The window after its load event, not yet shown.
-    static Viewer Loaded(const RecordingPlatform::Faults &faults = {},
-                         model::LightMarker::QuadricFactory newQuadric = nullptr);
+    static Viewer Loaded(const LibraryFaults &faults = {});
     // Shows, exposes and activates it; false when that did not happen.
     bool Show();
 
@@ -173,9 +177,6 @@ F RealGl(const char *name)
 // no WAYLAND_DISPLAY, nothing but what the sanitizers and Mesa's software GL
 // read.
 QProcessEnvironment BareEnvironment();
-
-// A quadric factory that fails, as gluNewQuadric does without memory.
-GLUquadric *NoQuadric();
 
 // True when a pixel shows the cleared background (mid grey), within a step or two.
 bool IsBackground(QRgb pixel);

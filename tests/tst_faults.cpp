@@ -1,5 +1,5 @@
-// Faults that cannot be provoked for real, injected at the platform seam
-// and at GLU's quadric, and a window larger than GL can draw, asked for as
+// Faults that cannot be provoked for real, injected at the frame target's
+// seam and in front of Qt's and GL's own functions, and a window larger than GL can draw, asked for as
 // any X client can: the viewer keeps working and reports clearly.
 #include "BuildSettings.h"
 #include "GlSurface.h"
@@ -22,8 +22,6 @@ private slots:
     void failedPresentIsIgnored();
     void everyTickFailingWhileCycling();
     void ticksWhileAReportIsOpenAreDropped();
-    void noQuadricReportsOncePerFrame();
-    void noContextReleasesNothing();
     void noMemoryForTheBackBuffer();
     void backBufferRefusedForAnotherReason();
     void windowLargerThanGlCanDraw();
@@ -37,12 +35,12 @@ void tst_Faults::failedPresentIsIgnored()
     QVERIFY(m_viewer.Show());
     const QImage first = m_viewer.Screen();
 
-    m_viewer.platform->faults.swapFails = true;
+    m_viewer.target->faults.swapFails = true;
     m_viewer.Draw(7, 35, 0, 0);
     QTest::qWait(100);
     QVERIFY(m_closer->boxes.empty());
 
-    m_viewer.platform->faults.swapFails = false;
+    m_viewer.target->faults.swapFails = false;
     m_viewer.Draw(7, 35, 0, 0);
     const QImage fist = m_viewer.Screen();
     QVERIFY(fist != first);
@@ -59,7 +57,7 @@ void tst_Faults::everyTickFailingWhileCycling()
     auto *timer = m_viewer.window->findChild<IntervalTimer *>(QStringLiteral("Timer1"));
     QSignalSpy ticks(timer, &IntervalTimer::Timer);
 
-    m_viewer.platform->faults.swapUnreachable = true;
+    m_viewer.target->faults.swapUnreachable = true;
     m_viewer.Click("cmdCycle");
     QTRY_VERIFY_WITH_TIMEOUT(m_closer->boxes.size() >= 5, 10000);
     // One box at a time, each for one failed frame; nothing reached the screen.
@@ -68,16 +66,16 @@ void tst_Faults::everyTickFailingWhileCycling()
         QVERIFY(box.text.contains(QStringLiteral("#1005")) && box.text.contains(QStringLiteral(" during rendering.")));
     QCOMPARE(m_viewer.Screen(), shown);
 
-    m_viewer.platform->faults.swapUnreachable = false;
+    m_viewer.target->faults.swapUnreachable = false;
     QTest::qWait(150); // a box may still be waiting for its OK
     const std::size_t reported = m_closer->boxes.size();
     const int keyFrame = m_viewer.state->CurrentKeyFrame;
     const auto ticked = ticks.count();
-    const int swaps = m_viewer.platform->swaps;
+    const int swaps = m_viewer.target->swaps;
     // Four ticks always leave the key frame they started from (three can
     // come back to it: 6, 7, 7, 6).
     QTRY_VERIFY(ticks.count() >= ticked + 4);
-    QVERIFY(m_viewer.platform->swaps >= swaps + 4);
+    QVERIFY(m_viewer.target->swaps >= swaps + 4);
     QCOMPARE(m_closer->boxes.size(), reported);
     QVERIFY(m_viewer.state->CurrentKeyFrame != keyFrame);
     QVERIFY(m_viewer.Screen() != shown); // the picture came back, and moves on
@@ -105,63 +103,28 @@ void tst_Faults::ticksWhileAReportIsOpenAreDropped()
     // its report, and the key frame waits until OK.
     m_viewer.Click("cmdCycle");
     QTRY_VERIFY(ticks.count() >= 1);
-    m_viewer.platform->faults.swapUnreachable = true;
+    m_viewer.target->faults.swapUnreachable = true;
     m_viewer.Press(QPoint(20, 20));
-    m_viewer.platform->faults.swapUnreachable = false;
+    m_viewer.target->faults.swapUnreachable = false;
     QCOMPARE(m_closer->boxes.size(), std::size_t{1});
     QVERIFY(ticksWhileOpen >= 2);
     QCOMPARE(keyFrameAtOk, keyFrameAtOpen);
     m_viewer.Click("cmdCycle");
 }
 
-void tst_Faults::noQuadricReportsOncePerFrame()
-{
-    m_viewer = Viewer::Loaded({}, NoQuadric);
-    QVERIFY(m_viewer.Show());
-    QTRY_VERIFY(!m_closer->boxes.empty());
-    QTest::qWait(100);
-    m_closer->boxes.clear();
-
-    const int swaps = m_viewer.platform->swaps;
-    for (int press = 1; press <= 3; ++press) {
-        m_viewer.Press(QPoint(20, 20));
-        QTRY_COMPARE(m_closer->boxes.size(), std::size_t(press));
-        QCOMPARE(m_viewer.platform->swaps, swaps + press);
-    }
-    QVERIFY(m_closer->boxes.back().text.contains(QStringLiteral(" during auxSolidSphere creation.")));
-    QVERIFY(!IsBackground(m_viewer.Screen().pixel(237, 234))); // the hand is drawn
-}
-
-void tst_Faults::noContextReleasesNothing()
-{
-    RecordingPlatform::Faults faults;
-    faults.noContext = true;
-    m_viewer = Viewer::Loaded(faults);
-    m_viewer.window->show();
-    QTRY_VERIFY(!m_closer->boxes.empty());
-    QTRY_VERIFY(!m_viewer.window->isVisible());
-    RecordingPlatform *platform = m_viewer.platform;
-    const std::vector<std::string> calls = platform->calls;
-    m_viewer.window->close();
-    QCOMPARE(platform->calls, calls);
-    QCOMPARE(std::count(calls.begin(), calls.end(), std::string("delete created"))
-                 + std::count(calls.begin(), calls.end(), std::string("delete other")),
-             0);
-}
-
 void tst_Faults::backBufferRefusedForAnotherReason()
 {
     m_viewer = Viewer::Loaded();
     QVERIFY(m_viewer.Show());
-    const int swaps = m_viewer.platform->swaps;
-    m_viewer.platform->faults.incompleteBackBuffer = true;
+    const int swaps = m_viewer.target->swaps;
+    m_viewer.target->faults.incompleteBackBuffer = true;
     m_viewer.Draw(4, 35, 0, 0);
     QTRY_COMPARE(m_closer->boxes.size(), std::size_t{1});
     QCOMPARE(m_closer->boxes.front().text,
              QStringLiteral("Error #1008 has occured in " HANDVIEW_INTERNAL_NAME " during rendering.\r\n\r\n"
                             "Description: The buffer for the drawing could not be made"));
-    QCOMPARE(m_viewer.platform->swaps, swaps);
-    m_viewer.platform->faults.incompleteBackBuffer = false;
+    QCOMPARE(m_viewer.target->swaps, swaps);
+    m_viewer.target->faults.incompleteBackBuffer = false;
     m_closer->boxes.clear();
 }
 
@@ -169,10 +132,10 @@ void tst_Faults::noMemoryForTheBackBuffer()
 {
     m_viewer = Viewer::Loaded();
     QVERIFY(m_viewer.Show());
-    const int swaps = m_viewer.platform->swaps;
+    const int swaps = m_viewer.target->swaps;
 
     // Every frame fails while there is no memory for it, one report at a time.
-    m_viewer.platform->faults.noBackBuffer = true;
+    m_viewer.target->faults.noBackBuffer = true;
     m_viewer.Draw(4, 35, 0, 0);
     m_viewer.window->resize(500, 480);
     QTRY_VERIFY(m_closer->boxes.size() >= 2);
@@ -180,15 +143,15 @@ void tst_Faults::noMemoryForTheBackBuffer()
     for (const ModalCloser::Box &box : m_closer->boxes)
         QVERIFY2(box.text.startsWith(QStringLiteral("Error #1007 has occured in " HANDVIEW_INTERNAL_NAME " during rendering.")),
                  qPrintable(box.text));
-    QCOMPARE(m_viewer.platform->swaps, swaps);
+    QCOMPARE(m_viewer.target->swaps, swaps);
 
     // Memory again: the next frame, after a smaller resize, is drawn.
-    m_viewer.platform->faults.noBackBuffer = false;
+    m_viewer.target->faults.noBackBuffer = false;
     QTest::qWait(100);
     const std::size_t reported = m_closer->boxes.size();
     m_viewer.window->resize(420, 400);
     QTRY_COMPARE(m_viewer.window->size(), QSize(420, 400));
-    QTRY_VERIFY(m_viewer.platform->swaps > swaps);
+    QTRY_VERIFY(m_viewer.target->swaps > swaps);
     QCOMPARE(m_closer->boxes.size(), reported);
     const QImage after = m_viewer.Screen();
     ReferenceRenderer reference;
@@ -248,7 +211,7 @@ void tst_Faults::windowLargerThanGlCanDraw()
     QTRY_VERIFY_WITH_TIMEOUT(window.size() == widest && surface->size() == widest, 60000);
     QCOMPARE(widestSurface, widest);
     // No frame drew with a view wider than the surface: none was stretched.
-    for (const RecordingPlatform::View &view : m_viewer.platform->views)
+    for (const RecordingTarget::View &view : m_viewer.target->views)
         QVERIFY2(std::abs(view.aspect - double(view.width) / view.height) < 1e-3,
                  qPrintable(QStringLiteral("a %1 x %2 viewport drawn with the aspect %3")
                                 .arg(view.width).arg(view.height).arg(view.aspect)));
@@ -257,10 +220,10 @@ void tst_Faults::windowLargerThanGlCanDraw()
     QVERIFY(m_closer->boxes.empty());
 
     // Back to a normal size, the picture is right.
-    const int swaps = m_viewer.platform->swaps;
+    const int swaps = m_viewer.target->swaps;
     window.resize(474, 468);
     QTRY_COMPARE_WITH_TIMEOUT(window.size(), QSize(474, 468), 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(m_viewer.platform->swaps > swaps, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_viewer.target->swaps > swaps, 60000);
     m_viewer.Draw(0, 35, 0, 0);
     const QImage shown = m_viewer.Screen();
     ReferenceRenderer reference;
@@ -282,9 +245,9 @@ void tst_Faults::screenScaledToNothing()
     m_viewer = Viewer::Loaded();
     QCOMPARE(m_viewer.window->devicePixelRatioF(), 0.0);
     m_viewer.window->show();
-    QTRY_VERIFY(m_viewer.platform->frameStarts > 0);
+    QTRY_VERIFY(m_viewer.target->frameStarts > 0);
     QTest::qWait(200);
-    QCOMPARE(m_viewer.platform->swaps, 0);
+    QCOMPARE(m_viewer.target->swaps, 0);
     QVERIFY(m_closer->boxes.empty());
     QVERIFY(!QApplication::activeModalWidget());
 }
@@ -294,18 +257,23 @@ void tst_Faults::screenScaledToNothing()
 // Qt has made the context for the window shown.
 void tst_Faults::loadEndedEarlyRunsNoContextStep()
 {
-    RecordingPlatform::Faults faults;
-    faults.pixelFormatOutOfRange = true;
+    LibraryFaults faults;
+    faults.probeUnreachable = true;
     m_viewer = Viewer::Loaded(faults);
+    InjectedFaults().probeUnreachable = false;
     QTRY_COMPARE(m_closer->boxes.size(), std::size_t{1});
-    QCOMPARE(m_closer->boxes.front().text,
-             QStringLiteral("Error #1002 has occured in " HANDVIEW_INTERNAL_NAME " during initialization.\r\n\r\n"
-                            "Description: Integer overflow"));
+    QVERIFY2(m_closer->boxes.front().text.startsWith(
+                 QStringLiteral("Error #1005 has occured in " HANDVIEW_INTERNAL_NAME " during initialization.")),
+             qPrintable(m_closer->boxes.front().text));
     QVERIFY(m_viewer.Show());
     QTest::qWait(200);
-    QCOMPARE(m_viewer.platform->calls, std::vector<std::string>{"choose"});
+    // The probe's context only: the format was never set, and nothing was
+    // made current for the program.
+    QCOMPARE(LibraryCalls().front(), std::string("create context"));
+    QCOMPARE(std::count(LibraryCalls().begin(), LibraryCalls().end(), std::string("set format")), 0);
+    QCOMPARE(std::count(LibraryCalls().begin(), LibraryCalls().end(), std::string("make current")), 0);
     m_viewer.Repaint();
-    QCOMPARE(m_viewer.platform->frameStarts, 0);
+    QCOMPARE(m_viewer.target->frameStarts, 0);
 }
 
 HANDVIEW_GUI_TEST_MAIN(tst_Faults)

@@ -55,18 +55,18 @@ void tst_Interaction::framesPerEvent()
 
     m_viewer.state->CurrentKeyFrame = keyFrame;
     const QImage before = m_viewer.Screen();
-    const int swaps = m_viewer.platform->swaps;
+    const int swaps = m_viewer.target->swaps;
     QSignalSpy ticks(Timer(), &IntervalTimer::Timer);
     m_viewer.Click(button.toLatin1().constData());
     // Drawn before the click returned.
-    QCOMPARE(m_viewer.platform->swaps, swaps + frames);
+    QCOMPARE(m_viewer.target->swaps, swaps + frames);
     QCOMPARE(m_viewer.state->CurrentKeyFrame, keyFrameAfter);
     if (frames == 0)
         QCOMPARE(m_viewer.Screen().copy(0, 0, 474, 400), before.copy(0, 0, 474, 400));
     // Nothing more comes later but the ticks that Cycle starts, a frame each,
     // however late the wait returns.
     QTest::qWait(60);
-    QCOMPARE(m_viewer.platform->swaps, swaps + frames + int(ticks.count()));
+    QCOMPARE(m_viewer.target->swaps, swaps + frames + int(ticks.count()));
     if (button != QLatin1String("cmdCycle"))
         QCOMPARE(ticks.count(), 0);
 }
@@ -93,9 +93,9 @@ void tst_Interaction::pressesMoveTheLight()
     QFETCH(QPoint, at);
 
     for (int press = 1; press <= 18; ++press) {
-        const int swaps = m_viewer.platform->swaps;
+        const int swaps = m_viewer.target->swaps;
         m_viewer.Press(at, button, modifiers);
-        QCOMPARE(m_viewer.platform->swaps, swaps + 1);
+        QCOMPARE(m_viewer.target->swaps, swaps + 1);
         QCOMPARE(m_viewer.state->LightAngle, (20 * press) % 360);
     }
 }
@@ -118,11 +118,11 @@ void tst_Interaction::pressOnAControlLeavesTheLight()
 {
     QFETCH(QPoint, at);
     QFETCH(Qt::MouseButton, button);
-    const int swaps = m_viewer.platform->swaps;
+    const int swaps = m_viewer.target->swaps;
     m_viewer.Press(at, button);
     QCOMPARE(m_viewer.state->LightAngle, 0);
     QCOMPARE(m_viewer.state->CurrentKeyFrame, 0);
-    QCOMPARE(m_viewer.platform->swaps, swaps);
+    QCOMPARE(m_viewer.target->swaps, swaps);
     if (Timer()->Interval() != 0)
         m_viewer.Press(at); // stop the cycle that the first press started
 }
@@ -135,31 +135,31 @@ void tst_Interaction::doubleClickMovesTheLightTwice()
 
 void tst_Interaction::idleDrawsNothing()
 {
-    const int swaps = m_viewer.platform->swaps;
+    const int swaps = m_viewer.target->swaps;
     QSignalSpy ticks(Timer(), &IntervalTimer::Timer);
     QTest::qWait(500);
     QCOMPARE(ticks.count(), 0);
-    QCOMPARE(m_viewer.platform->swaps, swaps);
+    QCOMPARE(m_viewer.target->swaps, swaps);
     QCOMPARE(Timer()->Interval(), 0);
 }
 
 void tst_Interaction::cyclingTicksDrawOneFrameEach()
 {
     QSignalSpy ticks(Timer(), &IntervalTimer::Timer);
-    const int swaps = m_viewer.platform->swaps;
+    const int swaps = m_viewer.target->swaps;
     m_viewer.Click("cmdCycle");
     QCOMPARE(Timer()->Interval(), 100);
     QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 10, 5000);
     m_viewer.Click("cmdCycle");
     QCOMPARE(Timer()->Interval(), 0);
     const auto ticked = ticks.count();
-    QCOMPARE(m_viewer.platform->swaps - swaps, ticked);
+    QCOMPARE(m_viewer.target->swaps - swaps, ticked);
     // Ten ticks from key frame 0 walk to 7, idle once, and turn back.
     const int expected[] = {1, 2, 3, 4, 5, 6, 7, 7, 6, 5, 4, 3, 2, 1, 0, 0};
     QCOMPARE(m_viewer.state->CurrentKeyFrame, expected[(ticked - 1) % 16]);
     QTest::qWait(300);
     QCOMPARE(ticks.count(), ticked);
-    QCOMPARE(m_viewer.platform->swaps - swaps, ticked);
+    QCOMPARE(m_viewer.target->swaps - swaps, ticked);
 }
 
 void tst_Interaction::stepsWhileCyclingActAtOnce()
@@ -167,9 +167,9 @@ void tst_Interaction::stepsWhileCyclingActAtOnce()
     m_viewer.state->CurrentKeyFrame = 5;
     m_viewer.Click("cmdCycle");
     QSignalSpy ticks(Timer(), &IntervalTimer::Timer);
-    const int swaps = m_viewer.platform->swaps;
+    const int swaps = m_viewer.target->swaps;
     m_viewer.Click("cmdRetreat");
-    QCOMPARE(m_viewer.platform->swaps, swaps + 1);
+    QCOMPARE(m_viewer.target->swaps, swaps + 1);
     const int shown = m_viewer.state->CurrentKeyFrame;
     QVERIFY(shown == 4 || (ticks.count() > 0 && shown == 5));
     QTRY_VERIFY(ticks.count() >= 1);
@@ -185,11 +185,11 @@ void tst_Interaction::closeWhileCycling()
     QTRY_VERIFY(ticks.count() >= 2);
     m_viewer.window->close();
     const auto ticked = ticks.count();
-    const int swaps = m_viewer.platform->swaps;
-    QCOMPARE(m_viewer.platform->calls.back(), std::string("delete created"));
+    const int swaps = m_viewer.target->swaps;
+    QCOMPARE(std::count(LibraryCalls().begin(), LibraryCalls().end(), std::string("delete buffers")), 1);
     QTest::qWait(300);
     QCOMPARE(ticks.count(), ticked);
-    QCOMPARE(m_viewer.platform->swaps, swaps);
+    QCOMPARE(m_viewer.target->swaps, swaps);
 }
 
 void tst_Interaction::slidersShowWithTheNextFrame()

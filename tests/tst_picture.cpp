@@ -141,9 +141,9 @@ bool tst_Picture::Show(QSize size)
     if (!m_viewer.Show())
         return false;
     if (size != m_viewer.window->size()) {
-        const int swaps = m_viewer.platform->swaps;
+        const int swaps = m_viewer.target->swaps;
         m_viewer.window->resize(size);
-        if (!QTest::qWaitFor([&] { return m_viewer.window->size() == size && m_viewer.platform->swaps > swaps; }))
+        if (!QTest::qWaitFor([&] { return m_viewer.window->size() == size && m_viewer.target->swaps > swaps; }))
             return false;
     }
     return true;
@@ -208,17 +208,17 @@ void tst_Picture::frameMatchesTheReference()
 void tst_Picture::startUpFrameUsesTheStartUpProjection()
 {
     m_viewer = Viewer::NotYetLoaded();
-    m_viewer.platform->captureFrames = true;
+    m_viewer.target->captureFrames = true;
     m_viewer.window->Load();
     QVERIFY(m_viewer.Show());
     // The first frame is drawn before the window shows, under the wide
     // start-up projection; the next, after the first resize, under the other.
-    QVERIFY(m_viewer.platform->frames.size() >= 2);
-    const QImage &first = m_viewer.platform->frames.front();
+    QVERIFY(m_viewer.target->frames.size() >= 2);
+    const QImage &first = m_viewer.target->frames.front();
     const qreal dpr = m_viewer.window->devicePixelRatioF();
     QCOMPARE(first.size(), QSize(474, 468) * dpr);
     for (const Projection projection : {Projection::StartUp, Projection::Resize}) {
-        const QImage &frame = m_viewer.platform->frames[projection == Projection::StartUp ? 0 : 1];
+        const QImage &frame = m_viewer.target->frames[projection == Projection::StartUp ? 0 : 1];
         const QImage expected = m_reference.Render({0, 35, 0, 0}, frame.size(), projection);
         ExpectSamePicture(projection == Projection::StartUp ? QStringLiteral("startup-frame")
                                                             : QStringLiteral("first-resize-frame"),
@@ -297,12 +297,12 @@ void tst_Picture::frameCallSequence()
     QVERIFY(shown);
     QCOMPARE(g_lists.size(), std::size_t{2});
 
-    const int swaps = m_viewer.platform->swaps;
+    const int swaps = m_viewer.target->swaps;
     g_calls.clear();
     g_recording = true;
     m_viewer.Draw(keyFrame, yaw, pitch, lightAngle);
     g_recording = false;
-    QCOMPARE(m_viewer.platform->swaps, swaps + 1);
+    QCOMPARE(m_viewer.target->swaps, swaps + 1);
 
     const std::vector<std::string> expected = ExpectedFrameCalls({keyFrame, yaw, pitch, lightAngle});
     for (std::size_t i = 0; i < std::max(expected.size(), g_calls.size()); ++i) {
@@ -327,7 +327,7 @@ void tst_Picture::resizeWhileAReportWaitsRedrawsOnce()
         m_viewer.window->resize(larger);
         resized = QTest::qWaitFor([&] { return m_viewer.window->size() == larger; });
         QTest::qWait(50);
-        swapsWhileOpen = m_viewer.platform->swaps;
+        swapsWhileOpen = m_viewer.target->swaps;
     };
     m_viewer.state->CurrentKeyFrame = 8;
     m_viewer.Press(QPoint(30, 30));
@@ -335,9 +335,9 @@ void tst_Picture::resizeWhileAReportWaitsRedrawsOnce()
     QTRY_VERIFY(swapsWhileOpen >= 0);
     QVERIFY(resized);
     // One frame once the report is closed, and no more.
-    QTRY_COMPARE(m_viewer.platform->swaps, swapsWhileOpen + 1);
+    QTRY_COMPARE(m_viewer.target->swaps, swapsWhileOpen + 1);
     QTest::qWait(100);
-    QCOMPARE(m_viewer.platform->swaps, swapsWhileOpen + 1);
+    QCOMPARE(m_viewer.target->swaps, swapsWhileOpen + 1);
     QCOMPARE(m_closer->boxes.size(), std::size_t{1});
     ExpectPicture({6, 35, 0, 20}, QStringLiteral("after-report"));
 }
@@ -390,7 +390,7 @@ void tst_Picture::exposeDrawsTheCurrentState()
     ExposeCounter exposes(m_viewer.window->windowHandle());
     // A slider draws nothing by itself; the expose shows its angle.
     m_viewer.Control<QSlider>("sliderYaw")->setValue(65);
-    const int swaps = m_viewer.platform->swaps;
+    const int swaps = m_viewer.target->swaps;
     for (int again = 1; again <= 2; ++again) {
         ExposeAgain(mapAgain ? Expose::MapAgain : Expose::Uncover);
         if (QTest::currentTestFailed())
@@ -398,7 +398,7 @@ void tst_Picture::exposeDrawsTheCurrentState()
         QTRY_VERIFY(exposes.count >= again);
         QTest::qWait(100);
         // One frame for every expose Qt was told of, and no other.
-        QCOMPARE(m_viewer.platform->swaps, swaps + exposes.count);
+        QCOMPARE(m_viewer.target->swaps, swaps + exposes.count);
         ExpectPicture({0, 65, 0, 0}, QStringLiteral("expose-%1").arg(again));
     }
     qInfo("%d exposes for two %s", exposes.count, mapAgain ? "maps" : "uncovers");
@@ -409,7 +409,7 @@ void tst_Picture::exposeWhileAReportWaitsDrawsNothing()
     QVERIFY(Show());
     int swapsWhileOpen = -1;
     m_closer->whileNextOpen = [&] {
-        swapsWhileOpen = m_viewer.platform->swaps;
+        swapsWhileOpen = m_viewer.target->swaps;
         ExposeAgain(Expose::MapAgain);
         QTRY_VERIFY(m_viewer.window->windowHandle()->isExposed());
         QTest::qWait(100);
@@ -422,13 +422,13 @@ void tst_Picture::exposeWhileAReportWaitsDrawsNothing()
     // Nothing under the box, nothing as it closes: a frame drawn for the
     // box's own exposes would fail and report again, for ever.
     QTest::qWait(200);
-    QCOMPARE(m_viewer.platform->swaps, swapsWhileOpen);
+    QCOMPARE(m_viewer.target->swaps, swapsWhileOpen);
     QCOMPARE(m_closer->boxes.size(), std::size_t{1});
     ExpectPicture({0, 35, 0, 0}, QStringLiteral("expose-under-report"));
     // The next expose draws the state as it is now.
     m_viewer.SetKeyFrame(5);
     ExposeAgain(Expose::Uncover);
-    QTRY_COMPARE(m_viewer.platform->swaps, swapsWhileOpen + 1);
+    QTRY_COMPARE(m_viewer.target->swaps, swapsWhileOpen + 1);
     ExpectPicture({5, 35, 0, 20}, QStringLiteral("expose-after-report"));
 }
 

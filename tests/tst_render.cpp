@@ -120,7 +120,7 @@ private slots:
     void keyFrameOutOfRange();
 
 private:
-    void Show(model::LightMarker::QuadricFactory newQuadric = nullptr);
+    void Show(const LibraryFaults &faults = {});
     // What is on screen; the last one is kept beside the output when a test fails.
     QImage Screen(const QString &name);
 
@@ -135,10 +135,10 @@ void tst_Render::Failed()
                                             + m_lastScreenName);
 }
 
-void tst_Render::Show(model::LightMarker::QuadricFactory newQuadric)
+void tst_Render::Show(const LibraryFaults &faults)
 {
     m_lastScreen = QImage();
-    m_viewer = Viewer::Loaded({}, newQuadric);
+    m_viewer = Viewer::Loaded(faults);
     QVERIFY(m_viewer.Show());
     QCOMPARE(m_viewer.window->size(), QSize(474, 468));
 }
@@ -306,9 +306,9 @@ void tst_Render::frameReplaysListsOnly()
     for (int keyFrame = 0; keyFrame < Scene::KeyFrames; ++keyFrame) {
         g_listCalls = 0;
         g_vertices = 0;
-        const int swaps = m_viewer.platform->swaps;
+        const int swaps = m_viewer.target->swaps;
         m_viewer.Draw(keyFrame, 35, 0, 0);
-        QCOMPARE(m_viewer.platform->swaps, swaps + 1);
+        QCOMPARE(m_viewer.target->swaps, swaps + 1);
         QCOMPARE(g_listCalls, 16); // palm, 3 segments for each finger, 3 for the thumb
         QCOMPARE(g_vertices, 0);
     }
@@ -316,19 +316,24 @@ void tst_Render::frameReplaysListsOnly()
 
 void tst_Render::markerFailureStillPresents()
 {
-    Show(NoQuadric);
+    LibraryFaults faults;
+    faults.noQuadric = true;
+    Show(faults);
     // Start-up's own frames already reported the marker once each.
     QTRY_VERIFY(!m_closer->boxes.empty());
     QTest::qWait(50);
     m_closer->boxes.clear();
-    const int swaps = m_viewer.platform->swaps;
+    const int swaps = m_viewer.target->swaps;
 
-    m_viewer.Draw(3, 35, 0, 0);
-    QTRY_COMPARE(m_closer->boxes.size(), std::size_t{1});
-    QVERIFY2(m_closer->boxes.front().text.startsWith(
-                 QStringLiteral("Error #1006 has occured in GLU during auxSolidSphere creation.")),
-             qPrintable(m_closer->boxes.front().text));
-    QCOMPARE(m_viewer.platform->swaps, swaps + 1);
+    // Each frame tries again, reports once and is presented all the same.
+    for (int frame = 1; frame <= 3; ++frame) {
+        m_viewer.Draw(2 + frame, 35, 0, 0);
+        QTRY_COMPARE(m_closer->boxes.size(), std::size_t(frame));
+        QVERIFY2(m_closer->boxes.back().text.startsWith(
+                     QStringLiteral("Error #1006 has occured in GLU during auxSolidSphere creation.")),
+                 qPrintable(m_closer->boxes.back().text));
+        QCOMPARE(m_viewer.target->swaps, swaps + frame);
+    }
     const QImage screen = Screen(QStringLiteral("nomarker"));
     QVERIFY(!IsMarkerYellow(screen.pixel(237, 234)));
     QVERIFY(!IsBackground(screen.pixel(237, 234))); // the palm is there instead
@@ -351,19 +356,19 @@ void tst_Render::keyFrameOutOfRange()
     Show();
     m_viewer.Draw(5, 35, 0, 0);
     const QImage shown = Screen(QStringLiteral("before"));
-    const int swaps = m_viewer.platform->swaps;
+    const int swaps = m_viewer.target->swaps;
 
     m_viewer.Draw(keyFrame, 35, 0, 0);
     QTRY_COMPARE(m_closer->boxes.size(), std::size_t{1});
     QVERIFY(m_closer->boxes.front().text.contains(QStringLiteral(" during rendering.\r\n\r\n")));
-    QCOMPARE(m_viewer.platform->swaps, swaps);
+    QCOMPARE(m_viewer.target->swaps, swaps);
     QCOMPARE(Screen(QStringLiteral("kept")), shown);
     // Assistive technology is still told of the frame on screen.
     QCOMPARE(m_viewer.window->Surface().accessibleDescription(),
              QStringLiteral("Key frame 6 of 8, yaw 35 degrees, pitch 0 degrees, light at 0 degrees"));
 
     m_viewer.Draw(5, 35, 0, 0);
-    QCOMPARE(m_viewer.platform->swaps, swaps + 1);
+    QCOMPARE(m_viewer.target->swaps, swaps + 1);
     QCOMPARE(Screen(QStringLiteral("after")), shown);
     QCOMPARE(m_closer->boxes.size(), std::size_t{1});
 }

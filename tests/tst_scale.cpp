@@ -41,10 +41,10 @@ void tst_Scale::drawingCoversEveryDevicePixel()
     qInfo("scale %g", scale);
     m_viewer.window->move(0, 0); // all of it on the screen, to be grabbed
     if (m_viewer.window->size() != window) {
-        const int swaps = m_viewer.platform->swaps;
+        const int swaps = m_viewer.target->swaps;
         m_viewer.window->resize(window);
         QTRY_COMPARE(m_viewer.window->size(), window);
-        QTRY_VERIFY(m_viewer.platform->swaps > swaps);
+        QTRY_VERIFY(m_viewer.target->swaps > swaps);
     }
     m_viewer.Draw(2, 300, 20, 40);
     const QImage shown = m_viewer.Screen();

@@ -39,7 +39,7 @@ void tst_Wayland::framesOnWayland()
     Viewer viewer = Viewer::Loaded();
     viewer.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(viewer.window.get()));
-    QTRY_VERIFY(viewer.platform->swaps >= 1);
+    QTRY_VERIFY(viewer.target->swaps >= 1);
     auto &surface = *viewer.window->findChild<GlSurface *>();
     QVERIFY(IsMarkerYellow(PresentedPixel(surface, QPoint(237, 234))));
     QVERIFY(IsBackground(PresentedPixel(surface, QPoint(3, 3))));
@@ -53,9 +53,9 @@ void tst_Wayland::framesOnWayland()
           decoration.bottom());
     QVERIFY(decoration.top() > 0);
 
-    const int swaps = viewer.platform->swaps;
+    const int swaps = viewer.target->swaps;
     viewer.Click("cmdAdvance");
-    QCOMPARE(viewer.platform->swaps, swaps + 1);
+    QCOMPARE(viewer.target->swaps, swaps + 1);
     QCOMPARE(viewer.state->CurrentKeyFrame, 1);
     viewer.window->close();
     QVERIFY(closer.boxes.empty());

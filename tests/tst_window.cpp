@@ -67,7 +67,7 @@ void tst_Window::windowAtCreation()
     QVERIFY(window.windowIcon().availableSizes().contains(QSize(32, 32)));
     QCOMPARE(m_viewer.state->CurrentKeyFrame, 0);
     QCOMPARE(m_viewer.state->LightAngle, 0);
-    QVERIFY(m_viewer.platform->created != 0);
+    QVERIFY(m_viewer.window->Surface().context());
 }
 
 void tst_Window::iconPicture()
@@ -253,10 +253,10 @@ void tst_Window::keysThatPressAFocusedButton()
     QWidget *control = m_viewer.window->findChild<QWidget *>(focus);
     control->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), control);
-    const int swaps = m_viewer.platform->swaps;
+    const int swaps = m_viewer.target->swaps;
     QTest::keyClick(control, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(m_viewer.state->CurrentKeyFrame, keyFrameAfter);
-    QCOMPARE(m_viewer.platform->swaps, swaps + (keyFrameAfter != 3 ? 1 : 0));
+    QCOMPARE(m_viewer.target->swaps, swaps + (keyFrameAfter != 3 ? 1 : 0));
     QCOMPARE(m_viewer.Control<QSlider>("sliderYaw")->value(), 35);
 }
 
@@ -295,12 +295,12 @@ void tst_Window::sliderKeys()
     slider->setFocus();
     QTRY_VERIFY(slider->hasFocus());
     const QImage before = m_viewer.Screen();
-    const int swaps = m_viewer.platform->swaps;
+    const int swaps = m_viewer.target->swaps;
 
     QTest::keyClick(slider, Qt::Key(key));
     QCOMPARE(slider->value(), expected);
     QTest::qWait(50);
-    QCOMPARE(m_viewer.platform->swaps, swaps); // a slider draws nothing
+    QCOMPARE(m_viewer.target->swaps, swaps); // a slider draws nothing
     const QImage after = m_viewer.Screen();
     const QRect drawing = DrawingArea(); // clear of the slider itself
     QCOMPARE(after.copy(drawing), before.copy(drawing));
@@ -314,11 +314,11 @@ void tst_Window::resizingMovesNoControl()
     auto *pitch = m_viewer.Control<QSlider>("sliderPitch");
     const QRect advanceAt = advance->geometry();
     const QRect pitchAt = pitch->geometry();
-    const int swaps = m_viewer.platform->swaps;
+    const int swaps = m_viewer.target->swaps;
 
     m_viewer.window->resize(800, 600);
     QTRY_COMPARE(m_viewer.window->size(), QSize(800, 600));
-    QTRY_VERIFY(m_viewer.platform->swaps > swaps);
+    QTRY_VERIFY(m_viewer.target->swaps > swaps);
     QCOMPARE(advance->geometry(), advanceAt);
     QCOMPARE(pitch->geometry(), pitchAt);
     const GlState state = ReadGlState(m_viewer);
@@ -368,14 +368,14 @@ void tst_Window::everyResizeDrawsOneFrame()
     const QSize sizes[] = {QSize(600, 520), QSize(300, 200), QSize(300, 0), QSize(300, 1),
                            QSize(300, 0), QSize(474, 468)};
     for (const QSize size : sizes) {
-        const int swaps = m_viewer.platform->swaps;
+        const int swaps = m_viewer.target->swaps;
         m_viewer.window->resize(size);
         QTRY_COMPARE(m_viewer.window->size(), size);
-        QTRY_VERIFY(m_viewer.platform->swaps > swaps);
+        QTRY_VERIFY(m_viewer.target->swaps > swaps);
         QTest::qWait(50);
-        QVERIFY2(m_viewer.platform->swaps == swaps + 1,
+        QVERIFY2(m_viewer.target->swaps == swaps + 1,
                  qPrintable(QStringLiteral("%1 frames for the resize to %2 x %3")
-                                .arg(m_viewer.platform->swaps - swaps).arg(size.width()).arg(size.height())));
+                                .arg(m_viewer.target->swaps - swaps).arg(size.width()).arg(size.height())));
     }
     QVERIFY(m_closer->boxes.empty());
 }
@@ -384,17 +384,21 @@ void tst_Window::releaseOrderAtClose()
 {
     m_viewer = Viewer::Loaded();
     QVERIFY(m_viewer.Show());
-    RecordingPlatform &platform = *m_viewer.platform;
-    QCOMPARE(platform.calls, (std::vector<std::string>{"choose", "set", "create", "select"}));
-    QVERIFY(platform.created != 0);
+    // The probe's context, the format set, the surface's own context, and
+    // that one made current for the program.
+    const std::vector<std::string> loaded{"create context", "set format", "create context", "make current"};
+    QCOMPARE(std::vector<std::string>(LibraryCalls().begin(), LibraryCalls().begin() + 4), loaded);
+    LibraryCalls().clear();
 
+    // What was made in the context goes while it is current, and then the
+    // context is let go; Qt ends the context itself with the surface.
     m_viewer.window->close();
-    QCOMPARE(platform.calls, (std::vector<std::string>{"choose", "set", "create", "select",
-                                                       "deselect", "delete created"}));
-    const int frameStarts = platform.frameStarts;
+    QCOMPARE(LibraryCalls(), (std::vector<std::string>{"make current", "delete buffers", "done current"}));
+    const int frameStarts = m_viewer.target->frameStarts;
     m_viewer.Repaint();
-    QCOMPARE(platform.frameStarts, frameStarts);
+    QCOMPARE(m_viewer.target->frameStarts, frameStarts);
     m_viewer.window.reset();
+    QCOMPARE(std::count(LibraryCalls().begin(), LibraryCalls().end(), std::string("delete buffers")), 1);
     QVERIFY(m_closer->boxes.empty());
 }
 
@@ -419,14 +423,15 @@ void tst_Window::reportShownAndDismissed()
 
 void tst_Window::noPixelFormatIsFatalBeforeTheWindowShows()
 {
-    RecordingPlatform::Faults faults;
+    LibraryFaults faults;
     faults.noPixelFormat = true;
     m_viewer = Viewer::NotYetLoaded(faults);
     QVERIFY(!m_viewer.window->Load());
     QVERIFY(!m_viewer.window->isVisible());
     QCOMPARE(m_viewer.window->ExitStatus(), EXIT_FAILURE);
-    // No GL call was made and nothing was released.
-    QCOMPARE(m_viewer.platform->calls, std::vector<std::string>{"choose"});
+    // The probe alone: no format was set and nothing was made or released.
+    QCOMPARE(LibraryCalls(), std::vector<std::string>{"create context"});
+    QCOMPARE(m_viewer.target->frameStarts, 0);
     QCOMPARE(m_closer->boxes.size(), std::size_t{1});
     const ModalCloser::Box &box = m_closer->boxes.front();
     QCOMPARE(box.title, QStringLiteral("Fatal Error In " HANDVIEW_TITLE));
@@ -437,7 +442,7 @@ void tst_Window::noPixelFormatIsFatalBeforeTheWindowShows()
 
 void tst_Window::noContextIsFatal()
 {
-    RecordingPlatform::Faults faults;
+    LibraryFaults faults;
     faults.noContext = true;
     m_viewer = Viewer::Loaded(faults);
     m_viewer.window->show();
@@ -445,14 +450,17 @@ void tst_Window::noContextIsFatal()
     QCOMPARE(m_closer->boxes.front().text, QStringLiteral("Fatal Error: Could not create rendering context!"));
     QTRY_VERIFY(!m_viewer.window->isVisible());
     QCOMPARE(m_viewer.window->ExitStatus(), EXIT_FAILURE);
-    // Nothing was held, so nothing is released.
-    QCOMPARE(m_viewer.platform->calls, (std::vector<std::string>{"choose", "set", "create"}));
-    QCOMPARE(m_viewer.platform->swaps, 0);
+    QCOMPARE(m_viewer.target->swaps, 0);
+    // Nothing was held, so nothing is released, not even at the close.
+    m_viewer.window->close();
+    m_viewer.window.reset();
+    QCOMPARE(std::count(LibraryCalls().begin(), LibraryCalls().end(), std::string("make current")), 1);
+    QCOMPARE(std::count(LibraryCalls().begin(), LibraryCalls().end(), std::string("delete buffers")), 0);
 }
 
 void tst_Window::errorEscapingAHandlerEndsTheProgram()
 {
-    RecordingPlatform::Faults faults;
+    LibraryFaults faults;
     faults.releaseUnreachable = true;
     m_viewer = Viewer::Loaded(faults);
     QVERIFY(m_viewer.Show());
