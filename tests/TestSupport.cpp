@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
@@ -254,6 +255,24 @@ void ModalCloser::Poll()
         run();
     }
     box->button(QMessageBox::Ok)->click();
+}
+
+Run RunShell(const QString &script, const QStringList &arguments, const QProcessEnvironment &environment)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral("sh"), QStringList{QStringLiteral("-c"), script, qEnvironmentVariable("HANDVIEW_BINARY")}
+                                            + arguments);
+    Run run;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput();
+    run.err = QString::fromLocal8Bit(process.readAllStandardError());
+    return run;
 }
 
 bool IsBackground(QRgb pixel)

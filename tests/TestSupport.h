@@ -178,6 +178,19 @@ F RealGl(const char *name)
 // read.
 QProcessEnvironment BareEnvironment();
 
+// A run of the binary that ends by itself: its exit status (-1 unless it
+// exited within the time), what it wrote and what it complained.
+struct Run {
+    int status = -1;
+    QByteArray out;
+    QString err;
+};
+// Runs the binary through sh, as $0 with arguments, so that a test can set
+// a limit or redirect.
+constexpr char ExecBinary[] = "exec \"$0\" \"$@\"";
+Run RunShell(const QString &script, const QStringList &arguments,
+             const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
+
 // True when a pixel shows the cleared background (mid grey), within a step or two.
 bool IsBackground(QRgb pixel);
 bool IsMarkerYellow(QRgb pixel);

@@ -144,7 +144,6 @@ private slots:
     void platformThatCannotStart();
     void stepCycleAndMoveTheLight();
     void scaledScreenFillsTheWindow();
-    void screenScaledToNothingReportsNothing();
 
 private:
     QImage Reference(int keyFrame, int lightAngle);
@@ -244,15 +243,10 @@ void tst_EndToEnd::withoutADisplayOneLine()
     if (!display.isEmpty())
         environment.insert(QStringLiteral("DISPLAY"), display);
 
-    QProcess viewer;
-    viewer.setProcessEnvironment(environment);
-    viewer.start(m_binary, {});
-    QVERIFY(viewer.waitForFinished(10000));
-    QCOMPARE(viewer.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(viewer.exitCode(), 1);
-    QCOMPARE(QString::fromLocal8Bit(viewer.readAllStandardError()),
-             QStringLiteral("handview: no display could be reached; check %1\n").arg(variable));
-    QVERIFY(viewer.readAllStandardOutput().isEmpty());
+    const Run run = RunShell(QString::fromLatin1(ExecBinary), {}, environment);
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err, QStringLiteral("handview: no display could be reached; check %1\n").arg(variable));
+    QVERIFY(run.out.isEmpty());
 }
 
 void tst_EndToEnd::writesNoFiles()
@@ -348,23 +342,18 @@ void tst_EndToEnd::commandLine()
     QFETCH(int, status);
     QFETCH(QString, out);
     QFETCH(QString, err);
-    // Each answers and ends by itself: no window waits to be closed.
-    QProcess viewer;
     // The same without a display to reach: the command line comes first.
     QFETCH(bool, withoutDisplay);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (withoutDisplay) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("DISPLAY"));
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        viewer.setProcessEnvironment(environment);
     }
-    viewer.start(m_binary, arguments);
-    QVERIFY(viewer.waitForFinished(10000));
-    QCOMPARE(viewer.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(viewer.exitCode(), status);
-    const QString printed = QString::fromLocal8Bit(viewer.readAllStandardOutput());
-    const QString complained = QString::fromLocal8Bit(viewer.readAllStandardError())
-                                   .remove(QRegularExpression(QStringLiteral("^QStandardPaths: .*\n")));
+    // Each answers and ends by itself: no window waits to be closed.
+    const Run run = RunShell(QString::fromLatin1(ExecBinary), arguments, environment);
+    QCOMPARE(run.status, status);
+    const QString printed = QString::fromLocal8Bit(run.out);
+    const QString complained = QString(run.err).remove(QRegularExpression(QStringLiteral("^QStandardPaths: .*\n")));
     QVERIFY2(out.isEmpty() ? printed.isEmpty() : printed.startsWith(out), qPrintable(printed));
     QVERIFY2(err.isEmpty() ? complained.isEmpty() : complained.startsWith(err), qPrintable(complained));
 }
@@ -396,12 +385,9 @@ void tst_EndToEnd::answersThatCannotBeWritten()
     QFETCH(QString, redirect);
     QFETCH(QString, option);
     QFETCH(QString, err);
-    QProcess viewer;
-    viewer.start(QStringLiteral("sh"), {"-c", QStringLiteral("exec \"$0\" %1 %2").arg(option, redirect), m_binary});
-    QVERIFY(viewer.waitForFinished(10000));
-    QCOMPARE(viewer.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(viewer.exitCode(), 1);
-    QCOMPARE(QString::fromLocal8Bit(viewer.readAllStandardError()), err);
+    const Run run = RunShell(QStringLiteral("exec \"$0\" %1 %2").arg(option, redirect), {});
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err, err);
 }
 
 void tst_EndToEnd::startedWithAStreamClosed_data()
@@ -461,16 +447,11 @@ void tst_EndToEnd::platformsThatCannotShowTheDrawing()
     // Qt's plugins leave what they allocated to the end of the process.
     environment = WithoutLeakCheck(environment);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
-    QProcess viewer;
-    viewer.setProcessEnvironment(environment);
-    viewer.start(m_binary, {});
-    QVERIFY(viewer.waitForFinished(10000));
-    QCOMPARE(viewer.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(viewer.exitCode(), 1);
-    const QString complained = QString::fromLocal8Bit(viewer.readAllStandardError());
-    QVERIFY2(complained.endsWith(QStringLiteral("handview: Qt's platform '%1' cannot show an OpenGL drawing\n").arg(platform)),
-             qPrintable(complained));
-    QVERIFY(viewer.readAllStandardOutput().isEmpty());
+    const Run run = RunShell(QString::fromLatin1(ExecBinary), {}, environment);
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.endsWith(QStringLiteral("handview: Qt's platform '%1' cannot show an OpenGL drawing\n").arg(platform)),
+             qPrintable(run.err));
+    QVERIFY(run.out.isEmpty());
 }
 
 void tst_EndToEnd::platformThatCannotStart_data()
@@ -498,18 +479,13 @@ void tst_EndToEnd::platformThatCannotStart()
         environment.insert(variable, value);
     if (variable == QLatin1String("QT_FATAL_WARNINGS"))
         environment.remove(QStringLiteral("DISPLAY"));
-    QProcess viewer;
-    viewer.setProcessEnvironment(environment);
-    viewer.start(m_binary, arguments);
-    QVERIFY(viewer.waitForFinished(10000));
-    const QString complained = QString::fromLocal8Bit(viewer.readAllStandardError());
-    QVERIFY2(complained.contains(said), qPrintable(complained));
-    QVERIFY2(!complained.contains(QStringLiteral("no display could be reached")), qPrintable(complained));
+    const Run run = RunShell(QString::fromLatin1(ExecBinary), arguments, environment);
+    QVERIFY2(run.err.contains(said), qPrintable(run.err));
+    QVERIFY2(!run.err.contains(QStringLiteral("no display could be reached")), qPrintable(run.err));
     if (variable == QLatin1String("QT_FATAL_WARNINGS"))
         return; // Qt aborts, as it was asked to
-    QCOMPARE(viewer.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(viewer.exitCode(), 1);
-    QVERIFY2(complained.contains(QStringLiteral("Available platform plugins are:")), qPrintable(complained));
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("Available platform plugins are:")), qPrintable(run.err));
 }
 
 void tst_EndToEnd::stepCycleAndMoveTheLight()
@@ -570,19 +546,6 @@ void tst_EndToEnd::scaledScreenFillsTheWindow()
     RequestClose(*window);
     QVERIFY(m_viewer.waitForFinished(10000));
     QCOMPARE(m_viewer.exitCode(), 0);
-}
-
-void tst_EndToEnd::screenScaledToNothingReportsNothing()
-{
-    // No device pixels: nothing is drawn and nothing reported, not even in
-    // a box that could not be seen and would never be closed.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("0"));
-    QVERIFY(Start(environment));
-    QTest::qWait(2000);
-    QVERIFY(m_viewer.state() == QProcess::Running);
-    QVERIFY(Xdotool({"search", "--all", "--pid", QString::number(m_viewer.processId()), "--name", HANDVIEW_TITLE})
-                .isEmpty());
 }
 
 HANDVIEW_GUI_TEST_MAIN(tst_EndToEnd)

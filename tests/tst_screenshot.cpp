@@ -12,12 +12,6 @@
 
 namespace {
 
-struct Run {
-    int status = -1;
-    QByteArray out;
-    QString err;
-};
-
 // No display, and a home of the test's own.
 QProcessEnvironment NoDisplay(const QString &home)
 {
@@ -25,26 +19,6 @@ QProcessEnvironment NoDisplay(const QString &home)
     environment.insert(QStringLiteral("HOME"), home);
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
     return environment;
-}
-
-// Runs the binary through sh, so that a test can set a limit or redirect.
-Run RunShell(const QString &script, const QStringList &arguments,
-             const QProcessEnvironment &environment)
-{
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral("sh"), QStringList{QStringLiteral("-c"), script, qEnvironmentVariable("HANDVIEW_BINARY")}
-                                            + arguments);
-    Run run;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
 }
 
 QImage Png(const QByteArray &bytes)
@@ -78,7 +52,7 @@ private slots:
 
 private:
     // The program with no display, its arguments after "$0".
-    Run Shot(const QStringList &arguments, const QString &script = QStringLiteral("exec \"$0\" \"$@\""));
+    Run Shot(const QStringList &arguments, const QString &script = QString::fromLatin1(ExecBinary));
 
     QTemporaryDir m_home;
     ReferenceRenderer m_reference;
