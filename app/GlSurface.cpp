@@ -1,6 +1,5 @@
 #include "GlSurface.h"
 
-#include "QtFrameTarget.h"
 #include "SurfaceFormat.h"
 #include "anim/KeyFrames.h"
 #include "base/ProgramError.h"
@@ -17,7 +16,7 @@
 #include <utility>
 
 GlSurface::GlSurface(ErrorSink &errors, QWidget *parent)
-    : QOpenGLWidget(parent), m_errors(errors), m_target(std::make_unique<QtFrameTarget>(*this, m_backBuffer))
+    : QOpenGLWidget(parent), m_errors(errors)
 {
     setAccessibleName(QString::fromLatin1(Text::DrawingName));
     // The widget's framebuffer keeps its content between paints, so a frame
@@ -78,7 +77,7 @@ void GlSurface::ResizeView()
 void GlSurface::RenderCurrentState()
 {
     const QSize frame = DeviceSize(size());
-    m_backBuffer.SizeFor(frame.width(), frame.height());
+    m_backBuffer.Aim(frame.width(), frame.height(), defaultFramebufferObject());
     if (model::RenderFrame(m_frame, m_lists, m_marker, *m_target, m_errors))
         Describe(m_frame);
 }

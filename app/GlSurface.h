@@ -15,7 +15,6 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <utility>
 
 class ErrorSink;
 
@@ -38,9 +37,12 @@ public:
 
     // The one seam, for what cannot be provoked for real: whatever must
     // count or fail the presents stands between the frames and the target.
-    using FrameTargetWrapper =
-        std::function<std::unique_ptr<gl::FrameTarget>(std::unique_ptr<gl::FrameTarget> real)>;
-    void WrapFrameTarget(const FrameTargetWrapper &wrap) { m_target = wrap(std::move(m_target)); }
+    using FrameTargetWrapper = std::function<std::unique_ptr<gl::FrameTarget>(gl::FrameTarget &real)>;
+    void WrapFrameTarget(const FrameTargetWrapper &wrap)
+    {
+        m_wrapper = wrap(*m_target);
+        m_target = m_wrapper.get();
+    }
 
     // The load steps, in their order: the one before the context, then,
     // once contextReady, those that need it. The first two give the message
@@ -103,8 +105,9 @@ private:
     bool m_running = false;
     bool m_held = false;
     bool m_frameMissed = false; // while held
-    gl::BackBuffer m_backBuffer; // the target draws into it
-    std::unique_ptr<gl::FrameTarget> m_target;
+    gl::BackBuffer m_backBuffer; // the frames' target
+    gl::FrameTarget *m_target = &m_backBuffer;
+    std::unique_ptr<gl::FrameTarget> m_wrapper;
     bool m_contextHeld = false; // made current by the load step, until unload
     model::HandLists m_lists;
     model::LightMarker m_marker;

@@ -298,8 +298,8 @@ Viewer OpenViewer(bool counting = true)
     Viewer viewer;
     viewer.window = std::make_unique<frmMain>(*viewer.state);
     if (counting)
-        viewer.window->Surface().WrapFrameTarget([&viewer](std::unique_ptr<gl::FrameTarget> real) {
-            auto target = std::make_unique<CountingTarget>(std::move(real));
+        viewer.window->Surface().WrapFrameTarget([&viewer](gl::FrameTarget &real) {
+            auto target = std::make_unique<CountingTarget>(real);
             viewer.target = target.get();
             return target;
         });

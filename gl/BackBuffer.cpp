@@ -10,7 +10,7 @@
 
 namespace gl {
 
-FrameBuffer BackBuffer::Bind(GLuint target)
+FrameBuffer BackBuffer::BeginFrame()
 {
     const int width = std::min(m_wantedWidth, m_largestWidth);
     const int height = std::min(m_wantedHeight, m_largestHeight);
@@ -36,7 +36,7 @@ FrameBuffer BackBuffer::Bind(GLuint target)
             for (GLenum error; (error = glGetError()) != GL_NO_ERROR;)
                 outOfMemory = outOfMemory || error == GL_OUT_OF_MEMORY;
             Release();
-            glBindFramebuffer(GL_FRAMEBUFFER, target);
+            glBindFramebuffer(GL_FRAMEBUFFER, m_target);
             return outOfMemory ? FrameBuffer::OutOfMemory : FrameBuffer::Incomplete;
         }
     }
@@ -44,14 +44,14 @@ FrameBuffer BackBuffer::Bind(GLuint target)
     return FrameBuffer::Ready;
 }
 
-bool BackBuffer::PresentTo(GLuint target)
+bool BackBuffer::Present()
 {
-    if (m_frameBuffer == 0 || target == 0)
+    if (m_frameBuffer == 0 || m_target == 0)
         return false;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frameBuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_target);
     glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_target);
     return true;
 }
 

@@ -9,7 +9,7 @@ namespace gl {
 // The buffer a frame is drawn into, a framebuffer object of its own. A
 // frame reaches the surface only when complete, so the surface keeps the
 // last complete frame. Every call needs the context current.
-class BackBuffer {
+class BackBuffer final : public FrameTarget {
 public:
     // The largest buffer the context can make, in device pixels.
     void LimitTo(int width, int height)
@@ -17,18 +17,20 @@ public:
         m_largestWidth = width;
         m_largestHeight = height;
     }
-    // The size of the frames from now on, in device pixels.
-    void SizeFor(int width, int height)
+    // The size of the frames from now on, in device pixels, and the
+    // framebuffer they are presented into (0: none, the frame stays here).
+    void Aim(int width, int height, GLuint target)
     {
         m_wantedWidth = width;
         m_wantedHeight = height;
+        m_target = target;
     }
     // Binds the buffer for drawing, made again when the size changes. With
     // no pixels there is nothing to draw; a buffer GL refuses says why, and
-    // leaves target bound.
-    FrameBuffer Bind(GLuint target);
-    // Copies the frame into target and leaves that bound.
-    bool PresentTo(GLuint target);
+    // leaves the target bound.
+    FrameBuffer BeginFrame() override;
+    // Copies the frame into the target and leaves that bound.
+    bool Present() override;
     // The frame, bottom row first, 4 bytes a pixel (RGBA): Width() x Height().
     bool ReadInto(unsigned char *pixels);
     void Release();
@@ -46,6 +48,7 @@ private:
     int m_largestHeight = 0;
     int m_wantedWidth = 0;
     int m_wantedHeight = 0;
+    GLuint m_target = 0;
 };
 
 } // namespace gl

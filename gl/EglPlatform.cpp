@@ -98,8 +98,8 @@ std::string EglPlatform::MakeReady()
         return text;
     }
     m_backBuffer.LimitTo(largestWidth, largestHeight);
-    m_backBuffer.SizeFor(m_width, m_height);
-    switch (m_backBuffer.Bind(0)) {
+    m_backBuffer.Aim(m_width, m_height, 0);
+    switch (m_backBuffer.BeginFrame()) {
     case FrameBuffer::Ready:
     case FrameBuffer::NoPixels:
         return {};
@@ -113,7 +113,7 @@ std::string EglPlatform::MakeReady()
 
 FrameBuffer EglPlatform::BeginFrame()
 {
-    return m_backBuffer.Bind(0);
+    return m_backBuffer.BeginFrame();
 }
 
 bool EglPlatform::Present()

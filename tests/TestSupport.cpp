@@ -131,8 +131,8 @@ Viewer Viewer::NotYetLoaded(const LibraryFaults &faults)
     Viewer viewer;
     viewer.state = std::make_unique<AnimationState>();
     viewer.window = std::make_unique<frmMain>(*viewer.state);
-    viewer.window->Surface().WrapFrameTarget([&viewer](std::unique_ptr<gl::FrameTarget> real) {
-        auto recording = std::make_unique<RecordingTarget>(std::move(real));
+    viewer.window->Surface().WrapFrameTarget([&viewer](gl::FrameTarget &real) {
+        auto recording = std::make_unique<RecordingTarget>(real);
         viewer.target = recording.get();
         return recording;
     });

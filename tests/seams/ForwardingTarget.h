@@ -2,22 +2,19 @@
 
 #include "gl/FrameTarget.h"
 
-#include <memory>
-#include <utility>
-
 namespace gl {
 
 // Passes both calls on to the target it holds: the base of whatever stands
 // between the frames and their target, to count the presents or fail them.
 class ForwardingTarget : public FrameTarget {
 public:
-    explicit ForwardingTarget(std::unique_ptr<FrameTarget> inner) : m_inner(std::move(inner)) {}
+    explicit ForwardingTarget(FrameTarget &inner) : m_inner(inner) {}
 
-    FrameBuffer BeginFrame() override { return m_inner->BeginFrame(); }
-    bool Present() override { return m_inner->Present(); }
+    FrameBuffer BeginFrame() override { return m_inner.BeginFrame(); }
+    bool Present() override { return m_inner.Present(); }
 
 private:
-    std::unique_ptr<FrameTarget> m_inner;
+    FrameTarget &m_inner;
 };
 
 } // namespace gl
