@@ -1,9 +1,9 @@
 #pragma once
 
-#include "LeakCheck.h"
-#include "SurfaceFormat.h"
-#include "frmMain.h"
 #include "ForwardingTarget.h"
+#include "SurfaceFormat.h"
+#include "base/LeakCheck.h"
+#include "frmMain.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,6 +1,7 @@
 // The text of an error report.
 #include "BuildSettings.h"
 #include "ErrorReport.h"
+#include "base/ErrorText.h"
 #include "base/ProgramError.h"
 
 #include <QTest>

@@ -1,6 +1,7 @@
 #include "ErrorReporter.h"
 
 #include "ErrorReport.h"
+#include "base/ErrorText.h"
 #include "WindowSystemBarrier.h"
 
 #include <QWidget>

@@ -1,10 +1,10 @@
 #include "BuildSettings.h"
 #include "CommandLine.h"
 #include "DisplayCheck.h"
-#include "LeakCheck.h"
 #include "Picture.h"
 #include "StandardStreams.h"
 #include "SurfaceFormat.h"
+#include "base/LeakCheck.h"
 #include "base/Texts.h"
 #include "frmMain.h"
 

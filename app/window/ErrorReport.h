@@ -4,12 +4,6 @@
 
 class QWidget;
 struct ErrorRecord;
-enum class Phase;
-
-// "Error #<number> has occured in <source><phase>", one empty line, then
-// "Description: <description>". The program's own errors name it by its
-// internal name.
-std::string ErrorReportText(const ErrorRecord &error, Phase phase);
 
 // The modal report of a failure, titled with the application title; OK only.
 void ShowErrorReport(QWidget *parent, const std::string &text);

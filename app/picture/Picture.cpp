@@ -1,7 +1,7 @@
 #include "Picture.h"
 
-#include "ErrorReport.h"
-#include "LeakCheck.h"
+#include "base/ErrorText.h"
+#include "base/LeakCheck.h"
 #include "base/ProgramError.h"
 #include "base/Texts.h"
 #include "gl/EglPlatform.h"
