@@ -408,7 +408,9 @@ void tst_Window::reportShownAndDismissed()
     QVERIFY(m_viewer.Show());
     m_viewer.state->CurrentKeyFrame = 8;
     m_viewer.Press(QPoint(30, 30));
-    QTRY_COMPARE(m_closer->boxes.size(), std::size_t{1});
+    // The handler shows the report its frame raised before it returns, not
+    // later from the event loop, where other events could come first.
+    QCOMPARE(m_closer->boxes.size(), std::size_t{1});
 
     const ModalCloser::Box &box = m_closer->boxes.front();
     QCOMPARE(box.title, QStringLiteral(HANDVIEW_TITLE));
