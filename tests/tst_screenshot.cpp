@@ -207,6 +207,9 @@ void tst_Screenshot::failures_data()
                            << 1
                            << QStringLiteral("handview: no OpenGL draws here without a display: "
                                              "Could not retrieve pixel format!\n") << plain;
+    QTest::newRow("no context") << QStringList{"--screenshot", picture} << "LD_PRELOAD=" HANDVIEW_NO_EGL_CONTEXT << 1
+                                << QStringLiteral("handview: no OpenGL draws here without a display: "
+                                                  "Could not create rendering context!\n") << plain;
     // GLU as it is when it cannot make the marker's quadric.
     QTest::newRow("a drawing error")
         << QStringList{"--screenshot", picture}
