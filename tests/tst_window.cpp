@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <map>
@@ -407,9 +408,13 @@ void tst_Window::reportShownAndDismissed()
     m_viewer = Viewer::Loaded();
     QVERIFY(m_viewer.Show());
     m_viewer.state->CurrentKeyFrame = 8;
-    m_viewer.Press(QPoint(30, 30));
     // The handler shows the report its frame raised before it returns, not
-    // later from the event loop, where other events could come first.
+    // later from the event loop, where other events could come first: the
+    // press is sent straight to the drawing, and nothing else runs the loop.
+    const QPointF at(30, 30);
+    QMouseEvent press(QEvent::MouseButtonPress, at, m_viewer.window->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&m_viewer.window->Surface(), &press);
     QCOMPARE(m_closer->boxes.size(), std::size_t{1});
 
     const ModalCloser::Box &box = m_closer->boxes.front();
