@@ -55,12 +55,28 @@ inline constexpr const char *DrawingName = "Drawing of the hand";
 inline constexpr const char *FrameDescription = "Key frame %1 of %2, yaw %3 degrees, pitch %4 degrees, "
                                                 "light at %5 degrees";
 
+// What a screen reader is told after each action (key frames from 1).
+inline constexpr const char *KeyFrameShown = "Key frame %1 of %2";
+inline constexpr const char *NoKeyFrameBefore = "Key frame %1 of %2: no key frame before it";
+inline constexpr const char *NoKeyFrameAfter = "Key frame %1 of %2: no key frame after it";
+inline constexpr const char *LightMoved = "Light at %1 degrees";
+inline constexpr const char *CycleStarted = "Cycling";
+inline constexpr const char *CycleStopped = "Cycle stopped at key frame %1 of %2";
+// The drawing's one action, and the key that does it from anywhere in the window.
+inline constexpr const char *MoveLightAction = "Move the light";
+inline constexpr const char *MoveLightKey = "L";
+
 // The command line.
 inline constexpr const char *ProgramName = "handview";
 inline constexpr const char *Summary =
     "Shows an articulated hand that closes into a fist, lit by a circling light.";
 inline constexpr const char *HelpOption = "Prints this summary and exits.";
 inline constexpr const char *VersionOption = "Prints the version and exits.";
+// After the version line, as GNU programs print it (and help2man reads it).
+inline constexpr const char *VersionNotice = "Copyright (C) 2026 The handview developers\n"
+                                             "License MIT: <https://opensource.org/licenses/MIT>.\n"
+                                             "This is free software: you are free to change and redistribute it.\n"
+                                             "There is NO WARRANTY, to the extent permitted by law.\n";
 inline constexpr const char *UnexpectedArgument = "unexpected argument '%1'";
 inline constexpr const char *UnknownOption = "unknown option '%1'";
 inline constexpr const char *MissingValue = "missing value after '%1'";
@@ -72,7 +88,7 @@ inline constexpr const char *NoGlWidgets = "Qt's platform '%1' cannot show an Op
 // The picture drawn without a window.
 inline constexpr const char *ScreenshotOption = "Draws the hand into a PNG file (- for standard output) "
                                                 "without a window or a display, and exits.";
-inline constexpr const char *KeyFrameOption = "The picture's key frame, 0 to 7 (0).";
+inline constexpr const char *KeyFrameOption = "The picture's key frame, 1 to 8 (1).";
 inline constexpr const char *YawOption = "The picture's yaw in degrees, 0 to 360 (35).";
 inline constexpr const char *PitchOption = "The picture's pitch in degrees, 0 to 360 (0).";
 inline constexpr const char *LightOption = "Where the light is on its orbit, 0 to 359 degrees (0).";

@@ -5,5 +5,5 @@ cd "$(dirname "$0")/.."
 . scripts/packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
-cmake --build build --target handview -j "$(nproc)"
+cmake --build build -j "$(nproc)"
 exec ./build/handview

@@ -74,6 +74,39 @@ void Descendants(AtspiAccessible *object, std::vector<Object> &found)
     }
 }
 
+QStringList ActionNames(AtspiAccessible *object)
+{
+    QStringList names;
+    AtspiAction *action = atspi_accessible_get_action_iface(object);
+    if (!action)
+        return names;
+    const gint count = atspi_action_get_n_actions(action, nullptr);
+    for (gint i = 0; i < count; ++i)
+        names << Take(atspi_action_get_action_name(action, i, nullptr));
+    g_object_unref(action);
+    return names;
+}
+
+QString KeyBinding(AtspiAccessible *object, const char *wanted)
+{
+    const int index = int(ActionNames(object).indexOf(QLatin1String(wanted)));
+    AtspiAction *action = atspi_accessible_get_action_iface(object);
+    if (!action || index < 0)
+        return {};
+    const QString binding = Take(atspi_action_get_key_binding(action, index, nullptr));
+    g_object_unref(action);
+    return binding;
+}
+
+bool Has(AtspiAccessible *object, AtspiStateType state)
+{
+    AtspiStateSet *states = atspi_accessible_get_state_set(object);
+    const bool has = states && atspi_state_set_contains(states, state);
+    if (states)
+        g_object_unref(states);
+    return has;
+}
+
 bool DoAction(AtspiAccessible *object, const char *wanted)
 {
     AtspiAction *action = atspi_accessible_get_action_iface(object);
@@ -184,15 +217,21 @@ void tst_Accessibility::controlsAndDrawingAsAScreenReaderSeesThem()
     QCOMPARE(Role(m_window.get()), ATSPI_ROLE_FRAME);
     QCOMPARE(Name(m_window.get()), QStringLiteral(HANDVIEW_CAPTION));
 
-    for (const char *caption : {"Advance one Key Frame", "Goto Back One Key Frame", "Cycle"}) {
+    for (const char *caption : {"Advance one Key Frame", "Goto Back One Key Frame"}) {
         AtspiAccessible *button = Find(QString::fromLatin1(caption), ATSPI_ROLE_PUSH_BUTTON);
         QVERIFY2(button, caption);
-        AtspiAction *action = atspi_accessible_get_action_iface(button);
-        QVERIFY2(action, caption);
-        QVERIFY(atspi_action_get_n_actions(action, nullptr) >= 1);
-        QCOMPARE(Take(atspi_action_get_action_name(action, 0, nullptr)), QStringLiteral("Press"));
-        g_object_unref(action);
+        QCOMPARE(ActionNames(button).value(0), QStringLiteral("Press"));
     }
+    // Cycle is on or off, and says which: not cycling at the start.
+    AtspiAccessible *cycle = Find(QStringLiteral("Cycle"), ATSPI_ROLE_CHECK_BOX);
+    QVERIFY(cycle);
+    QCOMPARE(ActionNames(cycle).value(0), QStringLiteral("Toggle"));
+    QVERIFY(!Has(cycle, ATSPI_STATE_CHECKED));
+    // The drawing offers the light's step, with the key that does it.
+    AtspiAccessible *drawing = Find(QStringLiteral("Drawing of the hand"), ATSPI_ROLE_CANVAS);
+    QVERIFY(drawing);
+    QVERIFY2(ActionNames(drawing).contains(QStringLiteral("Move the light")), qPrintable(ActionNames(drawing).join(u',')));
+    QCOMPARE(KeyBinding(drawing, "Move the light"), QStringLiteral("L"));
     const std::map<QString, double> sliders{{QStringLiteral("Yaw"), 35}, {QStringLiteral("Pitch"), 0}};
     for (const auto &[name, value] : sliders) {
         AtspiAccessible *slider = Find(name, ATSPI_ROLE_SLIDER);
@@ -212,7 +251,7 @@ void tst_Accessibility::controlsAndDrawingAsAScreenReaderSeesThem()
 void tst_Accessibility::theDrawingToldAtEveryFrame()
 {
     AtspiAccessible *advance = Find(QStringLiteral("Advance one Key Frame"), ATSPI_ROLE_PUSH_BUTTON);
-    AtspiAccessible *cycle = Find(QStringLiteral("Cycle"), ATSPI_ROLE_PUSH_BUTTON);
+    AtspiAccessible *cycle = Find(QStringLiteral("Cycle"), ATSPI_ROLE_CHECK_BOX);
     AtspiAccessible *drawing = Find(QStringLiteral("Drawing of the hand"), ATSPI_ROLE_CANVAS);
     QVERIFY(advance && cycle && drawing);
 
@@ -260,14 +299,21 @@ void tst_Accessibility::theDrawingToldAtEveryFrame()
     QCOMPARE(g_descriptionEvents, heard);
     QCOMPARE(DrawingSays(), QStringLiteral("Key frame 3 of 8, yaw 100 degrees, pitch 0 degrees, light at 20 degrees"));
 
-    // Ticks come every 100 ms: any later key frame will do.
+    // The drawing's own action steps the light as a press does.
+    QVERIFY(DoAction(drawing, "Move the light"));
+    QVERIFY(Hears(QStringLiteral("Key frame 3 of 8, yaw 100 degrees, pitch 0 degrees, light at 40 degrees")));
+
+    // Ticks come every 100 ms: any later key frame will do. Cycle says it
+    // is on while it cycles, and off again once stopped.
     const int events = g_descriptionEvents;
-    QVERIFY(DoAction(cycle, "Press"));
+    QVERIFY(DoAction(cycle, "Toggle"));
     const QRegularExpression cycled(QStringLiteral(
-        "^Key frame [4-8] of 8, yaw 100 degrees, pitch 0 degrees, light at 20 degrees$"));
+        "^Key frame [4-8] of 8, yaw 100 degrees, pitch 0 degrees, light at 40 degrees$"));
     QVERIFY2(Await([&] { return cycled.match(DrawingSays()).hasMatch() && g_descriptionEvents > events; }),
              qPrintable(DrawingSays()));
-    QVERIFY(DoAction(cycle, "Press"));
+    QVERIFY(Has(cycle, ATSPI_STATE_CHECKED));
+    QVERIFY(DoAction(cycle, "Toggle"));
+    QVERIFY(Await([&] { return !Has(cycle, ATSPI_STATE_CHECKED); }));
 }
 
 QTEST_GUILESS_MAIN(tst_Accessibility)

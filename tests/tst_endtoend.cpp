@@ -148,7 +148,8 @@ private slots:
 private:
     QImage Reference(int keyFrame, int lightAngle);
     // Leaks are checked only where asked (see the definition).
-    bool Start(const QProcessEnvironment &given, bool checkLeaks = false);
+    bool Start(const QProcessEnvironment &given, bool checkLeaks = false,
+               QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel);
 
     QString m_binary;
     QProcess m_viewer;
@@ -171,7 +172,7 @@ void tst_EndToEnd::cleanup()
     }
 }
 
-bool tst_EndToEnd::Start(const QProcessEnvironment &given, bool checkLeaks)
+bool tst_EndToEnd::Start(const QProcessEnvironment &given, bool checkLeaks, QProcess::ProcessChannelMode channels)
 {
     // In a sanitizer build LeakSanitizer's stop-the-world tracer now and then
     // crashes in this process at exit (about one run in six). The same code
@@ -179,7 +180,7 @@ bool tst_EndToEnd::Start(const QProcessEnvironment &given, bool checkLeaks)
     // but on the short fatal path, which no other test takes to its end.
     const QProcessEnvironment environment = checkLeaks ? given : WithoutLeakCheck(given);
     m_viewer.setProcessEnvironment(environment);
-    m_viewer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_viewer.setProcessChannelMode(channels);
     m_viewer.start(m_binary, {});
     return m_viewer.waitForStarted();
 }
@@ -207,7 +208,7 @@ void tst_EndToEnd::withoutGlOnlyTheFatalBoxShows()
     QFETCH(QString, value);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(variable, value);
-    QVERIFY(Start(environment, true));
+    QVERIFY(Start(environment, true, QProcess::SeparateChannels));
 
     const std::optional<WId> box = FindWindow(m_viewer.processId(), QStringLiteral("Fatal Error In " HANDVIEW_TITLE));
     QVERIFY2(box, "no fatal box");
@@ -218,6 +219,11 @@ void tst_EndToEnd::withoutGlOnlyTheFatalBoxShows()
     QVERIFY(m_viewer.waitForFinished(10000));
     QCOMPARE(m_viewer.exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_viewer.exitCode(), 1); // a leak report would end it otherwise
+    // The box's text, for a terminal or a launcher's log, as one line.
+    const QString complained = QString::fromLocal8Bit(m_viewer.readAllStandardError());
+    QVERIFY2(complained.contains(QStringLiteral("\nhandview: Fatal Error: Could not retrieve pixel format!\n"))
+                 || complained.startsWith(QStringLiteral("handview: Fatal Error: Could not retrieve pixel format!\n")),
+             qPrintable(complained));
 }
 
 void tst_EndToEnd::withoutADisplayOneLine_data()
@@ -293,9 +299,12 @@ void tst_EndToEnd::commandLine_data()
         QString out;
         QString err;
     };
+    // The version, then the copyright and licence lines that help2man reads.
+    const QString version = QStringLiteral("handview 1.0.0\nCopyright (C) 2026 The handview developers\n"
+                                           "License MIT: <https://opensource.org/licenses/MIT>.\n");
     const Row rows[] = {
-        {"--version", {"--version"}, 0, "handview 1.0.0\n", ""},
-        {"-v", {"-v"}, 0, "handview 1.0.0\n", ""},
+        {"--version", {"--version"}, 0, version, ""},
+        {"-v", {"-v"}, 0, version, ""},
         {"--help", {"--help"}, 0, usage, ""},
         // Every complaint names the argument as it was typed.
         {"unknown option", {"--no-such-option"}, 2, "", "handview: unknown option '--no-such-option'\n\n" + usage},

@@ -3,9 +3,33 @@
 #include "IntervalTimer.h"
 #include "TestSupport.h"
 
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
+
+namespace {
+
+// Counts the announcements: each is the announcer shown once more.
+class Announcements : public QObject {
+public:
+    explicit Announcements(QWidget *announcer) : m_announcer(announcer) { announcer->installEventFilter(this); }
+    int count = 0;
+    QString Last() const { return m_announcer->accessibleName(); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_announcer;
+};
+
+} // namespace
 
 class tst_Interaction : public WindowTest {
     Q_OBJECT
@@ -26,9 +50,15 @@ private slots:
     void stepsWhileCyclingActAtOnce();
     void closeWhileCycling();
     void slidersShowWithTheNextFrame();
+    void eachActionToldOnce_data();
+    void eachActionToldOnce();
+    void ticksAreNotTold();
+    void lightKeyFromAnywhere_data();
+    void lightKeyFromAnywhere();
 
 private:
     IntervalTimer *Timer() const { return m_viewer.window->findChild<IntervalTimer *>("Timer1"); }
+    QWidget *Announcer() const { return m_viewer.window->findChild<QWidget *>("announcer"); }
 
 };
 
@@ -201,6 +231,95 @@ void tst_Interaction::slidersShowWithTheNextFrame()
     QCOMPARE(m_viewer.Screen().copy(drawing), before.copy(drawing));
     m_viewer.Press(QPoint(20, 20));
     QVERIFY(m_viewer.Screen().copy(drawing) != before.copy(drawing));
+}
+
+// What a screen reader is told after each action, once; a step refused at
+// either end draws nothing but says so.
+void tst_Interaction::eachActionToldOnce_data()
+{
+    QTest::addColumn<int>("keyFrame");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("told");
+
+    QTest::newRow("advance") << 3 << "cmdAdvance" << "Key frame 5 of 8";
+    QTest::newRow("advance at the fist") << 7 << "cmdAdvance" << "Key frame 8 of 8: no key frame after it";
+    QTest::newRow("back") << 3 << "cmdRetreat" << "Key frame 3 of 8";
+    QTest::newRow("back at the start") << 0 << "cmdRetreat" << "Key frame 1 of 8: no key frame before it";
+    QTest::newRow("press") << 2 << "press" << "Light at 20 degrees";
+    QTest::newRow("the light's key") << 2 << "L" << "Light at 20 degrees";
+    QTest::newRow("cycle") << 2 << "cmdCycle" << "Cycling";
+}
+
+void tst_Interaction::eachActionToldOnce()
+{
+    QFETCH(int, keyFrame);
+    QFETCH(QString, action);
+    QFETCH(QString, told);
+    QWidget *announcer = Announcer();
+    QVERIFY(announcer);
+    m_viewer.state->CurrentKeyFrame = keyFrame;
+    Announcements announcements(announcer);
+    if (action == QLatin1String("press"))
+        m_viewer.Press(QPoint(20, 20));
+    else if (action == QLatin1String("L"))
+        QTest::keyClick(m_viewer.window.get(), Qt::Key_L);
+    else
+        m_viewer.Click(action.toLatin1().constData());
+    QCOMPARE(announcements.count, 1);
+    QCOMPARE(announcements.Last(), told);
+    QVERIFY(announcer->isVisible());
+    if (action == QLatin1String("cmdCycle"))
+        m_viewer.Click("cmdCycle");
+}
+
+// Cycling tells its start and its stop, and no tick between them; the
+// button is pressed in, and says so, while it cycles.
+void tst_Interaction::ticksAreNotTold()
+{
+    auto *cycle = m_viewer.Control<QPushButton>("cmdCycle");
+    QVERIFY(!cycle->isChecked());
+    Announcements announcements(Announcer());
+    m_viewer.Click("cmdCycle");
+    QVERIFY(cycle->isChecked());
+    QSignalSpy ticks(Timer(), &IntervalTimer::Timer);
+    QTRY_VERIFY(ticks.count() >= 3);
+    QCOMPARE(announcements.count, 1);
+    QCOMPARE(announcements.Last(), QStringLiteral("Cycling"));
+    m_viewer.Click("cmdCycle");
+    QVERIFY(!cycle->isChecked());
+    QCOMPARE(announcements.count, 2);
+    QCOMPARE(announcements.Last(), QStringLiteral("Cycle stopped at key frame %1 of 8")
+                                       .arg(m_viewer.state->CurrentKeyFrame + 1));
+}
+
+// The light's key steps the light as a press does, one frame, wherever the
+// focus is among the five controls, and moves the focus nowhere.
+void tst_Interaction::lightKeyFromAnywhere_data()
+{
+    QTest::addColumn<QString>("focus");
+    for (const char *control : {"cmdAdvance", "cmdRetreat", "cmdCycle", "sliderYaw", "sliderPitch"})
+        QTest::newRow(control) << control;
+}
+
+void tst_Interaction::lightKeyFromAnywhere()
+{
+    QFETCH(QString, focus);
+    QWidget *control = m_viewer.window->findChild<QWidget *>(focus);
+    QVERIFY(control);
+    control->setFocus();
+    QTRY_VERIFY(control->hasFocus());
+    const int swaps = m_viewer.target->swaps;
+    const AnimationState before = *m_viewer.state;
+    const int yaw = m_viewer.Control<QSlider>("sliderYaw")->value();
+    const int pitch = m_viewer.Control<QSlider>("sliderPitch")->value();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_L);
+    QCOMPARE(m_viewer.target->swaps, swaps + 1);
+    QCOMPARE(m_viewer.state->LightAngle, before.LightAngle + 20);
+    QCOMPARE(m_viewer.state->CurrentKeyFrame, before.CurrentKeyFrame);
+    QCOMPARE(m_viewer.Control<QSlider>("sliderYaw")->value(), yaw);
+    QCOMPARE(m_viewer.Control<QSlider>("sliderPitch")->value(), pitch);
+    QVERIFY(control->hasFocus());
+    QVERIFY(!m_viewer.Control<QPushButton>("cmdCycle")->isChecked());
 }
 
 HANDVIEW_GUI_TEST_MAIN(tst_Interaction)

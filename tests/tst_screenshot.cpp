@@ -79,19 +79,19 @@ void tst_Screenshot::matchesTheReference_data()
     QTest::addColumn<QSize>("size");
 
     QTest::newRow("the defaults") << QStringList{} << 0 << 35 << 0 << 0 << QSize(474, 468);
-    QTest::newRow("the fist") << QStringList{"--key-frame", "7"} << 7 << 35 << 0 << 0 << QSize(474, 468);
+    QTest::newRow("the fist") << QStringList{"--key-frame", "8"} << 7 << 35 << 0 << 0 << QSize(474, 468);
     QTest::newRow("every option")
-        << QStringList{"--key-frame", "3", "--yaw", "300", "--pitch", "20", "--light", "40", "--size", "640x360"}
+        << QStringList{"--key-frame", "4", "--yaw", "300", "--pitch", "20", "--light", "40", "--size", "640x360"}
         << 3 << 300 << 20 << 40 << QSize(640, 360);
     QTest::newRow("upright and narrow")
-        << QStringList{"--key-frame", "5", "--yaw", "90", "--pitch", "360", "--light", "359", "--size", "201x499"}
+        << QStringList{"--key-frame", "6", "--yaw", "90", "--pitch", "360", "--light", "359", "--size", "201x499"}
         << 5 << 90 << 360 << 359 << QSize(201, 499);
     QTest::newRow("one pixel") << QStringList{"--size", "1x1"} << 0 << 35 << 0 << 0 << QSize(1, 1);
     QTest::newRow("the lowest of each")
-        << QStringList{"--key-frame", "0", "--yaw", "0", "--pitch", "0", "--light", "0"} << 0 << 0 << 0 << 0
+        << QStringList{"--key-frame", "1", "--yaw", "0", "--pitch", "0", "--light", "0"} << 0 << 0 << 0 << 0
         << QSize(474, 468);
     QTest::newRow("the highest of each")
-        << QStringList{"--key-frame", "7", "--yaw", "360", "--pitch", "360", "--light", "359"} << 7 << 360 << 360
+        << QStringList{"--key-frame", "8", "--yaw", "360", "--pitch", "360", "--light", "359"} << 7 << 360 << 360
         << 359 << QSize(474, 468);
     // What Mesa's software GL draws at most, in each direction.
     QTest::newRow("as wide as GL draws") << QStringList{"--size", "16384x1"} << 0 << 35 << 0 << 0 << QSize(16384, 1);
@@ -130,7 +130,7 @@ void tst_Screenshot::matchesTheWindow()
     const QImage window = m_viewer.Screen();
 
     const QString file = m_home.filePath(QStringLiteral("window.png"));
-    const Run run = Shot({"--screenshot", file, "--key-frame", "4", "--yaw", "120", "--pitch", "15", "--light",
+    const Run run = Shot({"--screenshot", file, "--key-frame", "5", "--yaw", "120", "--pitch", "15", "--light",
                           "60", "--size", QStringLiteral("%1x%2").arg(window.width()).arg(window.height())});
     QVERIFY2(run.status == 0, qPrintable(run.err));
     const QImage shot = Png(Contents(file));
@@ -179,8 +179,11 @@ void tst_Screenshot::failures_data()
     const auto usage = [](const char *complaint) {
         return QStringLiteral("handview: %1\n\nUsage: handview [options]\n").arg(QString::fromLatin1(complaint));
     };
-    QTest::newRow("key frame 8") << QStringList{"--screenshot", picture, "--key-frame", "8"} << "" << 2
-                                 << usage("invalid value '8' for '--key-frame'") << plain;
+    // Counted from 1 to 8, as the window tells them.
+    QTest::newRow("key frame 0") << QStringList{"--screenshot", picture, "--key-frame", "0"} << "" << 2
+                                 << usage("invalid value '0' for '--key-frame'") << plain;
+    QTest::newRow("key frame 9") << QStringList{"--screenshot", picture, "--key-frame", "9"} << "" << 2
+                                 << usage("invalid value '9' for '--key-frame'") << plain;
     QTest::newRow("yaw below 0") << QStringList{"--screenshot", picture, "--yaw", "-1"} << "" << 2
                                  << usage("invalid value '-1' for '--yaw'") << plain;
     QTest::newRow("pitch past 360") << QStringList{"--screenshot", picture, "--pitch", "361"} << "" << 2
@@ -284,7 +287,7 @@ void tst_Screenshot::picturesOfTheReadme_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QStringList>("options");
     QTest::newRow("the hand") << "docs/hand.png" << QStringList{};
-    QTest::newRow("the fist") << "docs/fist.png" << QStringList{"--key-frame", "7"};
+    QTest::newRow("the fist") << "docs/fist.png" << QStringList{"--key-frame", "8"};
 }
 
 // The README shows what its command makes.

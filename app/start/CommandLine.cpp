@@ -72,7 +72,12 @@ constexpr Option Options[] = {
      }},
     {"key-frame", nullptr, "N", Text::KeyFrameOption, Role::PictureSetting,
      [](const QString &value, PictureRequest &request) {
-         return SetWhole(value, 0, KeyFrameCount - 1, request.state.CurrentKeyFrame);
+         // Counted from 1, as the drawing's description and the announcements count.
+         int shown = 0;
+         if (!SetWhole(value, 1, KeyFrameCount, shown))
+             return false;
+         request.state.CurrentKeyFrame = shown - 1;
+         return true;
      }},
     {"yaw", nullptr, "DEG", Text::YawOption, Role::PictureSetting,
      [](const QString &value, PictureRequest &request) {
@@ -165,7 +170,9 @@ public:
                 return Answer{Answer::Stream::Output, Usage(), 0};
             case Role::Version:
                 return Answer{Answer::Stream::Output,
-                              QString::fromLatin1(Text::ProgramName) + QStringLiteral(" " HANDVIEW_VERSION "\n"), 0};
+                              QString::fromLatin1(Text::ProgramName) + QStringLiteral(" " HANDVIEW_VERSION "\n")
+                                  + QString::fromLatin1(Text::VersionNotice),
+                              0};
             case Role::Picture:
                 picture = true;
                 break;

@@ -1,9 +1,45 @@
 #include "AccessibleRoles.h"
 
+#include "base/Texts.h"
+
 #include <QAccessibleWidget>
 #include <QWidget>
 
 namespace {
+
+// The drawing, with the one action it offers: a step of the light, bound
+// to the key that does it from anywhere in the window.
+class DrawingAccessible final : public QAccessibleWidget {
+public:
+    explicit DrawingAccessible(QWidget *drawing) : QAccessibleWidget(drawing, QAccessible::Canvas) {}
+
+    QStringList actionNames() const override
+    {
+        return QAccessibleWidget::actionNames() << MoveLight();
+    }
+    QString localizedActionDescription(const QString &name) const override
+    {
+        return name == MoveLight() ? MoveLight() : QAccessibleWidget::localizedActionDescription(name);
+    }
+    QStringList keyBindingsForAction(const QString &name) const override
+    {
+        if (name == MoveLight())
+            return {QString::fromLatin1(Text::MoveLightKey)};
+        return QAccessibleWidget::keyBindingsForAction(name);
+    }
+    void doAction(const QString &name) override
+    {
+        // Queued: the step may open a report, which must not block the
+        // screen reader's call while it waits.
+        if (name == MoveLight())
+            QMetaObject::invokeMethod(widget(), "pressed", Qt::QueuedConnection);
+        else
+            QAccessibleWidget::doAction(name);
+    }
+
+private:
+    static QString MoveLight() { return QString::fromLatin1(Text::MoveLightAction); }
+};
 
 QAccessibleInterface *RoleOf(const QString &className, QObject *object)
 {
@@ -13,7 +49,9 @@ QAccessibleInterface *RoleOf(const QString &className, QObject *object)
     if (className == QLatin1String("frmMain"))
         return new QAccessibleWidget(widget, QAccessible::Window);
     if (className == QLatin1String("GlSurface"))
-        return new QAccessibleWidget(widget, QAccessible::Canvas);
+        return new DrawingAccessible(widget);
+    if (className == QLatin1String("Announcer"))
+        return new QAccessibleWidget(widget, QAccessible::Notification);
     return nullptr;
 }
 

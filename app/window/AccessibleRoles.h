@@ -1,7 +1,8 @@
 #pragma once
 
-// The roles assistive technology is told for the window and its drawing,
-// which Qt would otherwise give as empty panels: a window with its caption,
-// and a canvas, a picture that changes with the controls on it. Call before
+// The roles assistive technology is told for the window, its drawing and
+// its announcements, which Qt would otherwise give as empty panels: a
+// window with its caption, a canvas (a picture that changes with the
+// controls on it, whose action moves the light) and a notification. Call before
 // either is made; calls after the first change nothing.
 void TellAccessibleRoles();

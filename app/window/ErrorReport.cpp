@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <cstdio>
+
 namespace {
 
 void ShowBox(QWidget *parent, QMessageBox::Icon icon, const std::string &title, const std::string &text)
@@ -25,6 +27,9 @@ void ShowErrorReport(QWidget *parent, const std::string &text)
 
 void ShowFatalError(const std::string &message)
 {
+    // Also for whoever started the program from a terminal or reads a
+    // launcher's log: the box's text as one line.
+    std::fprintf(stderr, "%s: %s%s\n", Text::ProgramName, std::string(Text::FatalPrefix).c_str(), message.c_str());
     ShowBox(nullptr, QMessageBox::Critical, std::string(Text::FatalTitle) + HANDVIEW_TITLE,
             std::string(Text::FatalPrefix) + message);
 }

@@ -77,7 +77,8 @@ signals:
     // Qt has made the context and made it current: the load steps that need
     // it run now, inside Qt's GL callback.
     void contextReady();
-    // Any button, where no control lies.
+    // Any button, where no control lies, or the drawing's accessible action:
+    // the light is to move on.
     void pressed();
 
 protected:

@@ -1,6 +1,7 @@
 #include "frmMain.h"
 
 #include "AccessibleRoles.h"
+#include "Announcer.h"
 #include "BuildSettings.h"
 #include "CommandButton.h"
 #include "ControlLayout.h"
@@ -15,7 +16,10 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPushButton>
+#include <QKeySequence>
 #include <QScreen>
+#include <QShortcut>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QThread>
 
@@ -102,9 +106,12 @@ void frmMain::CreateControls()
     cmdAdvance = CreateButton("cmdAdvance", Text::AdvanceCaption, ControlLayout::Advance);
     cmdRetreat = CreateButton("cmdRetreat", Text::RetreatCaption, ControlLayout::Retreat);
     cmdCycle = CreateButton("cmdCycle", Text::CycleCaption, ControlLayout::Cycle);
+    // Pressed in while cycling, and said so to assistive technology.
+    cmdCycle->setCheckable(true);
     FitCaptions({cmdAdvance, cmdRetreat, cmdCycle});
     sliderYaw = CreateSlider("sliderYaw", Text::YawName, Qt::Horizontal, ControlLayout::Yaw);
     sliderPitch = CreateSlider("sliderPitch", Text::PitchName, Qt::Vertical, ControlLayout::Pitch);
+    m_announcer = new Announcer(m_surface);
     Timer1 = new IntervalTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
 
@@ -152,25 +159,47 @@ void frmMain::WireEvents()
     // The sliders have no handlers: the next frame shows their values.
     connect(sliderYaw, &QSlider::valueChanged, this, &frmMain::ShowState);
     connect(sliderPitch, &QSlider::valueChanged, this, &frmMain::ShowState);
-    connect(m_surface, &GlSurface::pressed, this, m_reporter.Handled([this] {
+    // A press on the drawing, its accessible action and its key.
+    const auto moveLight = m_reporter.Handled([this] {
         AdvanceLight(m_animation);
         ShowState();
         m_surface->PaintNow();
-    }));
+        m_announcer->Announce(QString::fromLatin1(Text::LightMoved).arg(m_animation.LightAngle));
+    });
+    connect(m_surface, &GlSurface::pressed, this, moveLight);
+    connect(new QShortcut(QKeySequence(QString::fromLatin1(Text::MoveLightKey)), this), &QShortcut::activated,
+            this, moveLight);
+    // A step refused at either end draws nothing, but says so: silence
+    // would leave a listener unsure whether the key was taken at all.
     connect(cmdAdvance, &QPushButton::clicked, this, m_reporter.Handled([this] {
-        if (!StepForward(m_animation))
+        if (!StepForward(m_animation)) {
+            AnnounceKeyFrame(Text::NoKeyFrameAfter);
             return;
+        }
         ShowState();
         m_surface->PaintNow();
+        AnnounceKeyFrame(Text::KeyFrameShown);
     }));
     connect(cmdRetreat, &QPushButton::clicked, this, m_reporter.Handled([this] {
-        if (!StepBack(m_animation))
+        if (!StepBack(m_animation)) {
+            AnnounceKeyFrame(Text::NoKeyFrameBefore);
             return;
+        }
         ShowState();
         m_surface->PaintNow();
+        AnnounceKeyFrame(Text::KeyFrameShown);
     }));
-    connect(cmdCycle, &QPushButton::clicked, this, m_reporter.Handled([this] {
+    // Toggled by a click, a key or assistive technology's toggle action. The
+    // ticks are not told one by one, ten a second: the start and the stop are.
+    connect(cmdCycle, &QPushButton::toggled, this, m_reporter.Handled([this] {
         Timer1->SetInterval(ToggleCycling(Timer1->Interval(), m_animation));
+        const bool cycling = Timer1->Interval() != 0;
+        const QSignalBlocker shownOnly(cmdCycle);
+        cmdCycle->setChecked(cycling);
+        if (cycling)
+            m_announcer->Announce(QString::fromLatin1(Text::CycleStarted));
+        else
+            AnnounceKeyFrame(Text::CycleStopped);
     }));
     connect(Timer1, &IntervalTimer::Timer, this, m_reporter.Handled([this] {
         // Ticks that fall due while a report waits are dropped.
@@ -180,6 +209,11 @@ void frmMain::WireEvents()
         ShowState();
         m_surface->PaintNow();
     }));
+}
+
+void frmMain::AnnounceKeyFrame(const char *text)
+{
+    m_announcer->Announce(QString::fromLatin1(text).arg(m_animation.CurrentKeyFrame + 1).arg(KeyFrameCount));
 }
 
 void frmMain::ShowState()

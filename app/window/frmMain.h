@@ -9,6 +9,7 @@
 
 #include <string_view>
 
+class Announcer;
 class IntervalTimer;
 class QPushButton;
 class QSlider;
@@ -44,6 +45,8 @@ private:
     void WireEvents();
     // What the drawing shows now, given to the surface whenever it changes.
     void ShowState();
+    // Tells a screen reader the key frame shown, in text's words.
+    void AnnounceKeyFrame(const char *text);
 
     bool Enter(Lifecycle::State state);
     void LoadWithContext();
@@ -57,6 +60,7 @@ private:
     int m_exitStatus = 0;
     ErrorReporter m_reporter;
     GlSurface *m_surface = nullptr;
+    Announcer *m_announcer = nullptr;
     QPushButton *cmdAdvance = nullptr;
     QPushButton *cmdRetreat = nullptr;
     QPushButton *cmdCycle = nullptr;
