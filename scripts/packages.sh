@@ -34,7 +34,9 @@ BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-base-private-dev libqt6opengl6-d
 # To run the suite headless and check the install and the Debian package:
 # an X server and input, Wayland, the accessibility bus with its client
 # library and a session bus to start it on, desktop-entry, AppStream and man
-# page checks, what CPack and lintian need (file, dpkg-dev), and clazy for
-# the static checks.
+# page checks, what CPack and lintian need (file, dpkg-dev), clazy for the
+# static checks, and Debian's screen reader with its speech and a window
+# manager, to hear what a blind user hears.
 TEST_PACKAGES=(xvfb xauth xdotool weston qt6-wayland at-spi2-core libatspi2.0-dev pkg-config
-               dbus-daemon dbus-bin desktop-file-utils appstream man-db file dpkg-dev lintian clazy)
+               dbus-daemon dbus-bin desktop-file-utils appstream man-db file dpkg-dev lintian clazy
+               orca speech-dispatcher speech-dispatcher-espeak-ng libao4 openbox procps)
