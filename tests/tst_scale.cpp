@@ -68,7 +68,7 @@ void tst_Scale::captionsShareOneSizeThatFits()
         option.initFrom(button);
         option.text = button->text();
         const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-        const int advance = QFontMetrics(font).horizontalAdvance(button->text());
+        const int advance = QFontMetrics(font, button).horizontalAdvance(button->text());
         QVERIFY2(advance <= contents.width(),
                  qPrintable(QStringLiteral("\"%1\" needs %2 of %3 pixels")
                                 .arg(button->text()).arg(advance).arg(contents.width())));
@@ -78,7 +78,7 @@ void tst_Scale::captionsShareOneSizeThatFits()
     QFont larger = font;
     larger.setPointSizeF(font.pointSizeF() + 1);
     const auto spills = [&larger](const QPushButton *button) {
-        return QFontMetrics(larger).horizontalAdvance(button->text()) > button->width() - 4;
+        return QFontMetrics(larger, button).horizontalAdvance(button->text()) > button->width() - 4;
     };
     QVERIFY(std::any_of(buttons.begin(), buttons.end(), spills));
 }

@@ -32,27 +32,37 @@
 namespace {
 
 
-// The buttons' sizes are fixed: one caption size for all of them, the
-// largest at which every caption fits its button. Few sizes are measured,
-// since every size measured is a font loaded.
-void FitCaptions(std::initializer_list<QPushButton *> buttons)
+// The width a caption may take: the button's, less a margin on each side.
+int CaptionRoom(const QPushButton *button)
 {
     constexpr int Margin = 8;
-    constexpr qreal Smallest = 6.0;
+    return button->width() - Margin;
+}
+
+// The buttons' sizes are fixed: one caption size for all of them, the
+// largest at which every caption fits its button. Measured on the button
+// itself, at its screen's font resolution (which QT_FONT_DPI may set apart
+// from its scale). Few sizes are measured, since every size measured is a
+// font loaded.
+void FitCaptions(std::initializer_list<QPushButton *> buttons)
+{
+    // At a high font resolution a point is many pixels: the floor only
+    // keeps the search finite.
+    constexpr qreal Smallest = 0.5;
     QFont font = (*buttons.begin())->font();
-    const auto fitsAll = [&buttons](const QFont &candidate) {
-        const QFontMetrics metrics(candidate);
-        return std::all_of(buttons.begin(), buttons.end(), [&metrics](const QPushButton *button) {
-            return metrics.horizontalAdvance(button->text()) <= button->width() - Margin;
+    const auto advance = [](const QFont &candidate, const QPushButton *button) {
+        return QFontMetrics(candidate, button).horizontalAdvance(button->text());
+    };
+    const auto fitsAll = [&buttons, &advance](const QFont &candidate) {
+        return std::all_of(buttons.begin(), buttons.end(), [&](const QPushButton *button) {
+            return advance(candidate, button) <= CaptionRoom(button);
         });
     };
     if (fitsAll(font))
         return;
-    const QFontMetrics metrics(font);
     qreal fitting = font.pointSizeF();
     for (const QPushButton *button : buttons)
-        fitting = std::min(fitting, font.pointSizeF() * (button->width() - Margin)
-                                        / metrics.horizontalAdvance(button->text()));
+        fitting = std::min(fitting, font.pointSizeF() * CaptionRoom(button) / advance(font, button));
     font.setPointSizeF(std::max(Smallest, std::floor(2 * fitting) / 2));
     while (font.pointSizeF() > Smallest && !fitsAll(font))
         font.setPointSizeF(font.pointSizeF() - 0.5);
