@@ -53,7 +53,9 @@ void tst_Faults::everyTickFailingWhileCycling()
 {
     m_viewer = Viewer::Loaded();
     QVERIFY(m_viewer.Show());
-    const QImage shown = m_viewer.Screen();
+    // The drawing alone: Cycle shows itself pressed in while it cycles.
+    const QRect drawing = DrawingArea();
+    const QImage shown = m_viewer.Screen().copy(drawing);
     auto *timer = m_viewer.window->findChild<IntervalTimer *>(QStringLiteral("Timer1"));
     QSignalSpy ticks(timer, &IntervalTimer::Timer);
 
@@ -64,7 +66,7 @@ void tst_Faults::everyTickFailingWhileCycling()
     QCOMPARE(m_closer->mostOpenAtOnce, 1);
     for (const ModalCloser::Box &box : m_closer->boxes)
         QVERIFY(box.text.contains(QStringLiteral("#1005")) && box.text.contains(QStringLiteral(" during rendering.")));
-    QCOMPARE(m_viewer.Screen(), shown);
+    QCOMPARE(m_viewer.Screen().copy(drawing), shown);
 
     m_viewer.target->faults.swapUnreachable = false;
     QTest::qWait(150); // a box may still be waiting for its OK
@@ -78,7 +80,7 @@ void tst_Faults::everyTickFailingWhileCycling()
     QVERIFY(m_viewer.target->swaps >= swaps + 4);
     QCOMPARE(m_closer->boxes.size(), reported);
     QVERIFY(m_viewer.state->CurrentKeyFrame != keyFrame);
-    QVERIFY(m_viewer.Screen() != shown); // the picture came back, and moves on
+    QVERIFY(m_viewer.Screen().copy(drawing) != shown); // the picture came back, and moves on
     m_viewer.Click("cmdCycle");
 }
 

@@ -32,7 +32,7 @@ public:
         // Queued: the step may open a report, which must not block the
         // screen reader's call while it waits.
         if (name == MoveLight())
-            QMetaObject::invokeMethod(widget(), "pressed", Qt::QueuedConnection);
+            QMetaObject::invokeMethod(widget()->window(), "MoveLight", Qt::QueuedConnection);
         else
             QAccessibleWidget::doAction(name);
     }

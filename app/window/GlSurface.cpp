@@ -7,7 +7,6 @@
 #include "gl/RenderContext.h"
 
 #include <QCoreApplication>
-#include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QWindow>
 
@@ -206,15 +205,6 @@ void GlSurface::paintGL()
         RenderCurrentState();
     else if (m_held)
         m_frameMissed = true;
-}
-
-void GlSurface::mousePressEvent(QMouseEvent *event)
-{
-    event->accept();
-    // A control passes on the buttons it does not use (a right click on a
-    // push button); a press on a control still never moves the light.
-    if (!childAt(event->position().toPoint()))
-        emit pressed();
 }
 
 // Exposed again (uncovered, restored, mapped), the window would show the

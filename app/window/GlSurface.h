@@ -77,15 +77,11 @@ signals:
     // Qt has made the context and made it current: the load steps that need
     // it run now, inside Qt's GL callback.
     void contextReady();
-    // Any button, where no control lies, or the drawing's accessible action:
-    // the light is to move on.
-    void pressed();
 
 protected:
     void initializeGL() override;
     void resizeGL(int w, int h) override;
     void paintGL() override;
-    void mousePressEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

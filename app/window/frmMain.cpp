@@ -17,6 +17,7 @@
 #include <QIcon>
 #include <QPushButton>
 #include <QKeySequence>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -169,16 +170,10 @@ void frmMain::WireEvents()
     // The sliders have no handlers: the next frame shows their values.
     connect(sliderYaw, &QSlider::valueChanged, this, &frmMain::ShowState);
     connect(sliderPitch, &QSlider::valueChanged, this, &frmMain::ShowState);
-    // A press on the drawing, its accessible action and its key.
-    const auto moveLight = m_reporter.Handled([this] {
-        AdvanceLight(m_animation);
-        ShowState();
-        m_surface->PaintNow();
-        m_announcer->Announce(QString::fromLatin1(Text::LightMoved).arg(m_animation.LightAngle));
-    });
-    connect(m_surface, &GlSurface::pressed, this, moveLight);
+    // Presses on the drawing are the window's to handle, as the key is.
+    m_surface->installEventFilter(this);
     connect(new QShortcut(QKeySequence(QString::fromLatin1(Text::MoveLightKey)), this), &QShortcut::activated,
-            this, moveLight);
+            this, &frmMain::MoveLight);
     // A step refused at either end draws nothing, but says so: silence
     // would leave a listener unsure whether the key was taken at all.
     connect(cmdAdvance, &QPushButton::clicked, this, m_reporter.Handled([this] {
@@ -219,6 +214,30 @@ void frmMain::WireEvents()
         ShowState();
         m_surface->PaintNow();
     }));
+}
+
+void frmMain::MoveLight()
+{
+    m_reporter.Handled([this] {
+        AdvanceLight(m_animation);
+        ShowState();
+        m_surface->PaintNow();
+        m_announcer->Announce(QString::fromLatin1(Text::LightMoved).arg(m_animation.LightAngle));
+    })();
+}
+
+// Any button pressed on the drawing where no control lies (a control passes
+// on the buttons it does not use, a right click on a push button, and a
+// press on a control never moves the light); the second press of a double
+// click comes as a double click.
+bool frmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (watched != m_surface || (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick))
+        return QWidget::eventFilter(watched, event);
+    if (!m_surface->childAt(static_cast<QMouseEvent *>(event)->position().toPoint()))
+        MoveLight();
+    return true;
 }
 
 void frmMain::AnnounceKeyFrame(const char *text)

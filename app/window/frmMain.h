@@ -34,8 +34,13 @@ public:
     int ExitStatus() const { return m_exitStatus; }
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+
+private slots:
+    // A press on the drawing, the drawing's accessible action and the light's key.
+    void MoveLight();
 
 private:
     void CreateControls();
