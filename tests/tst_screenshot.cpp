@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 namespace {
 
 // No display, and a home of the test's own.
@@ -45,6 +47,8 @@ private slots:
     void matchesTheReference();
     void matchesTheWindow();
     void toStandardOutput();
+    void writtenAsCpWrites_data();
+    void writtenAsCpWrites();
     void failures_data();
     void failures();
     void picturesOfTheReadme_data();
@@ -163,6 +167,47 @@ void tst_Screenshot::toStandardOutput()
     QCOMPARE(Png(toPipe.out), Png(Contents(file)));
     QVERIFY(QFile::remove(file));
     QVERIFY(!QFile::exists(m_home.filePath(QStringLiteral("-"))));
+}
+
+// What is not a regular file is written into, never replaced: its reader
+// gets the whole picture and it stays what it was. A file that is replaced
+// keeps its mode; /dev/stdout is whatever standard output is. Each script
+// makes its own FIFO and device node, and compares what arrived with the
+// picture written to standard output.
+void tst_Screenshot::writtenAsCpWrites_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("verdict");
+    QTest::addColumn<bool>("needsRoot");
+    QTest::newRow("a FIFO with a reader")
+        << "mkfifo $d/f; cat $d/f > $d/got & \"$0\" --screenshot $d/f; s=$?; wait; "
+           "[ -p $d/f ] && cmp -s $d/got $d/ref.png && echo \"fifo $s\""
+        << "fifo 0" << false;
+    QTest::newRow("a character device") << "mknod $d/null c 1 3 && \"$0\" --screenshot $d/null; s=$?; "
+                                           "[ -c $d/null ] && echo \"device $s\""
+                                        << "device 0" << true;
+    QTest::newRow("/dev/stdout to a pipe")
+        << "\"$0\" --screenshot /dev/stdout | cat > $d/got; cmp -s $d/got $d/ref.png && echo pipe" << "pipe" << false;
+    QTest::newRow("/dev/stdout to a file")
+        << "\"$0\" --screenshot /dev/stdout > $d/got; s=$?; cmp -s $d/got $d/ref.png && echo \"file $s\""
+        << "file 0" << false;
+    QTest::newRow("a read-only file replaced")
+        << "echo old > $d/m.png; chmod 0444 $d/m.png; \"$0\" --screenshot $d/m.png; s=$?; "
+           "cmp -s $d/m.png $d/ref.png && echo \"$s $(stat -c %a $d/m.png)\""
+        << "0 444" << false;
+}
+
+void tst_Screenshot::writtenAsCpWrites()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, verdict);
+    QFETCH(bool, needsRoot);
+    if (needsRoot && ::geteuid() != 0)
+        QSKIP("a device node of the test's own needs root");
+    const Run run = Shot({}, QStringLiteral("d=$(mktemp -d); \"$0\" --screenshot - > $d/ref.png; ") + script
+                                 + QStringLiteral("; rm -rf $d"));
+    QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+    QCOMPARE(QString::fromLocal8Bit(run.out).trimmed(), verdict);
 }
 
 void tst_Screenshot::failures_data()
