@@ -86,8 +86,9 @@ inline constexpr const char *NoDisplay = "no display could be reached; check ";
 inline constexpr const char *NoGlWidgets = "Qt's platform '%1' cannot show an OpenGL drawing";
 
 // The picture drawn without a window.
-inline constexpr const char *ScreenshotOption = "Draws the hand into a PNG file (- for standard output) "
-                                                "without a window or a display, and exits.";
+inline constexpr const char *ScreenshotOption = "Draws the hand into a PNG or JPEG file, by its extension "
+                                                "(- for PNG on standard output), without a window or a "
+                                                "display, and exits.";
 inline constexpr const char *KeyFrameOption = "The picture's key frame, 1 to 8 (1).";
 inline constexpr const char *YawOption = "The picture's yaw in degrees, 0 to 360 (35).";
 inline constexpr const char *PitchOption = "The picture's pitch in degrees, 0 to 360 (0).";

@@ -12,6 +12,8 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+
 namespace {
 
 // No display, and a home of the test's own.
@@ -47,6 +49,7 @@ private slots:
     void matchesTheReference();
     void matchesTheWindow();
     void toStandardOutput();
+    void jpegByItsExtension();
     void writtenAsCpWrites_data();
     void writtenAsCpWrites();
     void failures_data();
@@ -91,6 +94,10 @@ void tst_Screenshot::matchesTheReference_data()
         << QStringList{"--key-frame", "6", "--yaw", "90", "--pitch", "360", "--light", "359", "--size", "201x499"}
         << 5 << 90 << 360 << 359 << QSize(201, 499);
     QTest::newRow("one pixel") << QStringList{"--size", "1x1"} << 0 << 35 << 0 << 0 << QSize(1, 1);
+    // Leading zeros, as many as typed, under one rule for every number.
+    QTest::newRow("leading zeros")
+        << QStringList{"--key-frame", "00000000002", "--yaw", "0000000035", "--size", "0000474x000000000468"} << 1
+        << 35 << 0 << 0 << QSize(474, 468);
     QTest::newRow("the lowest of each")
         << QStringList{"--key-frame", "1", "--yaw", "0", "--pitch", "0", "--light", "0"} << 0 << 0 << 0 << 0
         << QSize(474, 468);
@@ -154,6 +161,28 @@ void tst_Screenshot::matchesTheWindow()
     }
     QCOMPARE(differing, 0);
     QVERIFY(compared > shot.width() * shot.height() / 2);
+}
+
+// The same picture as JPEG, for a name that ends so: JPEG's own header,
+// and every pixel close to the PNG's.
+void tst_Screenshot::jpegByItsExtension()
+{
+    const QString png = m_home.filePath(QStringLiteral("same.png"));
+    const QString jpeg = m_home.filePath(QStringLiteral("same.JPG"));
+    QCOMPARE(Shot({"--screenshot", png}).status, 0);
+    const Run run = Shot({"--screenshot", jpeg});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    const QByteArray bytes = Contents(jpeg);
+    QVERIFY(bytes.startsWith("\xff\xd8\xff"));
+    const QImage lossy = QImage::fromData(bytes, "JPG").convertToFormat(QImage::Format_RGB32);
+    const QImage exact = Png(Contents(png));
+    QCOMPARE(lossy.size(), exact.size());
+    qint64 difference = 0;
+    for (int y = 0; y < exact.height(); ++y)
+        for (int x = 0; x < exact.width(); ++x)
+            difference += std::abs(qGray(lossy.pixel(x, y)) - qGray(exact.pixel(x, y)));
+    QVERIFY2(difference < qint64(exact.width()) * exact.height() * 4,
+             qPrintable(QStringLiteral("mean difference %1").arg(double(difference) / (exact.width() * exact.height()))));
 }
 
 void tst_Screenshot::toStandardOutput()
@@ -229,6 +258,8 @@ void tst_Screenshot::failures_data()
                                  << usage("invalid value '0' for '--key-frame'") << plain;
     QTest::newRow("key frame 9") << QStringList{"--screenshot", picture, "--key-frame", "9"} << "" << 2
                                  << usage("invalid value '9' for '--key-frame'") << plain;
+    QTest::newRow("ten digits beyond the zeros") << QStringList{"--screenshot", picture, "--yaw", "0001000000000"} << ""
+                                                 << 2 << usage("invalid value '0001000000000' for '--yaw'") << plain;
     QTest::newRow("yaw below 0") << QStringList{"--screenshot", picture, "--yaw", "-1"} << "" << 2
                                  << usage("invalid value '-1' for '--yaw'") << plain;
     QTest::newRow("pitch past 360") << QStringList{"--screenshot", picture, "--pitch", "361"} << "" << 2
@@ -271,8 +302,8 @@ void tst_Screenshot::failures_data()
     QTest::newRow("a folder nobody may write to") << QStringList{"--screenshot", "/sys/handview.png"} << "" << 1
                                                   << QStringLiteral("handview: cannot write '/sys/handview.png': "
                                                                     "Permission denied\n") << plain;
-    QTest::newRow("an extension no writer takes") << QStringList{"--screenshot", "@/out.jpg"} << "" << 2
-                                                  << QStringLiteral("handview: cannot write '@/out.jpg': its "
+    QTest::newRow("an extension no writer takes") << QStringList{"--screenshot", "@/out.tif"} << "" << 2
+                                                  << QStringLiteral("handview: cannot write '@/out.tif': its "
                                                                     "extension names no picture format written "
                                                                     "here\n")
                                                   << plain;

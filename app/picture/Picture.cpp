@@ -30,7 +30,7 @@ namespace {
 
 // The formats pictures are written in, known by their extensions; the first
 // is also that of a name without one.
-constexpr const char *Formats[] = {"png"};
+constexpr const char *Formats[] = {"png", "jpg", "jpeg"};
 
 // What the frame reports, kept as the one line the program ends with.
 class FirstReport final : public ErrorSink {

@@ -22,10 +22,13 @@ constexpr int WriteErrorStatus = 1;
 // A whole number written in digits alone, within [lowest, highest].
 bool SetWhole(const QString &text, int lowest, int highest, int &value)
 {
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
-    if (!digits.match(text).hasMatch())
+    // One rule for every number: decimal digits, as many leading zeros as
+    // typed; more than nine others lie beyond every range.
+    static const QRegularExpression digits(QStringLiteral("^0*([0-9]{1,9})$"));
+    const QRegularExpressionMatch match = digits.match(text);
+    if (!match.hasMatch())
         return false;
-    const int whole = text.toInt();
+    const int whole = match.captured(1).toInt();
     if (whole < lowest || whole > highest)
         return false;
     value = whole;
