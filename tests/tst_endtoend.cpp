@@ -143,6 +143,7 @@ private slots:
     void platformThatCannotStart_data();
     void platformThatCannotStart();
     void stepCycleAndMoveTheLight();
+    void largeWindowGivesItsMemoryBack();
     void scaledScreenFillsTheWindow();
 
 private:
@@ -535,6 +536,50 @@ void tst_EndToEnd::stepCycleAndMoveTheLight()
     RequestClose(*window);
     QVERIFY(m_viewer.waitForFinished(10000));
     QCOMPARE(m_viewer.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_viewer.exitCode(), 0);
+}
+
+namespace {
+
+// The process's resident memory, in KiB; 0 once it is gone.
+qint64 ResidentKiB(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').front().toLongLong();
+    return 0;
+}
+
+} // namespace
+
+// Twice as large as a 4K screen and back: what the large window took goes
+// back each time, not only the first.
+void tst_EndToEnd::largeWindowGivesItsMemoryBack()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer's allocator keeps freed memory in quarantine");
+#endif
+    QVERIFY(Start(QProcessEnvironment::systemEnvironment()));
+    const std::optional<WId> window = FindWindow(m_viewer.processId(), QStringLiteral(HANDVIEW_CAPTION));
+    QVERIFY2(window, "the viewer's window did not show");
+    const qint64 pid = m_viewer.processId();
+    QTRY_VERIFY(ResidentKiB(pid) > 0);
+    QTest::qWait(500);
+    const qint64 small = ResidentKiB(pid);
+    for (int round = 1; round <= 2; ++round) {
+        Xdotool({"windowsize", QString::number(*window), "3840", "2160"});
+        QTRY_VERIFY_WITH_TIMEOUT(ResidentKiB(pid) > small + 100 * 1024, 10000);
+        Xdotool({"windowsize", QString::number(*window), "474", "468"});
+        QTRY_VERIFY2_WITH_TIMEOUT(ResidentKiB(pid) < small + 32 * 1024,
+                                  qPrintable(QStringLiteral("round %1: %2 KiB resident, %3 at the start")
+                                                 .arg(round).arg(ResidentKiB(pid)).arg(small)),
+                                  10000);
+    }
+    RequestClose(*window);
+    QVERIFY(m_viewer.waitForFinished(10000));
     QCOMPARE(m_viewer.exitCode(), 0);
 }
 

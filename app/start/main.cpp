@@ -10,6 +10,8 @@
 
 #include <QApplication>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <variant>
@@ -34,6 +36,12 @@ int main(int argc, char *argv[])
         return Give(*answer);
     if (const auto *picture = std::get_if<PictureRequest>(&decision))
         return DrawPicture(*picture);
+    // A large window's buffers (Mesa's and the frames', megabytes each) go
+    // back to the system once it is small again. Left to itself, glibc
+    // raises its mmap threshold past their size at the first shrink and
+    // keeps the next ones in its heap: 335 MiB resident after a second
+    // 3840 x 2160, against 122 MiB with the threshold held.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     SetWindowFormatAsDefault();
     ExitQuietlyWithoutADisplay();
     QApplication app(argc, argv);
