@@ -316,6 +316,12 @@ void tst_Screenshot::failures_data()
         << QStringList{"--screenshot", picture, "--size", "1x1"} << "" << 1
         << QStringLiteral("handview: cannot write '@/kept.png': File too large\n")
         << QStringLiteral("trap '' XFSZ; ulimit -f 0; exec \"$0\" \"$@\"");
+    // A name with a byte that UTF-8 does not take would be written as another.
+    QTest::newRow("a name not valid in the encoding")
+        << QStringList{"@"} << "" << 2
+        << QStringLiteral("handview: cannot write '@/bad%1.png': the name typed is not valid in the locale's "
+                          "encoding and would be written as another\n").arg(QChar(0xFFFD))
+        << QStringLiteral("exec \"$0\" --screenshot \"$1/$(printf 'bad\\377.png')\"");
     QTest::newRow("a folder that does not exist") << QStringList{"--screenshot", "@/none/p.png"} << "" << 1
                                                   << QStringLiteral("handview: cannot write '@/none/p.png': ") << plain;
 }

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int UsageStatus = 2;
 constexpr int WriteErrorStatus = 1;
 
 // A whole number written in digits alone, within [lowest, highest].

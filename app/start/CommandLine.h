@@ -19,6 +19,9 @@ struct Answer {
     int status = 0;
 };
 
+// The status of a command line that cannot be carried out as given.
+inline constexpr int UsageStatus = 2;
+
 // What the command line asks for: the window, an answer, or a picture.
 using Decision = std::variant<RunWindow, Answer, PictureRequest>;
 

@@ -9,6 +9,8 @@
 #include "frmMain.h"
 
 #include <QApplication>
+#include <QByteArrayView>
+#include <QFile>
 
 #include <malloc.h>
 
@@ -26,6 +28,19 @@ QStringList Arguments(int argc, char *argv[])
     return arguments;
 }
 
+// Whether the picture's name reads back as the bytes typed: one that is not
+// valid in the locale's encoding would be written under another name.
+bool NameAsTyped(const QString &file, int argc, char *argv[])
+{
+    const QByteArray name = QFile::encodeName(file);
+    for (int i = 1; i < argc; ++i) {
+        const QByteArrayView argument(argv[i]);
+        if (argument == name || argument.endsWith(QByteArray('=' + name)))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -34,8 +49,14 @@ int main(int argc, char *argv[])
     const Decision decision = DecideFromCommandLine(Arguments(argc, argv));
     if (const auto *answer = std::get_if<Answer>(&decision))
         return Give(*answer);
-    if (const auto *picture = std::get_if<PictureRequest>(&decision))
+    if (const auto *picture = std::get_if<PictureRequest>(&decision)) {
+        if (!NameAsTyped(picture->file, argc, argv)) {
+            std::fprintf(stderr, "%s: %s\n", Text::ProgramName,
+                         qPrintable(QString::fromLatin1(Text::NameNotKept).arg(picture->file)));
+            return UsageStatus;
+        }
         return DrawPicture(*picture);
+    }
     // A large window's buffers (Mesa's and the frames', megabytes each) go
     // back to the system once it is small again. Left to itself, glibc
     // raises its mmap threshold past their size at the first shrink and
