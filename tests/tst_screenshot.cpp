@@ -50,6 +50,7 @@ private slots:
     void matchesTheWindow();
     void toStandardOutput();
     void jpegByItsExtension();
+    void notToATerminalUnlessForced();
     void writtenAsCpWrites_data();
     void writtenAsCpWrites();
     void failures_data();
@@ -183,6 +184,22 @@ void tst_Screenshot::jpegByItsExtension()
             difference += std::abs(qGray(lossy.pixel(x, y)) - qGray(exact.pixel(x, y)));
     QVERIFY2(difference < qint64(exact.width()) * exact.height() * 4,
              qPrintable(QStringLiteral("mean difference %1").arg(double(difference) / (exact.width() * exact.height()))));
+}
+
+// A picture is binary: on a terminal it is refused, as gzip refuses
+// binary there, unless --force asks for it. script(1) gives the program a
+// terminal of its own, and relays what it shows.
+void tst_Screenshot::notToATerminalUnlessForced()
+{
+    const QString onATerminal = QStringLiteral("exec script -qec \"'$0' --screenshot - $1; echo status=\\$?\" /dev/null");
+    const Run refused = Shot({}, onATerminal);
+    QVERIFY2(refused.out.contains("handview: a picture is not written to a terminal; redirect standard output, or add "
+                                  "--force\r\nstatus=1"),
+             refused.out.constData());
+    QVERIFY(!refused.out.contains("PNG"));
+    const Run forced = Shot({"--force"}, onATerminal);
+    QVERIFY(forced.out.contains("PNG"));
+    QVERIFY2(forced.out.endsWith("status=0\r\n"), forced.out.right(40).constData());
 }
 
 void tst_Screenshot::toStandardOutput()

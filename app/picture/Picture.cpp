@@ -204,6 +204,10 @@ std::optional<QByteArray> PictureFormat(const QString &file)
 
 int DrawPicture(const PictureRequest &request)
 {
+    // Binary on a terminal is noise at best, and may set the terminal in a
+    // state the user did not ask for: refused, as gzip refuses it.
+    if (request.file == QLatin1String("-") && !request.toTerminal && ::isatty(STDOUT_FILENO))
+        return Fail(QString::fromLatin1(Text::NotToATerminal));
     gl::EglPlatform platform(request.width, request.height);
     const int status = DrawWith(platform, request);
     CheckLeaksWhileLoaded(); // the display closes with the platform

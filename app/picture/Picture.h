@@ -15,6 +15,8 @@ struct PictureRequest {
     model::FrameInput state;
     int width = 0;
     int height = 0;
+    // Standard output is written even when it is a terminal.
+    bool toTerminal = false;
 };
 
 // The format a picture is written in, by the file name's extension (PNG for

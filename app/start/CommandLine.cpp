@@ -94,6 +94,11 @@ constexpr Option Options[] = {
          return SetWhole(value, 0, FullOrbit - 1, request.state.LightAngle);
      }},
     {"size", nullptr, "WIDTHxHEIGHT", Text::SizeOption, Role::PictureSetting, SetSize},
+    {"force", nullptr, nullptr, Text::ForceOption, Role::PictureSetting,
+     [](const QString &, PictureRequest &request) {
+         request.toTerminal = true;
+         return true;
+     }},
 };
 
 // The options that QApplication and its platform plugins take for
