@@ -72,5 +72,9 @@ void ResizeView(ClientSize size)
     glMatrixMode(GL_MODELVIEW);
 }
 
-} // namespace gl
+void SetBackground(float red, float green, float blue, float alpha)
+{
+    glClearColor(red, green, blue, alpha);
+}
 
+} // namespace gl

@@ -17,4 +17,8 @@ void InitViewState(ClientSize size);
 // afterwards in every case.
 void ResizeView(ClientSize size);
 
+// The colour frames are cleared to from now on, in place of the window's
+// grey: each part from 0 to 1, alpha 0 for none at all.
+void SetBackground(float red, float green, float blue, float alpha);
+
 } // namespace gl

@@ -51,6 +51,8 @@ private slots:
     void toStandardOutput();
     void jpegByItsExtension();
     void notToATerminalUnlessForced();
+    void backgroundOfItsOwn_data();
+    void backgroundOfItsOwn();
     void writtenAsCpWrites_data();
     void writtenAsCpWrites();
     void failures_data();
@@ -202,6 +204,44 @@ void tst_Screenshot::notToATerminalUnlessForced()
     QVERIFY2(forced.out.endsWith("status=0\r\n"), forced.out.right(40).constData());
 }
 
+// A background of its own changes the background alone: every pixel the
+// window's grey filled takes the colour asked for (or none at all), and
+// every other pixel, the hand and the marker, stays as it was, opaque.
+void tst_Screenshot::backgroundOfItsOwn_data()
+{
+    QTest::addColumn<QString>("colour");
+    QTest::addColumn<QRgb>("expected");
+    QTest::newRow("#204060") << "#204060" << qRgba(0x20, 0x40, 0x60, 0xff);
+    QTest::newRow("by its name") << "white" << qRgba(0xff, 0xff, 0xff, 0xff);
+    QTest::newRow("transparent") << "transparent" << qRgba(0, 0, 0, 0);
+}
+
+void tst_Screenshot::backgroundOfItsOwn()
+{
+    QFETCH(QString, colour);
+    QFETCH(QRgb, expected);
+    const QString plain = m_home.filePath(QStringLiteral("plain.png"));
+    const QString coloured = m_home.filePath(QStringLiteral("coloured.png"));
+    QCOMPARE(Shot({"--screenshot", plain}).status, 0);
+    const Run run = Shot({"--screenshot", coloured, "--background", colour});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    const QImage before = QImage(plain).convertToFormat(QImage::Format_ARGB32);
+    const QImage after = QImage(coloured).convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(after.size(), before.size());
+    int background = 0;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x) {
+            const QRgb was = before.pixel(x, y);
+            const bool grey = was == qRgb(0x80, 0x80, 0x80);
+            background += grey;
+            const QRgb now = after.pixel(x, y);
+            if ((grey && now != expected) || (!grey && now != was))
+                QFAIL(qPrintable(QStringLiteral("%1,%2: %3 for %4").arg(x).arg(y).arg(now, 8, 16, QLatin1Char('0'))
+                                     .arg(grey ? expected : was, 8, 16, QLatin1Char('0'))));
+        }
+    QVERIFY(background > before.width() * before.height() / 2);
+}
+
 void tst_Screenshot::toStandardOutput()
 {
     const QString file = m_home.filePath(QStringLiteral("file.png"));
@@ -334,6 +374,12 @@ void tst_Screenshot::failures_data()
         << QStringLiteral("handview: cannot write '@/kept.png': File too large\n")
         << QStringLiteral("trap '' XFSZ; ulimit -f 0; exec \"$0\" \"$@\"");
     // A name with a byte that UTF-8 does not take would be written as another.
+    QTest::newRow("transparent in JPEG") << QStringList{"--screenshot", "@/see-through.jpg", "--background", "transparent"}
+                                         << "" << 2
+                                         << QStringLiteral("handview: cannot write '@/see-through.jpg': its format "
+                                                           "keeps no transparency\n") << plain;
+    QTest::newRow("a colour that is none") << QStringList{"--screenshot", picture, "--background", "#12345"} << "" << 2
+                                           << usage("invalid value '#12345' for '--background'") << plain;
     QTest::newRow("a name not valid in the encoding")
         << QStringList{"@"} << "" << 2
         << QStringLiteral("handview: cannot write '@/bad%1.png': the name typed is not valid in the locale's "

@@ -58,6 +58,9 @@ std::optional<QString> DrawInto(gl::EglPlatform &platform, const PictureRequest 
     try {
         const gl::ClientSize size{float(request.width), float(request.height)};
         gl::InitViewState(size);
+        if (const std::optional<QColor> &colour = request.background)
+            gl::SetBackground(float(colour->redF()), float(colour->greenF()), float(colour->blueF()),
+                              float(colour->alphaF()));
         const model::HandLists lists = model::BuildHandLists();
         model::LightMarker marker;
         gl::ResizeView(size);
@@ -172,13 +175,18 @@ std::optional<QString> DrawOffscreen(gl::EglPlatform &platform, const PictureReq
     return failed;
 }
 
+bool KeepsAlpha(const PictureRequest &request)
+{
+    return request.background && request.background->alpha() < 255;
+}
+
 int DrawWith(gl::EglPlatform &platform, const PictureRequest &request)
 {
     if (const std::optional<QString> failed = DrawOffscreen(platform, request))
         return Fail(*failed);
     const QImage picture = QImage(platform.Picture().data(), request.width, request.height, qsizetype(request.width) * 4,
                                   QImage::Format_RGBA8888)
-                               .convertToFormat(QImage::Format_RGB32);
+                               .convertToFormat(KeepsAlpha(request) ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     QByteArray png;
     QBuffer encoded(&png);
     QString why;
@@ -200,6 +208,11 @@ std::optional<QByteArray> PictureFormat(const QString &file)
         if (extension == format && QImageWriter::supportedImageFormats().contains(extension))
             return extension;
     return std::nullopt;
+}
+
+bool KeepsTransparency(const QByteArray &format)
+{
+    return format == Formats[0];
 }
 
 int DrawPicture(const PictureRequest &request)

@@ -6,6 +6,7 @@
 #include "anim/KeyFrames.h"
 #include "base/Texts.h"
 
+#include <QColor>
 #include <QCommandLineParser>
 #include <QRegularExpression>
 
@@ -94,6 +95,14 @@ constexpr Option Options[] = {
          return SetWhole(value, 0, FullOrbit - 1, request.state.LightAngle);
      }},
     {"size", nullptr, "WIDTHxHEIGHT", Text::SizeOption, Role::PictureSetting, SetSize},
+    {"background", nullptr, "COLOUR", Text::BackgroundOption, Role::PictureSetting,
+     [](const QString &value, PictureRequest &request) {
+         const QColor colour = QColor::fromString(value);
+         if (!colour.isValid())
+             return false;
+         request.background = colour;
+         return true;
+     }},
     {"force", nullptr, nullptr, Text::ForceOption, Role::PictureSetting,
      [](const QString &, PictureRequest &request) {
          request.toTerminal = true;
@@ -221,6 +230,9 @@ private:
             return Answer{Answer::Stream::Error, OneLine(QString::fromLatin1(Text::UnknownFormat).arg(request.file)),
                           UsageStatus};
         request.format = *format;
+        if (request.background && request.background->alpha() < 255 && !KeepsTransparency(request.format))
+            return Answer{Answer::Stream::Error,
+                          OneLine(QString::fromLatin1(Text::NoTransparency).arg(request.file)), UsageStatus};
         return request;
     }
 
