@@ -35,7 +35,7 @@ void DrawLight(const FrameInput &input, LightMarker &marker, ErrorSink &errors)
     glPushMatrix();
     glTranslatef(0.0f, 0.0f, -5.0f);
     glPushMatrix();
-    glRotated(static_cast<double>(input.LightAngle), 1.0, 0.0, 0.0);
+    glRotated(input.LightAngle, 1.0, 0.0, 0.0);
     glLightfv(GL_LIGHT0, GL_POSITION, LightPosition);
     glTranslated(0.0, 0.0, 2.5);
     glDisable(GL_LIGHTING);

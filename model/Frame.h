@@ -14,9 +14,9 @@ struct HandLists;
 // What one frame is drawn from, read when the frame is drawn.
 struct FrameInput {
     int CurrentKeyFrame = 0;
-    int LightAngle = 0;
-    int Yaw = 0;   // degrees about the hand's vertical axis
-    int Pitch = 0; // degrees about its horizontal axis
+    double LightAngle = 0; // degrees along the light's orbit
+    double Yaw = 0;        // degrees about the hand's vertical axis
+    double Pitch = 0;      // degrees about its horizontal axis
 };
 
 // Clears, draws the light with its marker and the hand, and presents the

@@ -190,7 +190,7 @@ bool tst_EndToEnd::Start(const QProcessEnvironment &given, bool checkLeaks, QPro
 // scene draws it.
 QImage tst_EndToEnd::Reference(int keyFrame, int lightAngle)
 {
-    return m_reference.Render({keyFrame, 35, 0, lightAngle}, QSize(474, 468)).copy(Drawing);
+    return m_reference.Render({keyFrame, 35, 0, double(lightAngle)}, QSize(474, 468)).copy(Drawing);
 }
 
 void tst_EndToEnd::withoutGlOnlyTheFatalBoxShows_data()

@@ -202,7 +202,7 @@ void tst_Picture::frameMatchesTheReference()
 
     QVERIFY(Show(window));
     m_viewer.Draw(keyFrame, yaw, pitch, lightAngle);
-    ExpectPicture({keyFrame, yaw, pitch, lightAngle}, QString::fromLatin1(QTest::currentDataTag()));
+    ExpectPicture({keyFrame, double(yaw), double(pitch), double(lightAngle)}, QString::fromLatin1(QTest::currentDataTag()));
 }
 
 void tst_Picture::startUpFrameUsesTheStartUpProjection()
@@ -304,7 +304,7 @@ void tst_Picture::frameCallSequence()
     g_recording = false;
     QCOMPARE(m_viewer.target->swaps, swaps + 1);
 
-    const std::vector<std::string> expected = ExpectedFrameCalls({keyFrame, yaw, pitch, lightAngle});
+    const std::vector<std::string> expected = ExpectedFrameCalls({keyFrame, double(yaw), double(pitch), double(lightAngle)});
     for (std::size_t i = 0; i < std::max(expected.size(), g_calls.size()); ++i) {
         const std::string got = i < g_calls.size() ? g_calls[i] : "(nothing)";
         const std::string want = i < expected.size() ? expected[i] : "(nothing)";

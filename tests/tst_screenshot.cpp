@@ -83,42 +83,46 @@ void tst_Screenshot::matchesTheReference_data()
 {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<int>("keyFrame");
-    QTest::addColumn<int>("yaw");
-    QTest::addColumn<int>("pitch");
-    QTest::addColumn<int>("light");
+    QTest::addColumn<double>("yaw");
+    QTest::addColumn<double>("pitch");
+    QTest::addColumn<double>("light");
     QTest::addColumn<QSize>("size");
+    const auto row = [](const char *name, const QStringList &options, int keyFrame, double yaw, double pitch,
+                        double light, QSize size) {
+        QTest::newRow(name) << options << keyFrame << yaw << pitch << light << size;
+    };
+    const QSize first(474, 468);
 
-    QTest::newRow("the defaults") << QStringList{} << 0 << 35 << 0 << 0 << QSize(474, 468);
-    QTest::newRow("the fist") << QStringList{"--key-frame", "8"} << 7 << 35 << 0 << 0 << QSize(474, 468);
-    QTest::newRow("every option")
-        << QStringList{"--key-frame", "4", "--yaw", "300", "--pitch", "20", "--light", "40", "--size", "640x360"}
-        << 3 << 300 << 20 << 40 << QSize(640, 360);
-    QTest::newRow("upright and narrow")
-        << QStringList{"--key-frame", "6", "--yaw", "90", "--pitch", "360", "--light", "359", "--size", "201x499"}
-        << 5 << 90 << 360 << 359 << QSize(201, 499);
-    QTest::newRow("one pixel") << QStringList{"--size", "1x1"} << 0 << 35 << 0 << 0 << QSize(1, 1);
+    row("the defaults", {}, 0, 35, 0, 0, first);
+    row("the fist", {"--key-frame", "8"}, 7, 35, 0, 0, first);
+    row("every option",
+        {"--key-frame", "4", "--yaw", "300", "--pitch", "20", "--light", "40", "--size", "640x360"}, 3, 300, 20, 40,
+        QSize(640, 360));
+    row("upright and narrow",
+        {"--key-frame", "6", "--yaw", "90", "--pitch", "360", "--light", "359", "--size", "201x499"}, 5, 90, 360,
+        359, QSize(201, 499));
+    row("one pixel", {"--size", "1x1"}, 0, 35, 0, 0, QSize(1, 1));
     // Leading zeros, as many as typed, under one rule for every number.
-    QTest::newRow("leading zeros")
-        << QStringList{"--key-frame", "00000000002", "--yaw", "0000000035", "--size", "0000474x000000000468"} << 1
-        << 35 << 0 << 0 << QSize(474, 468);
-    QTest::newRow("the lowest of each")
-        << QStringList{"--key-frame", "1", "--yaw", "0", "--pitch", "0", "--light", "0"} << 0 << 0 << 0 << 0
-        << QSize(474, 468);
-    QTest::newRow("the highest of each")
-        << QStringList{"--key-frame", "8", "--yaw", "360", "--pitch", "360", "--light", "359"} << 7 << 360 << 360
-        << 359 << QSize(474, 468);
+    row("leading zeros", {"--key-frame", "00000000002", "--yaw", "0000000035", "--size", "0000474x000000000468"}, 1,
+        35, 0, 0, first);
+    // Degrees with decimals, under the same rule.
+    row("decimal degrees", {"--yaw", "90.5", "--pitch", "012.25", "--light", "359.75"}, 0, 90.5, 12.25, 359.75,
+        first);
+    row("the lowest of each", {"--key-frame", "1", "--yaw", "0", "--pitch", "0", "--light", "0"}, 0, 0, 0, 0, first);
+    row("the highest of each", {"--key-frame", "8", "--yaw", "360", "--pitch", "360", "--light", "359.999"}, 7, 360,
+        360, 359.999, first);
     // What Mesa's software GL draws at most, in each direction.
-    QTest::newRow("as wide as GL draws") << QStringList{"--size", "16384x1"} << 0 << 35 << 0 << 0 << QSize(16384, 1);
-    QTest::newRow("as tall as GL draws") << QStringList{"--size", "1x16384"} << 0 << 35 << 0 << 0 << QSize(1, 16384);
+    row("as wide as GL draws", {"--size", "16384x1"}, 0, 35, 0, 0, QSize(16384, 1));
+    row("as tall as GL draws", {"--size", "1x16384"}, 0, 35, 0, 0, QSize(1, 16384));
 }
 
 void tst_Screenshot::matchesTheReference()
 {
     QFETCH(QStringList, options);
     QFETCH(int, keyFrame);
-    QFETCH(int, yaw);
-    QFETCH(int, pitch);
-    QFETCH(int, light);
+    QFETCH(double, yaw);
+    QFETCH(double, pitch);
+    QFETCH(double, light);
     QFETCH(QSize, size);
 
     const QString file = m_home.filePath(QStringLiteral("picture.png"));
@@ -315,6 +319,8 @@ void tst_Screenshot::failures_data()
                                  << usage("invalid value '0' for '--key-frame'") << plain;
     QTest::newRow("key frame 9") << QStringList{"--screenshot", picture, "--key-frame", "9"} << "" << 2
                                  << usage("invalid value '9' for '--key-frame'") << plain;
+    QTest::newRow("a point with no digits") << QStringList{"--screenshot", picture, "--yaw", "12."} << "" << 2
+                                            << usage("invalid value '12.' for '--yaw'") << plain;
     QTest::newRow("ten digits beyond the zeros") << QStringList{"--screenshot", picture, "--yaw", "0001000000000"} << ""
                                                  << 2 << usage("invalid value '0001000000000' for '--yaw'") << plain;
     QTest::newRow("yaw below 0") << QStringList{"--screenshot", picture, "--yaw", "-1"} << "" << 2
@@ -323,8 +329,8 @@ void tst_Screenshot::failures_data()
                                     << usage("invalid value '361' for '--pitch'") << plain;
     QTest::newRow("light at 360") << QStringList{"--screenshot", picture, "--light", "360"} << "" << 2
                                   << usage("invalid value '360' for '--light'") << plain;
-    QTest::newRow("yaw not a number") << QStringList{"--screenshot", picture, "--yaw", "3.5"} << "" << 2
-                                      << usage("invalid value '3.5' for '--yaw'") << plain;
+    QTest::newRow("yaw not a number") << QStringList{"--screenshot", picture, "--yaw", "3,5"} << "" << 2
+                                      << usage("invalid value '3,5' for '--yaw'") << plain;
     QTest::newRow("no height") << QStringList{"--screenshot", picture, "--size", "300"} << "" << 2
                                << usage("invalid value '300' for '--size'") << plain;
     QTest::newRow("no width") << QStringList{"--screenshot", picture, "--size", "0x300"} << "" << 2

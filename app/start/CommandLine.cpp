@@ -35,6 +35,21 @@ bool SetWhole(const QString &text, int lowest, int highest, int &value)
     return true;
 }
 
+// Degrees, whole or with decimals under the same rule (digits, then a point
+// and digits), within [lowest, highest], or below highest when open.
+bool SetDegrees(const QString &text, double lowest, double highest, bool open, double &value)
+{
+    static const QRegularExpression decimal(QStringLiteral("^0*([0-9]{1,9}(\\.[0-9]{1,9})?)$"));
+    const QRegularExpressionMatch match = decimal.match(text);
+    if (!match.hasMatch())
+        return false;
+    const double degrees = match.captured(1).toDouble();
+    if (degrees < lowest || degrees > highest || (open && degrees == highest))
+        return false;
+    value = degrees;
+    return true;
+}
+
 bool SetSize(const QString &text, PictureRequest &request)
 {
     const QStringList sides = text.split(QLatin1Char('x'));
@@ -84,15 +99,15 @@ constexpr Option Options[] = {
      }},
     {"yaw", nullptr, "DEG", Text::YawOption, Role::PictureSetting,
      [](const QString &value, PictureRequest &request) {
-         return SetWhole(value, 0, ControlLayout::SliderMaximum, request.state.Yaw);
+         return SetDegrees(value, 0, ControlLayout::SliderMaximum, false, request.state.Yaw);
      }},
     {"pitch", nullptr, "DEG", Text::PitchOption, Role::PictureSetting,
      [](const QString &value, PictureRequest &request) {
-         return SetWhole(value, 0, ControlLayout::SliderMaximum, request.state.Pitch);
+         return SetDegrees(value, 0, ControlLayout::SliderMaximum, false, request.state.Pitch);
      }},
     {"light", nullptr, "DEG", Text::LightOption, Role::PictureSetting,
      [](const QString &value, PictureRequest &request) {
-         return SetWhole(value, 0, FullOrbit - 1, request.state.LightAngle);
+         return SetDegrees(value, 0, FullOrbit, true, request.state.LightAngle);
      }},
     {"size", nullptr, "WIDTHxHEIGHT", Text::SizeOption, Role::PictureSetting, SetSize},
     {"background", nullptr, "COLOUR", Text::BackgroundOption, Role::PictureSetting,

@@ -247,8 +247,8 @@ void frmMain::AnnounceKeyFrame(const char *text)
 
 void frmMain::ShowState()
 {
-    m_surface->SetFrame({m_animation.CurrentKeyFrame, m_animation.LightAngle, sliderYaw->value(),
-                         sliderPitch->value()});
+    m_surface->SetFrame({m_animation.CurrentKeyFrame, double(m_animation.LightAngle), double(sliderYaw->value()),
+                         double(sliderPitch->value())});
 }
 
 bool frmMain::Enter(State state)

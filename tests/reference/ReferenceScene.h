@@ -33,9 +33,9 @@ constexpr int PoseOf(int keyFrame, int digit)
 // What one frame is drawn from.
 struct SceneState {
     int keyFrame = 0;
-    int yaw = 35;
-    int pitch = 0;
-    int lightAngle = 0;
+    double yaw = 35;
+    double pitch = 0;
+    double lightAngle = 0;
 };
 
 // The projection a frame is drawn under: the one the start-up frame uses,
