@@ -50,7 +50,7 @@ display=""
 xvfb=""
 cleanup() {
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-    for mount in dev/shm tmp sys proc; do
+    for mount in dev/pts dev/shm tmp sys proc; do
         mountpoint -q "$root/$mount" && umount -l "$root/$mount"
     done
     # Never delete through a mount that is still there.
@@ -64,6 +64,8 @@ mount -t proc proc "$root/proc"
 mount -t sysfs sysfs "$root/sys"
 mount -t tmpfs tmpfs "$root/tmp"
 mkdir -p "$root/dev/shm" && mount -t tmpfs tmpfs "$root/dev/shm"
+# Terminals, as every Debian machine has them (a test runs a picture on one).
+mkdir -p "$root/dev/pts" && mount --bind /dev/pts "$root/dev/pts"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 mkdir -p "$root/root/handview"
 tar -C "$source_tree" --exclude=./.git --exclude='./build*' -cf - . | tar -C "$root/root/handview" -xf -

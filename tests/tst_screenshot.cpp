@@ -199,6 +199,8 @@ void tst_Screenshot::notToATerminalUnlessForced()
 {
     const QString onATerminal = QStringLiteral("exec script -qec \"'$0' --screenshot - $1; echo status=\\$?\" /dev/null");
     const Run refused = Shot({}, onATerminal);
+    if (refused.err.contains(QLatin1String("pseudo-terminal")))
+        QSKIP(qPrintable(QStringLiteral("no terminal can be made here: ") + refused.err.trimmed()));
     QVERIFY2(refused.out.contains("handview: a picture is not written to a terminal; redirect standard output, or add "
                                   "--force\r\nstatus=1"),
              refused.out.constData());
