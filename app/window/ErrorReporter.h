@@ -33,10 +33,14 @@ public:
     template <typename Handler>
     auto Handled(Handler handler)
     {
-        return [this, handler]() noexcept {
-            if (Guard(handler))
-                ShowPendingReports();
-        };
+        return [this, handler]() noexcept { Run(handler); };
+    }
+    // Runs one handler so, now.
+    template <typename Handler>
+    void Run(const Handler &handler) noexcept
+    {
+        if (Guard(handler))
+            ShowPendingReports();
     }
     // Runs one handler so, now, showing nothing: the unload's.
     template <typename Handler>

@@ -176,24 +176,10 @@ void frmMain::WireEvents()
             this, &frmMain::MoveLight);
     // A step refused at either end draws nothing, but says so: silence
     // would leave a listener unsure whether the key was taken at all.
-    connect(cmdAdvance, &QPushButton::clicked, this, m_reporter.Handled([this] {
-        if (!StepForward(m_animation)) {
-            AnnounceKeyFrame(Text::NoKeyFrameAfter);
-            return;
-        }
-        ShowState();
-        m_surface->PaintNow();
-        AnnounceKeyFrame(Text::KeyFrameShown);
-    }));
-    connect(cmdRetreat, &QPushButton::clicked, this, m_reporter.Handled([this] {
-        if (!StepBack(m_animation)) {
-            AnnounceKeyFrame(Text::NoKeyFrameBefore);
-            return;
-        }
-        ShowState();
-        m_surface->PaintNow();
-        AnnounceKeyFrame(Text::KeyFrameShown);
-    }));
+    connect(cmdAdvance, &QPushButton::clicked, this,
+            m_reporter.Handled([this] { StepKeyFrame(StepForward, Text::NoKeyFrameAfter); }));
+    connect(cmdRetreat, &QPushButton::clicked, this,
+            m_reporter.Handled([this] { StepKeyFrame(StepBack, Text::NoKeyFrameBefore); }));
     // Toggled by a click, a key or assistive technology's toggle action. The
     // ticks are not told one by one, ten a second: the start and the stop are.
     connect(cmdCycle, &QPushButton::toggled, this, m_reporter.Handled([this] {
@@ -218,12 +204,12 @@ void frmMain::WireEvents()
 
 void frmMain::MoveLight()
 {
-    m_reporter.Handled([this] {
+    m_reporter.Run([this] {
         AdvanceLight(m_animation);
         ShowState();
         m_surface->PaintNow();
         m_announcer->Announce(QString::fromLatin1(Text::LightMoved).arg(m_animation.LightAngle));
-    })();
+    });
 }
 
 // Any button pressed on the drawing where no control lies (a control passes
@@ -238,6 +224,17 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     if (!m_surface->childAt(static_cast<QMouseEvent *>(event)->position().toPoint()))
         MoveLight();
     return true;
+}
+
+void frmMain::StepKeyFrame(bool (*step)(AnimationState &), const char *refused)
+{
+    if (!step(m_animation)) {
+        AnnounceKeyFrame(refused);
+        return;
+    }
+    ShowState();
+    m_surface->PaintNow();
+    AnnounceKeyFrame(Text::KeyFrameShown);
 }
 
 void frmMain::AnnounceKeyFrame(const char *text)

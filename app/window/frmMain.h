@@ -50,6 +50,9 @@ private:
     void WireEvents();
     // What the drawing shows now, given to the surface whenever it changes.
     void ShowState();
+    // A step of the key frame, drawn and told; one refused at either end is
+    // told in refused's words and draws nothing.
+    void StepKeyFrame(bool (*step)(AnimationState &), const char *refused);
     // Tells a screen reader the key frame shown, in text's words.
     void AnnounceKeyFrame(const char *text);
 
