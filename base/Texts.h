@@ -86,13 +86,33 @@ inline constexpr const char *NoDisplay = "no display could be reached; check ";
 inline constexpr const char *NoGlWidgets = "Qt's platform '%1' cannot show an OpenGL drawing";
 
 // The picture drawn without a window.
-inline constexpr const char *ScreenshotOption = "Draws the hand into a PNG or JPEG file, by its extension "
-                                                "(- for PNG on standard output), without a window or a "
-                                                "display, and exits.";
-inline constexpr const char *KeyFrameOption = "The picture's key frame, 1 to 8 (1).";
-inline constexpr const char *YawOption = "The picture's yaw in degrees, 0 to 360 (35).";
-inline constexpr const char *PitchOption = "The picture's pitch in degrees, 0 to 360 (0).";
-inline constexpr const char *LightOption = "Where the light is on its orbit, 0 up to 360 degrees (0).";
+inline constexpr const char *ScreenshotOption = "Draws the hand into a PNG, JPEG, GIF or WebP file, by its "
+                                                "extension (- for PNG on standard output), without a window "
+                                                "or a display, and exits. A series of PNG or JPEG pictures "
+                                                "is numbered where the name has %d (or %03d, ...), from 1.";
+inline constexpr const char *KeyFrameOption = "The picture's key frame, 1 to 8 (1); FIRST-LAST for a series of "
+                                              "them.";
+inline constexpr const char *YawOption = "The picture's yaw in degrees, 0 to 360 (35); FROM:TO:STEP for a "
+                                         "series up to but not including TO.";
+inline constexpr const char *PitchOption = "The picture's pitch in degrees, 0 to 360 (0); FROM:TO:STEP for a "
+                                           "series.";
+inline constexpr const char *LightOption = "Where the light is on its orbit, 0 up to 360 degrees (0); "
+                                           "FROM:TO:STEP for a series.";
+inline constexpr const char *CycleOption = "A series of the cycle, as the window walks it: one frame a tick, "
+                                           "up to the fist and back, from the key frame given.";
+inline constexpr const char *DelayOption = "How long each frame of a series is shown, in milliseconds, 10 to "
+                                           "60000 (100, the cycle's tick).";
+inline constexpr const char *SamplesOption = "Smooths the edges with that many samples a pixel, 2 to 16 (none: "
+                                             "pixel for pixel what the window shows).";
+inline constexpr const char *OneSeries = "'%1' and '%2' cannot both make a series: one thing changes in a "
+                                         "series";
+inline constexpr const char *NeedsSeries = "'%1' only goes with a series";
+inline constexpr const char *NeedsNumber = "cannot write a series to '%1': its name needs a place for the "
+                                           "number, as in frame%d.png, or a .gif or .webp extension";
+inline constexpr const char *TooManySamples = "the OpenGL found smooths with at most %d samples a pixel";
+inline constexpr const char *NotEncoded = "the picture could not be encoded";
+inline constexpr const char *NotEnoughMemory = "not enough memory for the picture";
+inline constexpr const char *SeriesProgress = "frame %1 of %2: %3";
 inline constexpr const char *SizeOption = "The picture's size in pixels (474x468).";
 inline constexpr const char *BadValue = "invalid value '%1' for '%2'";
 inline constexpr const char *NeedsScreenshot = "'%1' only goes with '--screenshot'";
@@ -102,7 +122,7 @@ inline constexpr const char *PictureTooLarge = "a picture of %d x %d is larger t
 inline constexpr const char *PictureNotRead = "the picture drawn could not be read back";
 inline constexpr const char *CannotWrite = "cannot write '%1': %2";
 inline constexpr const char *BackgroundOption = "The picture's background: a colour as #RRGGBB or by its name, "
-                                                "or transparent (in PNG); the window's grey by default.";
+                                                "or transparent (in PNG and WebP); the window's grey by default.";
 inline constexpr const char *NoTransparency = "cannot write '%1': its format keeps no transparency";
 inline constexpr const char *ForceOption = "Writes the picture to standard output even when it is a terminal.";
 inline constexpr const char *NotToATerminal = "a picture is not written to a terminal; redirect standard output, "

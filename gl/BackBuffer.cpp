@@ -10,6 +10,14 @@
 
 namespace gl {
 
+void BackBuffer::Store(GLenum format, int width, int height) const
+{
+    if (m_samples > 0)
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, m_samples, format, width, height);
+    else
+        glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+}
+
 FrameBuffer BackBuffer::BeginFrame()
 {
     const int width = std::min(m_wantedWidth, m_largestWidth);
@@ -22,10 +30,10 @@ FrameBuffer BackBuffer::BeginFrame()
         m_height = height;
         glGenRenderbuffers(1, &m_colorBuffer);
         glBindRenderbuffer(GL_RENDERBUFFER, m_colorBuffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        Store(GL_RGBA8, width, height);
         glGenRenderbuffers(1, &m_depthBuffer);
         glBindRenderbuffer(GL_RENDERBUFFER, m_depthBuffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
+        Store(GL_DEPTH_COMPONENT16, width, height);
         glGenFramebuffers(1, &m_frameBuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colorBuffer);

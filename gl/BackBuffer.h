@@ -25,6 +25,8 @@ public:
         m_wantedHeight = height;
         m_target = target;
     }
+    // Samples a pixel from the next buffer made on; 0 for none.
+    void SetSamples(int samples) { m_samples = samples; }
     // Binds the buffer for drawing, made again when the size changes. With
     // no pixels there is nothing to draw; a buffer GL refuses says why, and
     // leaves the target bound.
@@ -35,10 +37,14 @@ public:
     bool ReadInto(unsigned char *pixels);
     void Release();
     bool IsMade() const { return m_frameBuffer != 0; }
+    GLuint Id() const { return m_frameBuffer; }
     int Width() const { return m_width; }
     int Height() const { return m_height; }
 
 private:
+    // The bound renderbuffer's storage, with the samples asked for.
+    void Store(GLenum format, int width, int height) const;
+
     GLuint m_frameBuffer = 0;
     GLuint m_colorBuffer = 0;
     GLuint m_depthBuffer = 0;
@@ -49,6 +55,7 @@ private:
     int m_wantedWidth = 0;
     int m_wantedHeight = 0;
     GLuint m_target = 0;
+    int m_samples = 0;
 };
 
 } // namespace gl

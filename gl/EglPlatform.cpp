@@ -24,9 +24,24 @@ bool HasFramebufferObjects()
     return (version && std::atoi(version) >= 3) || (extensions && std::strstr(extensions, "GL_ARB_framebuffer_object"));
 }
 
+// Why the buffer could not be made, or nothing when it was.
+std::string Unmade(FrameBuffer buffer)
+{
+    switch (buffer) {
+    case FrameBuffer::Ready:
+    case FrameBuffer::NoPixels:
+        return {};
+    case FrameBuffer::OutOfMemory:
+        return ErrorRecordFor(ErrorKind::OutOfMemory).description;
+    case FrameBuffer::Incomplete:
+        return ErrorRecordFor(ErrorKind::DrawingBufferFailure).description;
+    }
+    return {};
+}
+
 } // namespace
 
-EglPlatform::EglPlatform(int width, int height) : m_width(width), m_height(height)
+EglPlatform::EglPlatform(int width, int height, int samples) : m_width(width), m_height(height), m_samples(samples)
 {
 }
 
@@ -76,8 +91,10 @@ void EglPlatform::ReleaseContext()
     if (m_context == EGL_NO_CONTEXT)
         return;
     // What was made in the context goes while it is current.
-    if (eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_context))
+    if (eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_context)) {
         m_backBuffer.Release();
+        m_resolved.Release();
+    }
     eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(m_display, m_context);
     m_context = EGL_NO_CONTEXT;
@@ -97,18 +114,24 @@ std::string EglPlatform::MakeReady()
         std::snprintf(text, sizeof text, Text::PictureTooLarge, m_width, m_height, largestWidth, largestHeight);
         return text;
     }
-    m_backBuffer.LimitTo(largestWidth, largestHeight);
-    m_backBuffer.Aim(m_width, m_height, 0);
-    switch (m_backBuffer.BeginFrame()) {
-    case FrameBuffer::Ready:
-    case FrameBuffer::NoPixels:
-        return {};
-    case FrameBuffer::OutOfMemory:
-        return ErrorRecordFor(ErrorKind::OutOfMemory).description;
-    case FrameBuffer::Incomplete:
-        return ErrorRecordFor(ErrorKind::DrawingBufferFailure).description;
+    GLint samples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &samples);
+    if (m_samples > samples) {
+        char text[160];
+        std::snprintf(text, sizeof text, Text::TooManySamples, samples);
+        return text;
     }
-    return {};
+    m_backBuffer.LimitTo(largestWidth, largestHeight);
+    m_backBuffer.SetSamples(m_samples);
+    m_backBuffer.Aim(m_width, m_height, 0);
+    if (m_samples > 0) {
+        m_resolved.LimitTo(largestWidth, largestHeight);
+        m_resolved.Aim(m_width, m_height, 0);
+        if (const FrameBuffer resolved = m_resolved.BeginFrame(); resolved != FrameBuffer::Ready)
+            return Unmade(resolved);
+        m_backBuffer.Aim(m_width, m_height, m_resolved.Id());
+    }
+    return Unmade(m_backBuffer.BeginFrame());
 }
 
 FrameBuffer EglPlatform::BeginFrame()
@@ -120,7 +143,9 @@ bool EglPlatform::Present()
 {
     const std::size_t row = std::size_t(m_width) * 4;
     std::vector<unsigned char> bottomUp(row * std::size_t(m_height));
-    if (!m_backBuffer.ReadInto(bottomUp.data()))
+    // A multisampled frame is resolved first, as a window's is presented.
+    if (m_samples > 0 ? !m_backBuffer.Present() || !m_resolved.ReadInto(bottomUp.data())
+                      : !m_backBuffer.ReadInto(bottomUp.data()))
         return false;
     m_picture.resize(bottomUp.size());
     for (int y = 0; y < m_height; ++y)

@@ -16,7 +16,8 @@ namespace gl {
 // alone. A presented frame is read back, and is then the picture.
 class EglPlatform final : public FrameTarget {
 public:
-    EglPlatform(int width, int height);
+    // Samples a pixel for smoothed edges; 0 for none.
+    EglPlatform(int width, int height, int samples = 0);
     ~EglPlatform() override;
     EglPlatform(const EglPlatform &) = delete;
     EglPlatform &operator=(const EglPlatform &) = delete;
@@ -31,7 +32,8 @@ public:
     // With the context current, makes the back buffer the framebuffer that
     // GL draws into, as a window's is once its context is current. Says why
     // it cannot draw the picture (no framebuffer objects, a size beyond its
-    // limits, a buffer it cannot make), or nothing when it can.
+    // limits, more samples than it takes, a buffer it cannot make), or
+    // nothing when it can.
     std::string MakeReady();
 
     FrameBuffer BeginFrame() override;
@@ -42,10 +44,13 @@ public:
 private:
     int m_width;
     int m_height;
+    int m_samples;
     EGLDisplay m_display = EGL_NO_DISPLAY;
     EGLConfig m_config = nullptr;
     EGLContext m_context = EGL_NO_CONTEXT;
     BackBuffer m_backBuffer;
+    // Where a multisampled frame is resolved to be read.
+    BackBuffer m_resolved;
     std::vector<unsigned char> m_picture;
 };
 

@@ -28,9 +28,10 @@ ensure_packages() {
 # To build and run the viewer: the compiler and Qt (with the header that
 # tells what a platform plugin can show), Mesa's GL and GLU, EGL (with
 # Mesa's, for pictures drawn without a display), XCB's header for Qt's X
-# connection, Qt's window-system plugins and a font for the captions.
+# connection, Qt's window-system plugins, a font for the captions, and
+# giflib and libwebp for the animations written without a window.
 BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-base-private-dev libqt6opengl6-dev libglu1-mesa-dev libgl1-mesa-dri
-                libegl-dev libxcb1-dev qt6-qpa-plugins fonts-dejavu-core)
+                libegl-dev libxcb1-dev qt6-qpa-plugins fonts-dejavu-core libgif-dev libwebp-dev)
 # To run the suite headless and check the install and the Debian package:
 # an X server and input, Wayland, the accessibility bus with its client
 # library and a session bus to start it on, desktop-entry, AppStream and man

@@ -393,6 +393,61 @@ void tst_Screenshot::failures_data()
         << QStringLiteral("handview: cannot write '@/bad%1.png': the name typed is not valid in the locale's "
                           "encoding and would be written as another\n").arg(QChar(0xFFFD))
         << QStringLiteral("exec \"$0\" --screenshot \"$1/$(printf 'bad\\377.png')\"");
+    // The program's own allocations fail as they do when memory runs out.
+    QTest::newRow("out of memory") << QStringList{"--screenshot", picture, "--size", "4096x4096"}
+                                   << "LD_PRELOAD=" HANDVIEW_NO_LARGE_ALLOCATIONS << 1
+                                   << QStringLiteral("handview: not enough memory for the picture\n") << plain;
+    QTest::newRow("out of memory in a series")
+        << QStringList{"--screenshot", "@/cycle.gif", "--cycle", "--size", "4096x4096"}
+        << "LD_PRELOAD=" HANDVIEW_NO_LARGE_ALLOCATIONS << 1
+        << QStringLiteral("handview: not enough memory for the picture\n") << plain;
+    // A series and how it is asked for.
+    const QString noNumber = QStringLiteral("handview: cannot write a series to '@/%1': its name needs a place for "
+                                            "the number, as in frame%d.png, or a .gif or .webp extension\n");
+    QTest::newRow("a series under one name") << QStringList{"--screenshot", picture, "--cycle"} << "" << 2
+                                             << noNumber.arg(QStringLiteral("kept.png")) << plain;
+    QTest::newRow("a percent that is no number")
+        << QStringList{"--screenshot", "@/f%x.png", "--key-frame", "1-2"} << "" << 2
+        << noNumber.arg(QStringLiteral("f%x.png")) << plain;
+    QTest::newRow("two places for the number")
+        << QStringList{"--screenshot", "@/f%d-%03d.png", "--key-frame", "1-2"} << "" << 2
+        << noNumber.arg(QStringLiteral("f%d-%03d.png")) << plain;
+    QTest::newRow("two series") << QStringList{"--screenshot", "@/f%d.png", "--yaw", "0:360:90", "--light", "0:90:30"}
+                                << "" << 2
+                                << usage("'--yaw' and '--light' cannot both make a series: one thing changes in a "
+                                         "series")
+                                << plain;
+    QTest::newRow("the cycle and a range of key frames")
+        << QStringList{"--screenshot", "@/f%d.png", "--key-frame", "2-4", "--cycle"} << "" << 2
+        << usage("'--key-frame' and '--cycle' cannot both make a series: one thing changes in a series") << plain;
+    QTest::newRow("a delay without a series") << QStringList{"--screenshot", picture, "--delay", "200"} << "" << 2
+                                              << usage("'--delay' only goes with a series") << plain;
+    QTest::newRow("a delay too short") << QStringList{"--screenshot", "@/a.gif", "--cycle", "--delay", "9"} << ""
+                                       << 2 << usage("invalid value '9' for '--delay'") << plain;
+    QTest::newRow("a turn to where it starts") << QStringList{"--screenshot", "@/a.gif", "--yaw", "10:10:1"} << ""
+                                               << 2 << usage("invalid value '10:10:1' for '--yaw'") << plain;
+    QTest::newRow("a turn backwards") << QStringList{"--screenshot", "@/a.gif", "--pitch", "90:0:10"} << "" << 2
+                                      << usage("invalid value '90:0:10' for '--pitch'") << plain;
+    QTest::newRow("a step of nothing") << QStringList{"--screenshot", "@/a.gif", "--yaw", "0:360:0"} << "" << 2
+                                       << usage("invalid value '0:360:0' for '--yaw'") << plain;
+    QTest::newRow("more frames than a series has")
+        << QStringList{"--screenshot", "@/a.gif", "--light", "0:360:0.001"} << "" << 2
+        << usage("invalid value '0:360:0.001' for '--light'") << plain;
+    QTest::newRow("a light turned past its orbit")
+        << QStringList{"--screenshot", "@/a.gif", "--light", "0:361:10"} << "" << 2
+        << usage("invalid value '0:361:10' for '--light'") << plain;
+    QTest::newRow("key frames past the fist") << QStringList{"--screenshot", "@/a.gif", "--key-frame", "1-9"} << ""
+                                              << 2 << usage("invalid value '1-9' for '--key-frame'") << plain;
+    QTest::newRow("transparent in GIF") << QStringList{"--screenshot", "@/a.gif", "--background", "transparent"}
+                                        << "" << 2
+                                        << QStringLiteral("handview: cannot write '@/a.gif': its format keeps no "
+                                                          "transparency\n") << plain;
+    QTest::newRow("one sample a pixel") << QStringList{"--screenshot", picture, "--samples", "1"} << "" << 2
+                                        << usage("invalid value '1' for '--samples'") << plain;
+    QTest::newRow("more samples than GL takes") << QStringList{"--screenshot", picture, "--samples", "16"} << ""
+                                                << 1
+                                                << QStringLiteral("handview: the OpenGL found smooths with at most ")
+                                                << plain;
     QTest::newRow("a folder that does not exist") << QStringList{"--screenshot", "@/none/p.png"} << "" << 1
                                                   << QStringLiteral("handview: cannot write '@/none/p.png': ") << plain;
 }

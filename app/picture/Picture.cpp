@@ -1,5 +1,10 @@
 #include "Picture.h"
 
+#include "GifAnimation.h"
+#include "ImageFiles.h"
+#include "Interruption.h"
+#include "Progress.h"
+#include "WebpAnimation.h"
 #include "base/ErrorText.h"
 #include "base/LeakCheck.h"
 #include "base/ProgramError.h"
@@ -10,27 +15,17 @@
 #include "model/BoxList.h"
 #include "model/LightMarker.h"
 
-#include <QBuffer>
-#include <QFileInfo>
 #include <QImage>
-#include <QImageWriter>
-#include <QSaveFile>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <memory>
+#include <new>
 #include <optional>
 
 namespace {
-
-// The formats pictures are written in, known by their extensions; the first
-// is also that of a name without one.
-constexpr const char *Formats[] = {"png", "jpg", "jpeg"};
 
 // What the frame reports, kept as the one line the program ends with.
 class FirstReport final : public ErrorSink {
@@ -44,14 +39,61 @@ public:
     std::optional<QString> text;
 };
 
+// One line, unless a signal is ending the program: it then ends quietly.
 int Fail(const QString &line)
 {
-    std::fprintf(stderr, "%s: %s\n", Text::ProgramName, line.toLocal8Bit().constData());
+    if (!Interruption::Caught())
+        std::fprintf(stderr, "%s: %s\n", Text::ProgramName, line.toLocal8Bit().constData());
     return EXIT_FAILURE;
 }
 
-// The load steps that need the context and one frame, as the window runs
-// them for its first visible frame: the view set up, then resized.
+bool KeepsAlpha(const PictureRequest &request)
+{
+    return request.background && request.background->alpha() < 255;
+}
+
+std::unique_ptr<FrameWriter> WriterFor(const PictureRequest &request)
+{
+    switch (EncodingOf(request.format)) {
+    case Encoding::Image:
+        break;
+    case Encoding::Gif:
+        return std::make_unique<GifAnimation>(request.file);
+    case Encoding::Webp:
+        return std::make_unique<WebpAnimation>(request.file);
+    }
+    return std::make_unique<ImageFiles>(request.file, request.format, request.series.kind != Series::Kind::None,
+                                        KeepsAlpha(request));
+}
+
+// Each frame drawn and handed to the writer as soon as it is read back,
+// until the last or until a signal asks the program to end.
+std::optional<QString> DrawFrames(gl::EglPlatform &platform, const PictureRequest &request, const model::HandLists &lists,
+                                  model::LightMarker &marker, FirstReport &report)
+{
+    const std::unique_ptr<FrameWriter> writer = WriterFor(request);
+    const std::vector<model::FrameInput> frames = SeriesFrames(request.state, request.series);
+    Progress progress(int(frames.size()));
+    QString failure;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        // A frame that reported an error is no picture, presented or not.
+        if (!model::RenderFrame(frames[i], lists, marker, platform, report) || report.text)
+            return report.text.value_or(QString::fromLatin1(Text::PictureNotRead));
+        const QImage frame(platform.Picture().data(), request.width, request.height, qsizetype(request.width) * 4,
+                           QImage::Format_RGBA8888);
+        if (!writer->Add(frame, request.series.delay, failure))
+            return failure;
+        if (Interruption::Caught())
+            return QString();
+        progress.Done(int(i), writer->FileOf(int(i)));
+    }
+    if (!writer->Finish(failure))
+        return failure;
+    return std::nullopt;
+}
+
+// The load steps that need the context, as the window runs them for its
+// first visible frame (the view set up, then resized), and the frames.
 std::optional<QString> DrawInto(gl::EglPlatform &platform, const PictureRequest &request)
 {
     FirstReport report;
@@ -64,94 +106,15 @@ std::optional<QString> DrawInto(gl::EglPlatform &platform, const PictureRequest 
         const model::HandLists lists = model::BuildHandLists();
         model::LightMarker marker;
         gl::ResizeView(size);
-        if (!model::RenderFrame(request.state, lists, marker, platform, report) && !report.text)
-            report.text = QString::fromLatin1(Text::PictureNotRead);
+        return DrawFrames(platform, request, lists, marker, report);
     } catch (const ProgramError &error) {
         report.Report(error.record(), Phase::Initialization);
     }
     return report.text;
 }
 
-bool WriteAll(int descriptor, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(descriptor, bytes.constData() + done, std::size_t(bytes.size() - done));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        done += written;
-    }
-    return true;
-}
-
-QString ErrnoText()
-{
-    return QString::fromLocal8Bit(std::strerror(errno != 0 ? errno : EIO));
-}
-
-// What is not a regular file (a device, a FIFO, a terminal, a pipe named as
-// /dev/stdout) is written into, as cp writes into it: replacing it would
-// leave its reader with nothing and put a plain file in its place.
-bool WriteInto(const QByteArray &bytes, const QString &file, QString &why)
-{
-    errno = 0;
-    const int descriptor = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0) {
-        why = ErrnoText();
-        return false;
-    }
-    const bool written = WriteAll(descriptor, bytes);
-    why = ErrnoText();
-    return (::close(descriptor) == 0 || errno == EINTR) && written;
-}
-
-bool Write(const QByteArray &png, const QString &file, QString &why)
-{
-    if (file == QLatin1String("-")) {
-        errno = 0;
-        const bool written = std::fwrite(png.constData(), 1, std::size_t(png.size()), stdout) == std::size_t(png.size())
-            && std::fflush(stdout) == 0;
-        why = ErrnoText();
-        return written;
-    }
-    struct stat existing {};
-    const bool exists = ::stat(QFile::encodeName(file).constData(), &existing) == 0;
-    if (exists && !S_ISREG(existing.st_mode))
-        return WriteInto(png, file, why);
-    // A regular file or a new name: written beside it and renamed over it,
-    // whole or not at all. Where no file can be made beside it (a folder
-    // that may not be written, /dev/stdout sent to a file), the file itself
-    // is written into, as cp does. Unbuffered, so that a write that fails (a
-    // full disk) is the save file's own error: Qt 6.4 commits a file whose
-    // buffered bytes could not be written when it is closed.
-    QSaveFile out(file);
-    out.setDirectWriteFallback(true);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        why = out.errorString();
-        return false;
-    }
-    errno = 0;
-    if (out.write(png) != png.size()) {
-        // Qt keeps no text of its own for a failed unbuffered write.
-        why = ErrnoText();
-        return false;
-    }
-    if (!out.commit()) {
-        why = out.errorString();
-        return false;
-    }
-    // The file replaced keeps its mode, as cp keeps it.
-    if (exists && ::chmod(QFile::encodeName(file).constData(), existing.st_mode & 07777) != 0) {
-        why = ErrnoText();
-        return false;
-    }
-    return true;
-}
-
-// The context made, the frame drawn and the context released again: the line
-// that says why there is no picture, or nothing.
+// The context made, the frames drawn and the context released again: the
+// line that says why the pictures are not all written, or nothing.
 std::optional<QString> DrawOffscreen(gl::EglPlatform &platform, const PictureRequest &request)
 {
     QString fatal;
@@ -170,50 +133,23 @@ std::optional<QString> DrawOffscreen(gl::EglPlatform &platform, const PictureReq
     else if (const std::string why = platform.MakeReady(); !why.empty())
         failed = QString::fromStdString(why);
     else
-        failed = DrawInto(platform, request);
+        try {
+            failed = DrawInto(platform, request);
+        } catch (const std::bad_alloc &) {
+            failed = QString::fromLatin1(Text::NotEnoughMemory);
+        }
     platform.ReleaseContext();
     return failed;
-}
-
-bool KeepsAlpha(const PictureRequest &request)
-{
-    return request.background && request.background->alpha() < 255;
 }
 
 int DrawWith(gl::EglPlatform &platform, const PictureRequest &request)
 {
     if (const std::optional<QString> failed = DrawOffscreen(platform, request))
         return Fail(*failed);
-    const QImage picture = QImage(platform.Picture().data(), request.width, request.height, qsizetype(request.width) * 4,
-                                  QImage::Format_RGBA8888)
-                               .convertToFormat(KeepsAlpha(request) ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    QByteArray png;
-    QBuffer encoded(&png);
-    QString why;
-    if (!encoded.open(QIODevice::WriteOnly) || !picture.save(&encoded, request.format.constData()))
-        return Fail(QString::fromLatin1(Text::CannotWrite).arg(request.file, encoded.errorString()));
-    if (!Write(png, request.file, why))
-        return Fail(QString::fromLatin1(Text::CannotWrite).arg(request.file, why));
     return EXIT_SUCCESS;
 }
 
 } // namespace
-
-std::optional<QByteArray> PictureFormat(const QString &file)
-{
-    const QByteArray extension = file == QLatin1String("-") ? QByteArray() : QFileInfo(file).suffix().toLower().toUtf8();
-    if (extension.isEmpty())
-        return QByteArray(Formats[0]);
-    for (const char *format : Formats)
-        if (extension == format && QImageWriter::supportedImageFormats().contains(extension))
-            return extension;
-    return std::nullopt;
-}
-
-bool KeepsTransparency(const QByteArray &format)
-{
-    return format == Formats[0];
-}
 
 int DrawPicture(const PictureRequest &request)
 {
@@ -221,8 +157,16 @@ int DrawPicture(const PictureRequest &request)
     // state the user did not ask for: refused, as gzip refuses it.
     if (request.file == QLatin1String("-") && !request.toTerminal && ::isatty(STDOUT_FILENO))
         return Fail(QString::fromLatin1(Text::NotToATerminal));
-    gl::EglPlatform platform(request.width, request.height);
-    const int status = DrawWith(platform, request);
-    CheckLeaksWhileLoaded(); // the display closes with the platform
+    Interruption interruption;
+    int status = EXIT_FAILURE;
+    try {
+        gl::EglPlatform platform(request.width, request.height, request.samples);
+        status = DrawWith(platform, request);
+        CheckLeaksWhileLoaded(); // the display closes with the platform
+    } catch (const std::bad_alloc &) {
+        status = Fail(QString::fromLatin1(Text::NotEnoughMemory));
+    }
+    if (Interruption::Caught())
+        interruption.EndByIt();
     return status;
 }

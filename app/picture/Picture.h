@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PictureFormat.h"
+#include "Series.h"
 #include "model/Frame.h"
 
 #include <QByteArray>
@@ -8,14 +10,17 @@
 
 #include <optional>
 
-// A picture of the hand drawn without a window: the frame the window would
-// show for that state and client size, written in the format of its file.
+// A picture of the hand drawn without a window, or a series of them: the
+// frames the window would show for those states and that client size,
+// written in the format of the file.
 struct PictureRequest {
     QString file; // "-" for standard output
     QByteArray format; // as PictureFormat gives it
     model::FrameInput state;
+    Series series;
     int width = 0;
     int height = 0;
+    int samples = 0; // a pixel, for smoothed edges; 0 for none
     // Standard output is written even when it is a terminal.
     bool toTerminal = false;
     // In place of the window's grey; one with no alpha leaves the picture
@@ -23,13 +28,7 @@ struct PictureRequest {
     std::optional<QColor> background;
 };
 
-// The format a picture is written in, by the file name's extension (PNG for
-// a name without one and for standard output); nothing for an extension
-// that no writer takes.
-std::optional<QByteArray> PictureFormat(const QString &file);
-// Whether pictures of that format keep a transparent background.
-bool KeepsTransparency(const QByteArray &format);
-
-// Draws the picture offscreen and writes it whole, or leaves the file as it
-// was; a failure prints one line. Returns the status to end with.
+// Draws the frames offscreen and writes each file whole, or leaves it as it
+// was; a failure prints one line. Returns the status to end with; a signal
+// that ends programs ends this one by it, the files finished left whole.
 int DrawPicture(const PictureRequest &request);

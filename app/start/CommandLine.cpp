@@ -4,6 +4,7 @@
 #include "ControlLayout.h"
 #include "anim/Animation.h"
 #include "anim/KeyFrames.h"
+#include "NumberedName.h"
 #include "base/Texts.h"
 
 #include <QColor>
@@ -50,6 +51,50 @@ bool SetDegrees(const QString &text, double lowest, double highest, bool open, d
     return true;
 }
 
+// A turn through degrees, FROM:TO:STEP, each part a number of degrees up to
+// highest: the series from FROM by STEP up to but not including TO.
+bool SetTurn(const QString &text, double highest, Series::Kind kind, PictureRequest &request)
+{
+    const QStringList parts = text.split(QLatin1Char(':'));
+    double from = 0, to = 0, step = 0;
+    if (parts.size() != 3 || !SetDegrees(parts[0], 0, highest, false, from)
+        || !SetDegrees(parts[1], 0, highest, false, to) || !SetDegrees(parts[2], 0, highest, false, step)
+        || DegreeFrameCount(from, to, step) == 0)
+        return false;
+    request.series.kind = kind;
+    request.series.from = from;
+    request.series.to = to;
+    request.series.step = step;
+    return true;
+}
+
+// Degrees, or a turn through them for a series.
+bool SetAngle(const QString &text, double highest, bool open, Series::Kind kind, double &value,
+              PictureRequest &request)
+{
+    if (text.contains(QLatin1Char(':')))
+        return SetTurn(text, highest, kind, request);
+    return SetDegrees(text, 0, highest, open, value);
+}
+
+// A key frame counted from 1, as the drawing's description and the
+// announcements count; FIRST-LAST for a series of them.
+bool SetKeyFrames(const QString &text, PictureRequest &request)
+{
+    const QStringList parts = text.split(QLatin1Char('-'));
+    int first = 0, last = 0;
+    if (parts.size() > 2 || !SetWhole(parts[0], 1, KeyFrameCount, first)
+        || !SetWhole(parts.back(), 1, KeyFrameCount, last))
+        return false;
+    request.state.CurrentKeyFrame = first - 1;
+    if (parts.size() == 2) {
+        request.series.kind = Series::Kind::KeyFrames;
+        request.series.firstKeyFrame = first - 1;
+        request.series.lastKeyFrame = last - 1;
+    }
+    return true;
+}
+
 bool SetSize(const QString &text, PictureRequest &request)
 {
     const QStringList sides = text.split(QLatin1Char('x'));
@@ -66,9 +111,10 @@ bool SetSize(const QString &text, PictureRequest &request)
 // option does not take.
 using Setter = bool (*)(const QString &value, PictureRequest &request);
 
-// What an option does: answers at once, asks for the picture, or sets what
-// the picture shows (and goes only with the picture).
-enum class Role { Help, Version, Picture, PictureSetting };
+// What an option does: answers at once, asks for the picture, sets what
+// the picture shows (and goes only with the picture), or sets how a series
+// is shown (and goes only with a series).
+enum class Role { Help, Version, Picture, PictureSetting, SeriesSetting };
 
 // The program's own options, in the order the usage lists them. A new one is
 // a row here; its value goes into the picture's request by its setter.
@@ -88,27 +134,27 @@ constexpr Option Options[] = {
          request.file = value;
          return true;
      }},
-    {"key-frame", nullptr, "N", Text::KeyFrameOption, Role::PictureSetting,
-     [](const QString &value, PictureRequest &request) {
-         // Counted from 1, as the drawing's description and the announcements count.
-         int shown = 0;
-         if (!SetWhole(value, 1, KeyFrameCount, shown))
-             return false;
-         request.state.CurrentKeyFrame = shown - 1;
-         return true;
-     }},
+    {"key-frame", nullptr, "N", Text::KeyFrameOption, Role::PictureSetting, SetKeyFrames},
     {"yaw", nullptr, "DEG", Text::YawOption, Role::PictureSetting,
      [](const QString &value, PictureRequest &request) {
-         return SetDegrees(value, 0, ControlLayout::SliderMaximum, false, request.state.Yaw);
+         return SetAngle(value, ControlLayout::SliderMaximum, false, Series::Kind::Yaw, request.state.Yaw, request);
      }},
     {"pitch", nullptr, "DEG", Text::PitchOption, Role::PictureSetting,
      [](const QString &value, PictureRequest &request) {
-         return SetDegrees(value, 0, ControlLayout::SliderMaximum, false, request.state.Pitch);
+         return SetAngle(value, ControlLayout::SliderMaximum, false, Series::Kind::Pitch, request.state.Pitch,
+                         request);
      }},
     {"light", nullptr, "DEG", Text::LightOption, Role::PictureSetting,
      [](const QString &value, PictureRequest &request) {
-         return SetDegrees(value, 0, FullOrbit, true, request.state.LightAngle);
+         return SetAngle(value, FullOrbit, true, Series::Kind::Light, request.state.LightAngle, request);
      }},
+    {"cycle", nullptr, nullptr, Text::CycleOption, Role::PictureSetting,
+     [](const QString &, PictureRequest &request) {
+         request.series.kind = Series::Kind::Cycle;
+         return true;
+     }},
+    {"delay", nullptr, "MS", Text::DelayOption, Role::SeriesSetting,
+     [](const QString &value, PictureRequest &request) { return SetWhole(value, 10, 60000, request.series.delay); }},
     {"size", nullptr, "WIDTHxHEIGHT", Text::SizeOption, Role::PictureSetting, SetSize},
     {"background", nullptr, "COLOUR", Text::BackgroundOption, Role::PictureSetting,
      [](const QString &value, PictureRequest &request) {
@@ -117,6 +163,11 @@ constexpr Option Options[] = {
              return false;
          request.background = colour;
          return true;
+     }},
+    {"samples", nullptr, "N", Text::SamplesOption, Role::PictureSetting,
+     [](const QString &value, PictureRequest &request) {
+         // One sample a pixel would smooth nothing.
+         return SetWhole(value, 0, 16, request.samples) && request.samples != 1;
      }},
     {"force", nullptr, nullptr, Text::ForceOption, Role::PictureSetting,
      [](const QString &, PictureRequest &request) {
@@ -208,6 +259,7 @@ public:
                 picture = true;
                 break;
             case Role::PictureSetting:
+            case Role::SeriesSetting:
                 break;
             }
         }
@@ -221,7 +273,7 @@ private:
     Decision WindowDecision() const
     {
         for (const Option &option : Options)
-            if (option.role == Role::PictureSetting && IsSet(option))
+            if ((option.role == Role::PictureSetting || option.role == Role::SeriesSetting) && IsSet(option))
                 return UsageError(QString::fromLatin1(Text::NeedsScreenshot).arg(Typed(option)));
         return RunWindow{};
     }
@@ -233,18 +285,33 @@ private:
         request.state = {.CurrentKeyFrame = 0, .LightAngle = 0, .Yaw = StartYaw, .Pitch = 0};
         request.width = ControlLayout::ClientAreaAtCreation.width();
         request.height = ControlLayout::ClientAreaAtCreation.height();
+        const Option *series = nullptr;
         for (const Option &option : Options) {
             if (!option.set || !IsSet(option))
                 continue;
             const QString value = Value(option);
+            const Series::Kind before = request.series.kind;
             if (!option.set(value, request))
                 return UsageError(QString::fromLatin1(Text::BadValue).arg(value, Typed(option)));
+            if (request.series.kind == before)
+                continue;
+            if (series)
+                return UsageError(QString::fromLatin1(Text::OneSeries).arg(Typed(*series), Typed(option)));
+            series = &option;
         }
+        for (const Option &option : Options)
+            if (option.role == Role::SeriesSetting && IsSet(option) && !series)
+                return UsageError(QString::fromLatin1(Text::NeedsSeries).arg(Typed(option)));
         const std::optional<QByteArray> format = PictureFormat(request.file);
         if (!format)
             return Answer{Answer::Stream::Error, OneLine(QString::fromLatin1(Text::UnknownFormat).arg(request.file)),
                           UsageStatus};
         request.format = *format;
+        // Pictures one a file need a number in each name; "-" takes them in turn.
+        if (series && EncodingOf(request.format) == Encoding::Image && request.file != QLatin1String("-")
+            && !NumberedName(request.file, 1))
+            return Answer{Answer::Stream::Error, OneLine(QString::fromLatin1(Text::NeedsNumber).arg(request.file)),
+                          UsageStatus};
         if (request.background && request.background->alpha() < 255 && !KeepsTransparency(request.format))
             return Answer{Answer::Stream::Error,
                           OneLine(QString::fromLatin1(Text::NoTransparency).arg(request.file)), UsageStatus};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// Where the frames of a picture or a series go, one after another, each as
+// the platform read it back (RGBA, top row first).
+class FrameWriter {
+public:
+    virtual ~FrameWriter() = default;
+
+    // Takes the next frame, shown for delay milliseconds; false with the
+    // line that says why when it cannot.
+    virtual bool Add(const QImage &frame, int delay, QString &failure) = 0;
+    // Writes what is still to be written once the last frame is in.
+    virtual bool Finish(QString &failure) = 0;
+    // The file the frame of that index (from 0) goes to.
+    virtual QString FileOf(int index) const = 0;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "FrameWriter.h"
+
+#include <QByteArray>
+
+struct GifFileType;
+
+// An animated GIF that loops for ever, through giflib. Each frame is the
+// rectangle that changed since the one before, with a palette of its own
+// colours: exact where they are 256 or fewer, quantised by giflib where
+// they are more. Written whole once the last frame is in.
+class GifAnimation final : public FrameWriter {
+public:
+    explicit GifAnimation(const QString &file);
+    ~GifAnimation() override;
+    GifAnimation(const GifAnimation &) = delete;
+    GifAnimation &operator=(const GifAnimation &) = delete;
+
+    bool Add(const QImage &frame, int delay, QString &failure) override;
+    bool Finish(QString &failure) override;
+    QString FileOf(int) const override { return m_file; }
+
+private:
+    static int Append(GifFileType *gif, const unsigned char *bytes, int length);
+    bool Begin(int width, int height);
+    bool Fail(int error, QString &failure);
+
+    QString m_file;
+    QByteArray m_bytes;
+    bool m_appendFailed = false;
+    GifFileType *m_gif = nullptr;
+    QImage m_shown; // what the animation shows after the frames so far
+};

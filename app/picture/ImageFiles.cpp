@@ -1,0 +1,89 @@
+#include "ImageFiles.h"
+
+#include "FileWrite.h"
+#include "Interruption.h"
+#include "NumberedName.h"
+#include "base/Texts.h"
+
+#include <QBuffer>
+
+#include <algorithm>
+#include <new>
+#include <thread>
+
+namespace {
+
+// Frames encoding at once: as many as there are cores beside the one
+// drawing, and no more than this many bytes of them.
+constexpr qsizetype InFlightBytes = qsizetype(256) << 20;
+
+std::size_t InFlightFor(const QImage &frame)
+{
+    const std::size_t cores = std::max(2u, std::thread::hardware_concurrency()) - 1;
+    return std::clamp(std::size_t(InFlightBytes / std::max<qsizetype>(frame.sizeInBytes(), 1)), std::size_t(1),
+                      cores);
+}
+
+// The picture in the format's bytes; nothing where the writer failed.
+QByteArray Encode(const QImage &picture, const QByteArray &format)
+{
+    QByteArray bytes;
+    QBuffer encoded(&bytes);
+    if (!encoded.open(QIODevice::WriteOnly) || !picture.save(&encoded, format.constData()))
+        return {};
+    return bytes;
+}
+
+} // namespace
+
+ImageFiles::ImageFiles(const QString &file, const QByteArray &format, bool numbered, bool keepsAlpha)
+    : m_file(file), m_format(format), m_numbered(numbered), m_keepsAlpha(keepsAlpha)
+{
+}
+
+ImageFiles::~ImageFiles()
+{
+    // The frames still encoding are not written; their threads are waited for.
+    for (std::future<QByteArray> &encoding : m_encoding)
+        encoding.wait();
+}
+
+bool ImageFiles::Add(const QImage &frame, int, QString &failure)
+{
+    // Converted here, into pixels of its own: the frame's are the
+    // platform's, and change with the next frame.
+    const QImage picture = frame.convertToFormat(m_keepsAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (picture.isNull())
+        throw std::bad_alloc();
+    if (m_inFlight == 0)
+        m_inFlight = InFlightFor(picture);
+    m_encoding.push_back(std::async(std::launch::async, Encode, picture, m_format));
+    return m_encoding.size() <= m_inFlight || WriteOldest(failure);
+}
+
+bool ImageFiles::Finish(QString &failure)
+{
+    while (!m_encoding.empty() && !Interruption::Caught())
+        if (!WriteOldest(failure))
+            return false;
+    return true;
+}
+
+bool ImageFiles::WriteOldest(QString &failure)
+{
+    const QString file = FileOf(m_written++);
+    const QByteArray bytes = m_encoding.front().get();
+    m_encoding.pop_front();
+    QString why = QString::fromLatin1(Text::NotEncoded);
+    if (!bytes.isEmpty() && WriteFile(bytes, file, why))
+        return true;
+    failure = QString::fromLatin1(Text::CannotWrite).arg(file, why);
+    return false;
+}
+
+QString ImageFiles::FileOf(int index) const
+{
+    if (!m_numbered || m_file == QLatin1String("-"))
+        return m_file;
+    return NumberedName(m_file, index + 1).value_or(m_file);
+}

@@ -1,0 +1,56 @@
+#include "Interruption.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <iterator>
+
+namespace {
+
+constexpr int Signals[] = {SIGINT, SIGTERM, SIGHUP};
+
+volatile std::sig_atomic_t caught = 0;
+
+struct sigaction previous[std::size(Signals)];
+
+void Note(int signal)
+{
+    caught = signal;
+}
+
+} // namespace
+
+Interruption::Interruption()
+{
+    // Without SA_RESTART, so that a write blocked on a pipe returns to be
+    // abandoned.
+    struct sigaction noting {};
+    noting.sa_handler = Note;
+    sigemptyset(&noting.sa_mask);
+    for (std::size_t i = 0; i < std::size(Signals); ++i) {
+        sigaction(Signals[i], nullptr, &previous[i]);
+        // One ignored when the program started (nohup's hang-up) stays so.
+        if (previous[i].sa_handler != SIG_IGN)
+            sigaction(Signals[i], &noting, nullptr);
+    }
+}
+
+Interruption::~Interruption()
+{
+    for (std::size_t i = 0; i < std::size(Signals); ++i)
+        sigaction(Signals[i], &previous[i], nullptr);
+}
+
+bool Interruption::Caught()
+{
+    return caught != 0;
+}
+
+void Interruption::EndByIt()
+{
+    const int signal = caught;
+    for (std::size_t i = 0; i < std::size(Signals); ++i)
+        sigaction(Signals[i], &previous[i], nullptr);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    std::_Exit(128 + signal);
+}

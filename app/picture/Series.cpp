@@ -1,0 +1,81 @@
+#include "Series.h"
+
+#include "anim/Animation.h"
+#include "anim/KeyFrames.h"
+
+#include <cmath>
+
+namespace {
+
+// A step whose last frame falls within this of `to` (decimals typed are
+// not exact in binary) does not reach it.
+constexpr double Tolerance = 1e-9;
+
+std::vector<model::FrameInput> KeyFrameRange(model::FrameInput frame, int first, int last)
+{
+    std::vector<model::FrameInput> frames;
+    const int direction = last >= first ? 1 : -1;
+    for (int keyFrame = first;; keyFrame += direction) {
+        frame.CurrentKeyFrame = keyFrame;
+        frames.push_back(frame);
+        if (keyFrame == last)
+            return frames;
+    }
+}
+
+// The ticks of one round of the cycle, as the window's timer steps it.
+std::vector<model::FrameInput> Cycle(model::FrameInput frame)
+{
+    AnimationState walk;
+    walk.CurrentKeyFrame = frame.CurrentKeyFrame;
+    std::vector<model::FrameInput> frames;
+    // Up and back, each end shown for two ticks: the tick that turns the
+    // direction leaves the frame as it was.
+    for (int tick = 0; tick < 2 * KeyFrameCount; ++tick) {
+        frame.CurrentKeyFrame = walk.CurrentKeyFrame;
+        frames.push_back(frame);
+        CyclingStep(walk);
+    }
+    return frames;
+}
+
+std::vector<model::FrameInput> DegreeRange(model::FrameInput frame, const Series &series, double model::FrameInput::*turned)
+{
+    std::vector<model::FrameInput> frames;
+    const int count = DegreeFrameCount(series.from, series.to, series.step);
+    frames.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        frame.*turned = series.from + i * series.step;
+        frames.push_back(frame);
+    }
+    return frames;
+}
+
+} // namespace
+
+int DegreeFrameCount(double from, double to, double step)
+{
+    if (!(step > 0) || !(to > from))
+        return 0;
+    const double count = std::ceil((to - from) / step - Tolerance);
+    return count <= MostFrames ? int(count) : 0;
+}
+
+std::vector<model::FrameInput> SeriesFrames(const model::FrameInput &start, const Series &series)
+{
+    switch (series.kind) {
+    case Series::Kind::None:
+        break;
+    case Series::Kind::KeyFrames:
+        return KeyFrameRange(start, series.firstKeyFrame, series.lastKeyFrame);
+    case Series::Kind::Cycle:
+        return Cycle(start);
+    case Series::Kind::Yaw:
+        return DegreeRange(start, series, &model::FrameInput::Yaw);
+    case Series::Kind::Pitch:
+        return DegreeRange(start, series, &model::FrameInput::Pitch);
+    case Series::Kind::Light:
+        return DegreeRange(start, series, &model::FrameInput::LightAngle);
+    }
+    return {start};
+}

@@ -1,0 +1,101 @@
+#include "WebpAnimation.h"
+
+#include "FileWrite.h"
+#include "base/Texts.h"
+
+#include <webp/encode.h>
+#include <webp/mux.h>
+
+#include <new>
+
+namespace {
+
+// The frame as libwebp takes it, its pixels imported (and so copied).
+class Picture {
+public:
+    explicit Picture(const QImage &frame)
+    {
+        if (!WebPPictureInit(&m_picture))
+            throw std::bad_alloc();
+        m_picture.use_argb = 1;
+        m_picture.width = frame.width();
+        m_picture.height = frame.height();
+        if (!WebPPictureImportRGBA(&m_picture, frame.constBits(), int(frame.bytesPerLine())))
+            throw std::bad_alloc();
+    }
+    ~Picture() { WebPPictureFree(&m_picture); }
+    Picture(const Picture &) = delete;
+    Picture &operator=(const Picture &) = delete;
+    WebPPicture *get() { return &m_picture; }
+
+private:
+    WebPPicture m_picture{};
+};
+
+// Lossless, and exact under a transparent background too.
+WebPConfig Lossless()
+{
+    WebPConfig config;
+    if (!WebPConfigInit(&config))
+        throw std::bad_alloc();
+    config.lossless = 1;
+    config.exact = 1;
+    return config;
+}
+
+} // namespace
+
+WebpAnimation::WebpAnimation(const QString &file) : m_file(file)
+{
+}
+
+WebpAnimation::~WebpAnimation()
+{
+    WebPAnimEncoderDelete(m_encoder);
+}
+
+bool WebpAnimation::Fail(QString &failure)
+{
+    const char *why = m_encoder ? WebPAnimEncoderGetError(m_encoder) : "";
+    failure = QString::fromLatin1(Text::CannotWrite).arg(m_file, QString::fromLatin1(why));
+    return false;
+}
+
+bool WebpAnimation::Add(const QImage &frame, int delay, QString &failure)
+{
+    if (!m_encoder) {
+        WebPAnimEncoderOptions options;
+        if (!WebPAnimEncoderOptionsInit(&options))
+            throw std::bad_alloc();
+        options.anim_params.loop_count = 0; // for ever
+        m_encoder = WebPAnimEncoderNew(frame.width(), frame.height(), &options);
+        if (!m_encoder)
+            throw std::bad_alloc();
+    }
+    Picture picture(frame);
+    const WebPConfig config = Lossless();
+    if (!WebPAnimEncoderAdd(m_encoder, picture.get(), m_time, &config)) {
+        if (picture.get()->error_code == VP8_ENC_ERROR_OUT_OF_MEMORY)
+            throw std::bad_alloc();
+        return Fail(failure);
+    }
+    m_time += delay;
+    return true;
+}
+
+bool WebpAnimation::Finish(QString &failure)
+{
+    // The last frame's end, then the file.
+    WebPData data;
+    WebPDataInit(&data);
+    if (!WebPAnimEncoderAdd(m_encoder, nullptr, m_time, nullptr) || !WebPAnimEncoderAssemble(m_encoder, &data))
+        return Fail(failure);
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data.bytes), qsizetype(data.size));
+    QString why;
+    const bool written = WriteFile(bytes, m_file, why);
+    WebPDataClear(&data);
+    if (written)
+        return true;
+    failure = QString::fromLatin1(Text::CannotWrite).arg(m_file, why);
+    return false;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "FrameWriter.h"
+
+struct WebPAnimEncoder;
+
+// An animated WebP, lossless, that loops for ever, through libwebp's
+// animation encoder; it keeps a transparent background. Written whole once
+// the last frame is in.
+class WebpAnimation final : public FrameWriter {
+public:
+    explicit WebpAnimation(const QString &file);
+    ~WebpAnimation() override;
+    WebpAnimation(const WebpAnimation &) = delete;
+    WebpAnimation &operator=(const WebpAnimation &) = delete;
+
+    bool Add(const QImage &frame, int delay, QString &failure) override;
+    bool Finish(QString &failure) override;
+    QString FileOf(int) const override { return m_file; }
+
+private:
+    bool Fail(QString &failure);
+
+    QString m_file;
+    WebPAnimEncoder *m_encoder = nullptr;
+    int m_time = 0; // milliseconds from the start to the next frame
+};

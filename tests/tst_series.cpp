@@ -1,0 +1,538 @@
+// Series drawn without a window: the real binary, run with no display, its
+// numbered pictures, GIF and WebP decoded here (giflib and libwebp's own
+// decoders) and set frame by frame against the reference scene, each held
+// for as long as the file says.
+#include "GifAnimation.h"
+#include "ReferenceScene.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gif_lib.h>
+#include <webp/demux.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr QSize Size(240, 236);
+
+// A frame as a viewer shows it, and for how long (milliseconds).
+struct Shown {
+    QImage picture;
+    int delay = 0;
+};
+
+// What a decoder read: the frames, and whether the animation loops for ever.
+struct Decoded {
+    std::vector<Shown> frames;
+    bool loopsForEver = false;
+    QString problem;
+};
+
+QProcessEnvironment NoDisplay(const QString &home)
+{
+    QProcessEnvironment environment = BareEnvironment();
+    environment.insert(QStringLiteral("HOME"), home);
+    return environment;
+}
+
+QByteArray Contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The browsers' loop: an application extension "NETSCAPE2.0" whose
+// sub-block 1 gives the count, 0 for ever.
+bool LoopsForEver(const SavedImage &first)
+{
+    for (int i = 0; i + 1 < first.ExtensionBlockCount; ++i) {
+        const ExtensionBlock &block = first.ExtensionBlocks[i];
+        const ExtensionBlock &next = first.ExtensionBlocks[i + 1];
+        if (block.Function == APPLICATION_EXT_FUNC_CODE && block.ByteCount == 11
+            && std::memcmp(block.Bytes, "NETSCAPE2.0", 11) == 0 && next.ByteCount == 3 && next.Bytes[0] == 1)
+            return next.Bytes[1] == 0 && next.Bytes[2] == 0;
+    }
+    return false;
+}
+
+// Each frame painted over the last, as a viewer does when a frame leaves
+// what it covers in place.
+Decoded DecodeGif(const QString &path)
+{
+    Decoded decoded;
+    int error = 0;
+    GifFileType *gif = DGifOpenFileName(QFile::encodeName(path).constData(), &error);
+    if (!gif || DGifSlurp(gif) != GIF_OK) {
+        decoded.problem = QStringLiteral("not a GIF: %1").arg(QString::fromLatin1(GifErrorString(gif ? gif->Error : error)));
+        if (gif)
+            DGifCloseFile(gif, &error);
+        return decoded;
+    }
+    QImage canvas(gif->SWidth, gif->SHeight, QImage::Format_RGB32);
+    canvas.fill(Qt::black);
+    decoded.loopsForEver = gif->ImageCount > 0 && LoopsForEver(gif->SavedImages[0]);
+    for (int i = 0; i < gif->ImageCount; ++i) {
+        const SavedImage &image = gif->SavedImages[i];
+        GraphicsControlBlock control{};
+        DGifSavedExtensionToGCB(gif, i, &control);
+        if (control.DisposalMode > DISPOSE_DO_NOT)
+            decoded.problem = QStringLiteral("frame %1 disposes of itself").arg(i);
+        const ColorMapObject *map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
+        const GifImageDesc &at = image.ImageDesc;
+        for (int y = 0; y < at.Height; ++y)
+            for (int x = 0; x < at.Width; ++x) {
+                const int index = image.RasterBits[y * at.Width + x];
+                if (index == control.TransparentColor)
+                    continue;
+                const GifColorType &colour = map->Colors[index];
+                canvas.setPixel(at.Left + x, at.Top + y, qRgb(colour.Red, colour.Green, colour.Blue));
+            }
+        decoded.frames.push_back({canvas.copy(), control.DelayTime * 10});
+    }
+    DGifCloseFile(gif, &error);
+    return decoded;
+}
+
+Decoded DecodeWebp(const QString &path)
+{
+    Decoded decoded;
+    const QByteArray bytes = Contents(path);
+    const WebPData data{reinterpret_cast<const uint8_t *>(bytes.constData()), std::size_t(bytes.size())};
+    WebPAnimDecoderOptions options;
+    WebPAnimDecoderOptionsInit(&options);
+    options.color_mode = MODE_RGBA;
+    WebPAnimDecoder *decoder = WebPAnimDecoderNew(&data, &options);
+    WebPAnimInfo info{};
+    if (!decoder || !WebPAnimDecoderGetInfo(decoder, &info)) {
+        decoded.problem = QStringLiteral("not a WebP");
+        WebPAnimDecoderDelete(decoder);
+        return decoded;
+    }
+    decoded.loopsForEver = info.loop_count == 0;
+    int before = 0;
+    while (WebPAnimDecoderHasMoreFrames(decoder)) {
+        uint8_t *pixels = nullptr;
+        int time = 0;
+        if (!WebPAnimDecoderGetNext(decoder, &pixels, &time)) {
+            decoded.problem = QStringLiteral("a frame does not decode");
+            break;
+        }
+        const QImage frame(pixels, int(info.canvas_width), int(info.canvas_height), int(info.canvas_width) * 4,
+                           QImage::Format_RGBA8888);
+        decoded.frames.push_back({frame.convertToFormat(QImage::Format_ARGB32), time - before});
+        before = time;
+    }
+    WebPAnimDecoderDelete(decoder);
+    return decoded;
+}
+
+// PNG after PNG, as image2pipe reads them: each ends with its IEND chunk.
+std::vector<QByteArray> SplitPngs(const QByteArray &stream)
+{
+    std::vector<QByteArray> pngs;
+    qsizetype start = 0;
+    while (start < stream.size()) {
+        qsizetype at = start + 8;
+        for (;;) {
+            if (at + 12 > stream.size())
+                return pngs;
+            const quint32 length = quint32(uchar(stream[at])) << 24 | quint32(uchar(stream[at + 1])) << 16
+                | quint32(uchar(stream[at + 2])) << 8 | uchar(stream[at + 3]);
+            const bool end = stream.mid(at + 4, 4) == "IEND";
+            at += 12 + qsizetype(length);
+            if (end)
+                break;
+        }
+        pngs.push_back(stream.mid(start, at - start));
+        start = at;
+    }
+    return pngs;
+}
+
+// The frames in the order they are shown, one a tick of that length: a
+// frame held for two ticks is there twice.
+std::vector<QImage> Ticks(const std::vector<Shown> &frames, int tick, QString &problem)
+{
+    std::vector<QImage> ticks;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (frames[i].delay <= 0 || frames[i].delay % tick != 0)
+            problem = QStringLiteral("frame %1 is shown for %2 ms, not a number of %3 ms ticks")
+                          .arg(i)
+                          .arg(frames[i].delay)
+                          .arg(tick);
+        for (int shown = 0; shown < frames[i].delay / tick; ++shown)
+            ticks.push_back(frames[i].picture);
+    }
+    return ticks;
+}
+
+std::vector<SceneState> KeyFrames(std::initializer_list<int> shown)
+{
+    std::vector<SceneState> states;
+    for (const int keyFrame : shown)
+        states.push_back({keyFrame, 35, 0, 0});
+    return states;
+}
+
+template <typename Member>
+std::vector<SceneState> Turn(Member member, std::initializer_list<double> degrees)
+{
+    std::vector<SceneState> states;
+    for (const double angle : degrees) {
+        SceneState state;
+        state.*member = angle;
+        states.push_back(state);
+    }
+    return states;
+}
+
+int Colours(const QImage &image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            colours.insert(image.pixel(x, y));
+    return int(colours.size());
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::vector<SceneState>)
+
+class tst_Series : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void framesMatchTheReference_data();
+    void framesMatchTheReference();
+    void gifPaletteIsTheFramesOwn();
+    void gifQuantisesManyColours();
+    void smoothingChangesEdgesOnly();
+    void transparentWebpKeepsTheHandOpaque();
+    void progressOnlyOnATerminal();
+    void signalPartWay_data();
+    void signalPartWay();
+
+private:
+    Run Series(const QStringList &arguments, const QString &script = QString::fromLatin1(ExecBinary));
+    // The frames of a series written into the folder, in the order shown.
+    std::vector<QImage> Frames(const QString &file, int tick, const QByteArray &out);
+    std::vector<QImage> PngFrames(const QString &folder);
+
+    QTemporaryDir m_home;
+    ReferenceRenderer m_reference;
+};
+
+void tst_Series::initTestCase()
+{
+    QVERIFY(QFile::exists(qEnvironmentVariable("HANDVIEW_BINARY")));
+    QVERIFY(m_home.isValid());
+}
+
+Run tst_Series::Series(const QStringList &arguments, const QString &script)
+{
+    return RunShell(script, QStringList{"--size", "240x236"} + arguments, NoDisplay(m_home.path()));
+}
+
+std::vector<QImage> tst_Series::PngFrames(const QString &folder)
+{
+    std::vector<QImage> frames;
+    const QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name);
+    for (const QString &name : names)
+        frames.push_back(QImage(QDir(folder).filePath(name)).convertToFormat(QImage::Format_RGB32));
+    return frames;
+}
+
+std::vector<QImage> tst_Series::Frames(const QString &file, int tick, const QByteArray &out)
+{
+    if (file == QLatin1String("-")) {
+        std::vector<QImage> frames;
+        for (const QByteArray &png : SplitPngs(out))
+            frames.push_back(QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32));
+        return frames;
+    }
+    if (!file.endsWith(QLatin1String(".gif")) && !file.endsWith(QLatin1String(".webp")))
+        return PngFrames(QFileInfo(file).path());
+    const Decoded decoded = file.endsWith(QLatin1String(".gif")) ? DecodeGif(file) : DecodeWebp(file);
+    QString problem = decoded.problem;
+    if (!decoded.loopsForEver)
+        problem = QStringLiteral("the animation does not loop for ever");
+    const std::vector<QImage> ticks = Ticks(decoded.frames, tick, problem);
+    if (!problem.isEmpty())
+        QTest::qFail(qPrintable(problem), __FILE__, __LINE__);
+    return ticks;
+}
+
+void tst_Series::framesMatchTheReference_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("file");     // in a folder of its own, "-" for standard output
+    QTest::addColumn<QStringList>("names"); // the files written, for numbered pictures
+    QTest::addColumn<int>("tick");          // how long each state below is shown
+    QTest::addColumn<std::vector<SceneState>>("shown");
+
+    // The window's cycle from the open hand: one key frame a 100 ms tick up
+    // to the fist and back, each end held for the tick that turns.
+    const std::vector<SceneState> cycle = KeyFrames({0, 1, 2, 3, 4, 5, 6, 7, 7, 6, 5, 4, 3, 2, 1, 0});
+    QTest::newRow("key frames, numbered PNG")
+        << QStringList{"--key-frame", "1-8"} << "frame%d.png"
+        << QStringList{"frame1.png", "frame2.png", "frame3.png", "frame4.png", "frame5.png", "frame6.png",
+                       "frame7.png", "frame8.png"}
+        << 100 << KeyFrames({0, 1, 2, 3, 4, 5, 6, 7});
+    QTest::newRow("key frames backwards, GIF") << QStringList{"--key-frame", "8-5"} << "back.gif" << QStringList{}
+                                               << 100 << KeyFrames({7, 6, 5, 4});
+    QTest::newRow("the cycle, GIF") << QStringList{"--cycle"} << "cycle.gif" << QStringList{} << 100 << cycle;
+    QTest::newRow("the cycle, WebP") << QStringList{"--cycle"} << "cycle.webp" << QStringList{} << 100 << cycle;
+    QTest::newRow("the cycle from key frame 6, PNG on standard output")
+        << QStringList{"--cycle", "--key-frame", "6"} << "-" << QStringList{} << 100
+        << KeyFrames({5, 6, 7, 7, 6, 5, 4, 3, 2, 1, 0, 0, 1, 2, 3, 4});
+    QTest::newRow("a turntable, WebP, 50 ms a frame")
+        << QStringList{"--yaw", "0:360:45", "--delay", "50"} << "turn.webp" << QStringList{} << 50
+        << Turn(&SceneState::yaw, {0, 45, 90, 135, 180, 225, 270, 315});
+    QTest::newRow("a pitch turntable in decimal steps, padded names")
+        << QStringList{"--pitch", "10:100:22.5"} << "p-%03d.png"
+        << QStringList{"p-001.png", "p-002.png", "p-003.png", "p-004.png"} << 100
+        << Turn(&SceneState::pitch, {10, 32.5, 55, 77.5});
+    QTest::newRow("the light's orbit, GIF, 250 ms a frame")
+        << QStringList{"--light", "0:360:40", "--delay", "250"} << "orbit.gif" << QStringList{} << 250
+        << Turn(&SceneState::lightAngle, {0, 40, 80, 120, 160, 200, 240, 280, 320});
+}
+
+void tst_Series::framesMatchTheReference()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, file);
+    QFETCH(QStringList, names);
+    QFETCH(int, tick);
+    QFETCH(std::vector<SceneState>, shown);
+
+    const QTemporaryDir folder;
+    const QString path = file == QLatin1String("-") ? file : folder.filePath(file);
+    const Run run = Series(QStringList{"--screenshot", path} + options);
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+    if (!names.isEmpty())
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files, QDir::Name), names);
+    else if (file != QLatin1String("-"))
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{file});
+    const std::vector<QImage> frames = Frames(path, tick, run.out);
+    QCOMPARE(frames.size(), shown.size());
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const QString name = QStringLiteral("series-%1-%2").arg(QString::fromLatin1(QTest::currentDataTag())).arg(i);
+        QCOMPARE(frames[i].size(), Size);
+        QCOMPARE(ExpectSamePicture(name, frames[i].convertToFormat(QImage::Format_RGB32),
+                                   m_reference.Render(shown[i], Size)),
+                 Size.width() * Size.height());
+    }
+}
+
+// A GIF frame is exactly the picture where it has 256 colours or fewer, as
+// the drawing's frames have (a few dozen to about two hundred, smoothed or
+// not).
+void tst_Series::gifPaletteIsTheFramesOwn()
+{
+    const QTemporaryDir folder;
+    for (const QStringList &smoothing : {QStringList{}, QStringList{"--samples", "4"}}) {
+        const QString gif = folder.filePath(QStringLiteral("cycle.gif"));
+        QCOMPARE(Series(QStringList{"--screenshot", gif, "--cycle"} + smoothing).status, 0);
+        const QString pngs = folder.filePath(QStringLiteral("png"));
+        QVERIFY(QDir().mkpath(pngs));
+        QCOMPARE(Series(QStringList{"--screenshot", pngs + QStringLiteral("/%02d.png"), "--cycle"} + smoothing).status,
+                 0);
+        const std::vector<QImage> expected = PngFrames(pngs);
+        const std::vector<QImage> shown = Frames(gif, 100, {});
+        QCOMPARE(shown.size(), expected.size());
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            QVERIFY(Colours(expected[i]) <= 256);
+            QCOMPARE(shown[i], expected[i]);
+        }
+        QVERIFY(QDir(pngs).removeRecursively());
+    }
+}
+
+// A frame of more colours than a palette holds is quantised by giflib, and
+// stays close to the frame.
+void tst_Series::gifQuantisesManyColours()
+{
+    QImage gradient(128, 128, QImage::Format_RGBA8888);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x)
+            gradient.setPixel(x, y, qRgb(2 * x, 2 * y, 255 - x - y / 2));
+    QVERIFY(Colours(gradient) > 256);
+    const QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("many.gif"));
+    GifAnimation animation(file);
+    QString failure;
+    QVERIFY2(animation.Add(gradient, 100, failure) && animation.Finish(failure), qPrintable(failure));
+    const Decoded decoded = DecodeGif(file);
+    QCOMPARE(decoded.frames.size(), std::size_t(1));
+    const QImage &shown = decoded.frames[0].picture;
+    QCOMPARE(shown.size(), gradient.size());
+    qint64 difference = 0;
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) {
+            const QRgb was = gradient.pixel(x, y), is = shown.pixel(x, y);
+            difference += std::abs(qRed(was) - qRed(is)) + std::abs(qGreen(was) - qGreen(is))
+                + std::abs(qBlue(was) - qBlue(is));
+        }
+    // Median cut leaves about 8 a channel on this gradient; a palette of
+    // the wrong colours leaves tens.
+    QVERIFY2(difference < 128 * 128 * 3 * 12, qPrintable(QString::number(double(difference) / (128 * 128 * 3))));
+    QVERIFY(Colours(shown) > 64);
+}
+
+// Smoothing changes pixels on the edges alone (where a pixel of the plain
+// picture has a neighbour of another colour), and many of them.
+void tst_Series::smoothingChangesEdgesOnly()
+{
+    const Run plain = Series({"--screenshot", "-", "--key-frame", "5"});
+    const Run smooth = Series({"--screenshot", "-", "--key-frame", "5", "--samples", "4"});
+    QVERIFY2(smooth.status == 0, qPrintable(smooth.err));
+    const QImage before = QImage::fromData(plain.out, "PNG").convertToFormat(QImage::Format_RGB32);
+    const QImage after = QImage::fromData(smooth.out, "PNG").convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(after.size(), before.size());
+    const auto onAnEdge = [&before](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const QPoint near(x + dx, y + dy);
+                if (before.rect().contains(near) && before.pixel(near) != before.pixel(x, y))
+                    return true;
+            }
+        return false;
+    };
+    int changed = 0;
+    QStringList inside;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x) {
+            if (after.pixel(x, y) == before.pixel(x, y))
+                continue;
+            ++changed;
+            if (!onAnEdge(x, y))
+                inside << QStringLiteral("%1,%2").arg(x).arg(y);
+        }
+    QVERIFY2(changed > 200, qPrintable(QString::number(changed)));
+    // Where two triangles of one surface meet, a sample may fall through the
+    // seam that the pixel's centre did not: a pixel or two, never a surface.
+    QVERIFY2(inside.size() * 100 <= changed,
+             qPrintable(QStringLiteral("%1 of %2 changed inside a surface: %3")
+                            .arg(inside.size())
+                            .arg(changed)
+                            .arg(inside.mid(0, 10).join(QLatin1Char(' ')))));
+}
+
+// A transparent background leaves the background alone see-through; every
+// other pixel is the plain picture's, opaque.
+void tst_Series::transparentWebpKeepsTheHandOpaque()
+{
+    const QTemporaryDir folder;
+    const QString webp = folder.filePath(QStringLiteral("clear.webp"));
+    const Run run = Series({"--screenshot", webp, "--key-frame", "1-3", "--background", "transparent"});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    const Decoded decoded = DecodeWebp(webp);
+    QVERIFY2(decoded.problem.isEmpty(), qPrintable(decoded.problem));
+    QCOMPARE(decoded.frames.size(), std::size_t(3));
+    for (std::size_t i = 0; i < decoded.frames.size(); ++i) {
+        const QImage plain = QImage::fromData(Series({"--screenshot", "-", "--key-frame", QString::number(i + 1)}).out,
+                                              "PNG")
+                                 .convertToFormat(QImage::Format_ARGB32);
+        const QImage &clear = decoded.frames[i].picture;
+        int seeThrough = 0;
+        for (int y = 0; y < plain.height(); ++y)
+            for (int x = 0; x < plain.width(); ++x) {
+                const bool grey = plain.pixel(x, y) == qRgb(0x80, 0x80, 0x80);
+                seeThrough += grey;
+                const QRgb expected = grey ? qRgba(0, 0, 0, 0) : plain.pixel(x, y);
+                if (clear.pixel(x, y) != expected)
+                    QFAIL(qPrintable(QStringLiteral("frame %1 at %2,%3: %4 for %5")
+                                         .arg(i)
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(clear.pixel(x, y), 8, 16, QLatin1Char('0'))
+                                         .arg(expected, 8, 16, QLatin1Char('0'))));
+            }
+        QVERIFY(seeThrough > plain.width() * plain.height() / 2);
+    }
+}
+
+// A series that runs for more than a second tells how far it has come on a
+// terminal (script(1) gives it one) and only there; a short one says
+// nothing, and neither does one whose standard error is a file.
+void tst_Series::progressOnlyOnATerminal()
+{
+    const QTemporaryDir folder;
+    const QString onATerminal = QStringLiteral("exec script -qec \"'$0' --screenshot '$1' --yaw $2 --size "
+                                               "474x468 2>&1; echo status=\\$?\" /dev/null");
+    const QString longSeries = folder.filePath(QStringLiteral("long-%04d.png"));
+    const Run shown = RunShell(onATerminal, {longSeries, "0:360:0.25"}, NoDisplay(m_home.path()));
+    if (shown.out.contains("pseudo-terminal"))
+        QSKIP("no terminal can be made here");
+    const QByteArray last = shown.out.mid(shown.out.lastIndexOf('\r', shown.out.size() - 14) + 1);
+    QVERIFY2(last.startsWith("handview: frame 1440 of 1440: " + QFile::encodeName(folder.path()) + "/long-1440.png"),
+             last.constData());
+    QVERIFY2(shown.out.endsWith("\r\nstatus=0\r\n"), shown.out.right(80).constData());
+    QVERIFY(shown.out.count("handview: frame ") > 2);
+
+    const Run quick = RunShell(onATerminal, {folder.filePath(QStringLiteral("quick-%d.png")), "0:360:90"},
+                               NoDisplay(m_home.path()));
+    QCOMPARE(quick.out, QByteArray("status=0\r\n"));
+    const Run toAFile = Series({"--screenshot", folder.filePath(QStringLiteral("file-%04d.png")), "--yaw",
+                                "0:360:0.25"},
+                               QStringLiteral("\"$0\" \"$@\" 2> %1/said; cat %1/said >&2").arg(folder.path()));
+    QCOMPARE(toAFile.status, 0);
+    QCOMPARE(toAFile.err, QString());
+}
+
+void tst_Series::signalPartWay_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("signal");
+    QTest::newRow("numbered PNG, terminated") << "turn-%04d.png" << "TERM";
+    QTest::newRow("numbered PNG, hung up") << "turn-%04d.png" << "HUP";
+    QTest::newRow("GIF, terminated") << "turn.gif" << "TERM";
+}
+
+// A signal part way through a series ends the program by that signal; the
+// pictures finished are whole, the one being written is not there, and no
+// temporary file is left.
+void tst_Series::signalPartWay()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, signal);
+    const QTemporaryDir folder;
+    // Signalled once ten pictures are there, or after a second for one file.
+    const QString script = QStringLiteral(
+        "\"$0\" \"$@\" & p=$!; i=0; while [ $(ls %1 | wc -l) -lt 10 ] && [ $i -lt 100 ]; do sleep 0.01; "
+        "i=$((i+1)); done; kill -%2 $p; wait $p; echo $?").arg(folder.path(), signal);
+    const Run run = Series({"--screenshot", folder.filePath(file), "--yaw", "0:360:0.1"}, script);
+    const int number = signal == QLatin1String("TERM") ? 15 : 1;
+    QCOMPARE(run.out.trimmed(), QByteArray::number(128 + number));
+    // The shell may name the signal; the program says nothing.
+    QVERIFY2(!run.err.contains(QLatin1String("handview")), qPrintable(run.err));
+    const QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    if (file.endsWith(QLatin1String(".gif"))) {
+        QCOMPARE(left, QStringList());
+        return;
+    }
+    QVERIFY2(left.size() >= 10 && left.size() < 3600, qPrintable(left.join(QLatin1Char(' '))));
+    for (int i = 0; i < left.size(); ++i) {
+        QCOMPARE(left[i], QStringLiteral("turn-%1.png").arg(i + 1, 4, 10, QLatin1Char('0')));
+        const QImage picture(QDir(folder.path()).filePath(left[i]));
+        QVERIFY2(!picture.isNull(), qPrintable(left[i]));
+        QCOMPARE(picture.size(), Size);
+    }
+    SceneState last;
+    last.yaw = 0.1 * double(left.size() - 1);
+    ExpectSamePicture(QStringLiteral("series-interrupted"),
+                      QImage(QDir(folder.path()).filePath(left.last())).convertToFormat(QImage::Format_RGB32),
+                      m_reference.Render(last, Size));
+}
+
+HANDVIEW_GUI_TEST_MAIN(tst_Series)
+#include "tst_series.moc"
