@@ -510,7 +510,15 @@ void tst_Series::signalPartWay()
     const QString script = QStringLiteral(
         "\"$0\" \"$@\" & p=$!; i=0; while [ $(ls %1 | wc -l) -lt 10 ] && [ $i -lt 100 ]; do sleep 0.01; "
         "i=$((i+1)); done; kill -%2 $p; wait $p; echo $?").arg(folder.path(), signal);
-    const Run run = Series({"--screenshot", folder.filePath(file), "--yaw", "0:360:0.1"}, script);
+    // Each write slowed down, so that the signal comes while a picture is
+    // being written, with its temporary file there.
+    QProcessEnvironment environment = NoDisplay(m_home.path());
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(HANDVIEW_SLOW_WRITES));
+    if (environment.contains(QStringLiteral("ASAN_OPTIONS")))
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), environment.value(QStringLiteral("ASAN_OPTIONS"))
+                                                                + QStringLiteral(":verify_asan_link_order=0"));
+    const Run run = RunShell(script, {"--size", "240x236", "--screenshot", folder.filePath(file), "--yaw", "0:360:0.1"},
+                             environment);
     const int number = signal == QLatin1String("TERM") ? 15 : 1;
     QCOMPARE(run.out.trimmed(), QByteArray::number(128 + number));
     // The shell may name the signal; the program says nothing.
