@@ -510,10 +510,10 @@ void tst_Series::signalPartWay()
     const QString script = QStringLiteral(
         "\"$0\" \"$@\" & p=$!; i=0; while [ $(ls %1 | wc -l) -lt 10 ] && [ $i -lt 100 ]; do sleep 0.01; "
         "i=$((i+1)); done; kill -%2 $p; wait $p; echo $?").arg(folder.path(), signal);
-    // Each write slowed down, so that the signal comes while a picture is
-    // being written, with its temporary file there.
+    // On a slow disk whose temporary files have names, so that the signal
+    // comes while a picture is being written beside a temporary file.
     QProcessEnvironment environment = NoDisplay(m_home.path());
-    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(HANDVIEW_SLOW_WRITES));
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(HANDVIEW_SLOW_DISK));
     if (environment.contains(QStringLiteral("ASAN_OPTIONS")))
         environment.insert(QStringLiteral("ASAN_OPTIONS"), environment.value(QStringLiteral("ASAN_OPTIONS"))
                                                                 + QStringLiteral(":verify_asan_link_order=0"));
