@@ -506,9 +506,9 @@ void tst_Series::signalPartWay()
     QFETCH(QString, file);
     QFETCH(QString, signal);
     const QTemporaryDir folder;
-    // Signalled once ten pictures are there, or after a second for one file.
+    // Signalled once ten pictures are finished, or after a second for one file.
     const QString script = QStringLiteral(
-        "\"$0\" \"$@\" & p=$!; i=0; while [ $(ls %1 | wc -l) -lt 10 ] && [ $i -lt 100 ]; do sleep 0.01; "
+        "\"$0\" \"$@\" & p=$!; i=0; while [ $(ls %1 | grep -c '[.]png$') -lt 10 ] && [ $i -lt 100 ]; do sleep 0.01; "
         "i=$((i+1)); done; kill -%2 $p; wait $p; echo $?").arg(folder.path(), signal);
     // On a slow disk whose temporary files have names, so that the signal
     // comes while a picture is being written beside a temporary file.
