@@ -43,16 +43,36 @@ QRect Changed(const QImage &shown, const QImage &frame)
     return changed.isEmpty() ? QRect(0, 0, 1, 1) : changed;
 }
 
-// A rectangle's pixels as indices into its palette.
+// Whether most of the rectangle is what is shown already: then leaving
+// those pixels pays (a turntable, which changes nearly all, would grow).
+bool MostlyAsShown(const QImage &shown, const QImage &frame, const QRect &area)
+{
+    if (shown.isNull())
+        return false;
+    qint64 same = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            same += Rgb(shown, x, y) == Rgb(frame, x, y);
+    return 2 * same >= qint64(area.width()) * area.height();
+}
+
+// A rectangle's pixels as indices into its palette; where a pixel is what
+// is shown already, the transparent index, if any, leaves it so.
 struct Indexed {
     std::vector<GifByteType> pixels;
     std::vector<GifColorType> colours;
+    int transparent = NO_TRANSPARENT_COLOR;
 };
 
 // Each colour of the rectangle its own entry, while there are no more than
-// 256: a small open-addressed table from colour to index.
-bool IndexExactly(const QImage &frame, const QRect &area, Indexed &indexed)
+// 256 with the transparent one: a small open-addressed table from colour to
+// index.
+bool IndexExactly(const QImage &shown, const QImage &frame, const QRect &area, Indexed &indexed)
 {
+    if (MostlyAsShown(shown, frame, area)) {
+        indexed.transparent = 0;
+        indexed.colours.push_back({0, 0, 0});
+    }
     constexpr std::size_t Slots = 1024;
     constexpr unsigned Empty = ~0u;
     std::array<unsigned, Slots> colourAt;
@@ -63,6 +83,10 @@ bool IndexExactly(const QImage &frame, const QRect &area, Indexed &indexed)
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x) {
             const unsigned rgb = Rgb(frame, x, y);
+            if (indexed.transparent == 0 && Rgb(shown, x, y) == rgb) {
+                indexed.pixels[next++] = 0;
+                continue;
+            }
             std::size_t slot = (rgb * 2654435761u) % Slots;
             while (colourAt[slot] != Empty && colourAt[slot] != rgb)
                 slot = (slot + 1) % Slots;
@@ -92,6 +116,7 @@ bool Quantise(const QImage &frame, const QRect &area, Indexed &indexed)
             blue[next] = pixel[2];
         }
     int size = MostColours;
+    indexed.transparent = NO_TRANSPARENT_COLOR;
     indexed.colours.assign(MostColours, GifColorType{});
     indexed.pixels.resize(count);
     return GifQuantizeBuffer(unsigned(area.width()), unsigned(area.height()), &size, red.data(), green.data(),
@@ -168,12 +193,12 @@ bool GifAnimation::Add(const QImage &frame, int delay, QString &failure)
         return Fail(m_gif->Error, failure);
     const QRect area = Changed(m_shown, frame);
     Indexed indexed;
-    if (!IndexExactly(frame, area, indexed) && !Quantise(frame, area, indexed))
+    if (!IndexExactly(m_shown, frame, area, indexed) && !Quantise(frame, area, indexed))
         throw std::bad_alloc();
     GraphicsControlBlock control{};
     control.DisposalMode = DISPOSE_DO_NOT;
     control.DelayTime = (delay + 5) / 10; // hundredths of a second
-    control.TransparentColor = NO_TRANSPARENT_COLOR;
+    control.TransparentColor = indexed.transparent;
     GifByteType extension[4];
     const std::size_t length = EGifGCBToExtension(&control, extension);
     ColorMapObject *map = MapOf(indexed.colours);
