@@ -219,6 +219,7 @@ private slots:
     void progressOnlyOnATerminal();
     void signalPartWay_data();
     void signalPartWay();
+    void animationOfTheReadme();
 
 private:
     Run Series(const QStringList &arguments, const QString &script = QString::fromLatin1(ExecBinary));
@@ -540,6 +541,20 @@ void tst_Series::signalPartWay()
     ExpectSamePicture(QStringLiteral("series-interrupted"),
                       QImage(QDir(folder.path()).filePath(left.last())).convertToFormat(QImage::Format_RGB32),
                       m_reference.Render(last, Size));
+}
+
+// The README shows what its command makes.
+void tst_Series::animationOfTheReadme()
+{
+    const QTemporaryDir folder;
+    const QString made = folder.filePath(QStringLiteral("cycle.gif"));
+    const Run run = Series({"--screenshot", made, "--cycle", "--size", "237x234"});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    const std::vector<QImage> expected = Frames(made, 100, {});
+    const std::vector<QImage> shown = Frames(QStringLiteral(HANDVIEW_SOURCE_DIR "/docs/cycle.gif"), 100, {});
+    QCOMPARE(shown.size(), expected.size());
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        ExpectSamePicture(QStringLiteral("readme-cycle-%1").arg(i), shown[i], expected[i]);
 }
 
 HANDVIEW_GUI_TEST_MAIN(tst_Series)
