@@ -18,6 +18,7 @@
 #include <QOpenGLFunctions>
 #include <QOffscreenSurface>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -227,9 +228,9 @@ void Stop(QProcess &process)
     }
 }
 
-// From exec until --screenshot has written its picture and exited, with no
-// display in its environment.
-double ScreenshotMs(const QString &program, const QString &file)
+// From exec until a run of --screenshot has written its pictures and
+// exited, with no display in its environment.
+double PictureMs(const QString &program, const QStringList &arguments)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("DISPLAY"));
@@ -238,7 +239,7 @@ double ScreenshotMs(const QString &program, const QString &file)
     process.setProcessEnvironment(environment);
     QElapsedTimer clock;
     clock.start();
-    process.start(program, {QStringLiteral("--screenshot"), file});
+    process.start(program, arguments);
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return -1;
     return double(clock.nsecsElapsed()) / 1e6;
@@ -453,12 +454,43 @@ int main(int argc, char *argv[])
             QProcess process;
             window.push_back(StartAndWaitForFirstFrame(process, handview, x).firstFrameMs);
             Stop(process);
-            shot.push_back(ScreenshotMs(handview, picture));
+            shot.push_back(PictureMs(handview, {QStringLiteral("--screenshot"), picture}));
         }
         QFile::remove(picture);
         const double shotMs = Median(shot), windowMs = Median(window);
         rows.push_back({"--screenshot, exec to PNG written, against start-up (median of 15)", shotMs, windowMs,
                         "ms", "ratio < 1", shotMs > 0 && shotMs < windowMs});
+    }
+
+    // A series pays the start-up once: 360 turntable frames at the start
+    // size in one run, its start-up taken out (a run of one picture, in
+    // turns with it), against the window's frame at the same size; and the
+    // whole run against 360 runs of one picture each.
+    if (runs("series")) {
+        const QTemporaryDir folder;
+        const QString one = folder.filePath(QStringLiteral("one.png"));
+        const QStringList turntable{QStringLiteral("--screenshot"), folder.filePath(QStringLiteral("turn-%03d.png")),
+                                    QStringLiteral("--yaw"), QStringLiteral("0:360:1")};
+        std::vector<double> whole, single;
+        for (int run = 0; run < 7; ++run) {
+            whole.push_back(PictureMs(handview, turntable));
+            single.push_back(PictureMs(handview, {QStringLiteral("--screenshot"), one}));
+        }
+        const double seriesMs = Median(whole);
+        const double perFrame = (seriesMs - Median(single)) / 359;
+        FrameCost window;
+        {
+            Viewer viewer = OpenViewer();
+            window = MeasureViewerFrames(viewer, QSize(474, 468), 200);
+        }
+        rows.push_back({"series frame at 474 x 468, 360-frame turntable to PNG, against the window's frame wall time",
+                        perFrame, window.wallMs, "ms", "ratio <= 1.10", perFrame / window.wallMs <= 1.10});
+        double singles = 0;
+        for (int yaw = 0; yaw < 360; ++yaw)
+            singles += PictureMs(handview, {QStringLiteral("--screenshot"), one, QStringLiteral("--yaw"),
+                                            QString::number(yaw)});
+        rows.push_back({"360 runs of one picture each, against one run of the 360-frame turntable", singles, seriesMs,
+                        "ms", "ratio >= 20", singles / seriesMs >= 20});
     }
 
     // Peak memory of a large window, against the floor at the same size.
