@@ -32,12 +32,11 @@ GlSurface::~GlSurface()
         disconnect(context(), nullptr, this, nullptr);
 }
 
-gl::FatalMessage GlSurface::SetupPixelFormat()
+gl::FatalMessage GlSurface::SetupPixelFormat(FormatProbe &probe)
 {
-    const QSurfaceFormat format = ToSurfaceFormat(gl::WindowPixelFormat());
-    if (const gl::FatalMessage fatal = gl::AcceptPixelFormat(ChooseSurfaceFormat(format)))
+    if (const gl::FatalMessage fatal = gl::AcceptPixelFormat(probe.Choose()))
         return fatal;
-    setFormat(format);
+    setFormat(probe.Format());
     return std::nullopt;
 }
 
