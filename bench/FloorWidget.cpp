@@ -37,6 +37,12 @@ FloorWidget::FloorWidget()
     }
 }
 
+void FloorWidget::ShowKeyFrame(int keyFrame)
+{
+    m_keyFrame = keyFrame;
+    update();
+}
+
 void FloorWidget::initializeGL()
 {
     const QSize device = size() * devicePixelRatioF();
@@ -52,5 +58,5 @@ void FloorWidget::resizeGL(int w, int h)
 
 void FloorWidget::paintGL()
 {
-    model::RenderFrame({0, 0, StartYaw, 0}, m_lists, m_marker, m_target, *this);
+    model::RenderFrame({m_keyFrame, 0, StartYaw, 0}, m_lists, m_marker, m_target, *this);
 }

@@ -7,12 +7,14 @@
 
 #include <QOpenGLWidget>
 
-// The fair floor: the viewer's controls and picture (key frame 0, yaw 35,
-// the light at 0) shown the plain Qt way, straight into a QOpenGLWidget with
-// the model's own routines. No back buffer, no synchronous draw, no reports.
+// The fair floor: the viewer's controls and picture (key frame 0 unless
+// told another, yaw 35, the light at 0) shown the plain Qt way, straight
+// into a QOpenGLWidget with the model's own routines. No back buffer, no synchronous draw, no reports.
 class FloorWidget : public QOpenGLWidget, private ErrorSink {
 public:
     FloorWidget();
+    // Shows that key frame from the next frame on, as cycling does.
+    void ShowKeyFrame(int keyFrame);
 
 protected:
     void initializeGL() override;
@@ -30,6 +32,7 @@ private:
     void Report(const ErrorRecord &, Phase) override {}
     void AddControls();
 
+    int m_keyFrame = 0;
     StraightIntoQt m_target;
     model::HandLists m_lists;
     model::LightMarker m_marker;

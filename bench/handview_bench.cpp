@@ -24,7 +24,9 @@
 #include <QTimer>
 
 #include <xcb/xcb.h>
+#include <sched.h>
 #include <unistd.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -61,6 +63,26 @@ double Median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The value below which that share of the values lie (0.25: the first
+// quartile), between neighbours where it falls between two.
+double Quantile(std::vector<double> values, double share)
+{
+    std::sort(values.begin(), values.end());
+    const double at = share * double(values.size() - 1);
+    const std::size_t below = std::size_t(at);
+    const std::size_t above = std::min(below + 1, values.size() - 1);
+    return values[below] + (values[above] - values[below]) * (at - double(below));
+}
+
+// Each run's ratio of ours to the baseline's run in the same turn.
+std::vector<double> Ratios(const std::vector<double> &ours, const std::vector<double> &baseline)
+{
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < ours.size() && i < baseline.size(); ++i)
+        ratios.push_back(ours[i] / baseline[i]);
+    return ratios;
 }
 
 std::string ReadFile(const std::string &path)
@@ -200,9 +222,31 @@ struct Started {
     long pid = 0;
 };
 
+// Every program measured runs on the same cores, with Mesa drawing on as
+// many threads, whatever the machine: the first four, or all of fewer.
+constexpr int MeasuredCores = 4;
+
+void RunPinned(QProcess &process)
+{
+    QProcessEnvironment environment = process.processEnvironment().isEmpty()
+        ? QProcessEnvironment::systemEnvironment()
+        : process.processEnvironment();
+    const int cores = std::min<int>(MeasuredCores, int(std::thread::hardware_concurrency()));
+    environment.insert(QStringLiteral("LP_NUM_THREADS"), QString::number(cores));
+    process.setProcessEnvironment(environment);
+    process.setChildProcessModifier([cores] {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        for (int core = 0; core < cores; ++core)
+            CPU_SET(core, &set);
+        sched_setaffinity(0, sizeof set, &set);
+    });
+}
+
 Started StartAndWaitForFirstFrame(QProcess &process, const QString &program, XServer &x,
                                  const QStringList &arguments = {})
 {
+    RunPinned(process);
     QElapsedTimer clock;
     clock.start();
     process.start(program, arguments);
@@ -237,6 +281,7 @@ double PictureMs(const QString &program, const QStringList &arguments)
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     QProcess process;
     process.setProcessEnvironment(environment);
+    RunPinned(process);
     QElapsedTimer clock;
     clock.start();
     process.start(program, arguments);
@@ -249,6 +294,8 @@ double PictureMs(const QString &program, const QStringList &arguments)
 // the time to it, and the peak resident memory half a second later.
 struct StartFigures {
     std::vector<double> firstFrameMs, peakMiB;
+    // Every run's, program by program, in the order started.
+    std::vector<std::vector<double>> startRuns, peakRuns;
 };
 
 StartFigures StartInTurns(const std::vector<QString> &programs, int runs, const QStringList &arguments = {})
@@ -269,6 +316,8 @@ StartFigures StartInTurns(const std::vector<QString> &programs, int runs, const 
         figures.firstFrameMs.push_back(Median(start[p]));
         figures.peakMiB.push_back(Median(peak[p]));
     }
+    figures.startRuns = start;
+    figures.peakRuns = peak;
     return figures;
 }
 
@@ -372,7 +421,19 @@ struct Row {
     std::string unit;
     std::string goal;
     bool met;
+    // Where the ratios of runs in turns lie: the median ratio is the row's,
+    // and the spread from the first quartile to the third. Empty: one ratio
+    // of the medians.
+    std::vector<double> ratios = {};
 };
+
+// A row whose ratio is the median of the ratios of runs in turns.
+Row InTurns(const std::string &figure, const std::vector<double> &ours, const std::vector<double> &baseline,
+            const std::string &unit, const std::string &goal, double most)
+{
+    const std::vector<double> ratios = Ratios(ours, baseline);
+    return {figure, Median(ours), Median(baseline), unit, goal, Median(ratios) <= most, ratios};
+}
 
 std::string Format(double value, const std::string &unit)
 {
@@ -384,14 +445,20 @@ std::string Format(double value, const std::string &unit)
 
 void PrintTable(const std::vector<Row> &rows)
 {
-    std::printf("| figure | ours | baseline | ratio | goal | met |\n|---|---|---|---|---|---|\n");
+    std::printf("| figure | ours | baseline | ratio | spread | goal | met |\n|---|---|---|---|---|---|---|\n");
     for (const Row &row : rows) {
         const bool ratio = row.baseline > 0;
         char ratioText[32] = "-";
-        if (ratio)
+        char spreadText[48] = "-";
+        if (!row.ratios.empty()) {
+            std::snprintf(ratioText, sizeof ratioText, "%.3f", Median(row.ratios));
+            std::snprintf(spreadText, sizeof spreadText, "%.3f to %.3f (%zu pairs)", Quantile(row.ratios, 0.25),
+                          Quantile(row.ratios, 0.75), row.ratios.size());
+        } else if (ratio) {
             std::snprintf(ratioText, sizeof ratioText, "%.3f", row.ours / row.baseline);
-        std::printf("| %s | %s | %s | %s | %s | %s |\n", row.figure.c_str(), Format(row.ours, row.unit).c_str(),
-                    ratio ? Format(row.baseline, row.unit).c_str() : "-", ratioText, row.goal.c_str(),
+        }
+        std::printf("| %s | %s | %s | %s | %s | %s | %s |\n", row.figure.c_str(), Format(row.ours, row.unit).c_str(),
+                    ratio ? Format(row.baseline, row.unit).c_str() : "-", ratioText, spreadText, row.goal.c_str(),
                     row.met ? "yes" : "**no**");
     }
 }
@@ -414,6 +481,10 @@ std::string GlRenderer()
 
 int main(int argc, char *argv[])
 {
+    // The heap as the program's own main holds it: large buffers go back to
+    // the system, so that the growth rows measure growth, not what glibc
+    // keeps after the largest windows.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     SetWindowFormatAsDefault();
     QApplication app(argc, argv);
     const QString handview = QStringLiteral(HANDVIEW_PROGRAM);
@@ -431,17 +502,15 @@ int main(int argc, char *argv[])
     // Start-up and peak memory, against the minimal program and the floor,
     // run in turns.
     if (runs("startup")) {
-        const StartFigures figures = StartInTurns({handview, minimal, floor}, 15);
-        const double startOurs = figures.firstFrameMs[0], startMinimal = figures.firstFrameMs[1],
-                     startFloor = figures.firstFrameMs[2];
-        const double peakOurs = figures.peakMiB[0], peakMinimal = figures.peakMiB[1], peakFloor = figures.peakMiB[2];
-        rows.push_back({"start-up to first frame on screen (median of 15)", startOurs, startMinimal, "ms",
-                        "ratio <= 1.10", startOurs / startMinimal <= 1.10});
-        rows.push_back({"start-up, against the floor", startOurs, startFloor, "ms", "ratio <= 1.03",
-                        startOurs / startFloor <= 1.03});
-        rows.push_back({"peak resident memory", peakOurs, peakMinimal, "MiB", "ratio <= 1.10",
-                        peakOurs / peakMinimal <= 1.10});
-        rows.push_back({"peak resident memory, against the floor", peakOurs, peakFloor, "MiB", "-", true});
+        const StartFigures figures = StartInTurns({handview, minimal, floor}, 31);
+        const auto &start = figures.startRuns;
+        const auto &peak = figures.peakRuns;
+        rows.push_back(InTurns("start-up to first frame on screen (31 runs in turns)", start[0], start[1], "ms",
+                               "ratio <= 1.10", 1.10));
+        rows.push_back(InTurns("start-up, against the floor", start[0], start[2], "ms", "ratio <= 1.01", 1.01));
+        rows.push_back(InTurns("peak resident memory", peak[0], peak[1], "MiB", "ratio <= 1.10", 1.10));
+        rows.push_back(InTurns("peak resident memory, against the floor", peak[0], peak[2], "MiB", "ratio <= 1.03",
+                               1.03));
     }
 
     // A picture without a window, against the window's start-up to its first
@@ -457,9 +526,8 @@ int main(int argc, char *argv[])
             shot.push_back(PictureMs(handview, {QStringLiteral("--screenshot"), picture}));
         }
         QFile::remove(picture);
-        const double shotMs = Median(shot), windowMs = Median(window);
-        rows.push_back({"--screenshot, exec to PNG written, against start-up (median of 15)", shotMs, windowMs,
-                        "ms", "ratio < 1", shotMs > 0 && shotMs < windowMs});
+        rows.push_back(InTurns("--screenshot, exec to PNG written, against the window's start-up", shot, window,
+                               "ms", "ratio <= 0.50", 0.50));
     }
 
     // A series pays the start-up once: 360 turntable frames at the start
@@ -555,13 +623,32 @@ int main(int argc, char *argv[])
         }
     }
 
-    // Cycling: ten seconds of ticks on the viewer's own timer.
+    // Cycling: ten seconds of ticks on the viewer's own timer, and as long
+    // of the floor cycling on a timer of the same kind and interval.
     if (runs("cycling")) {
         FrameCost clearFrame;
         {
             ClearWidget clear;
             ShowBaseline(clear);
             clearFrame = MeasureBaselineFrames(clear, QSize(474, 468), 200);
+        }
+        double floorPerFrame = 0;
+        {
+            FloorWidget floorWidget;
+            ShowBaseline(floorWidget);
+            AnimationState walk;
+            int presented = 0;
+            QObject::connect(&floorWidget, &QOpenGLWidget::frameSwapped, [&presented] { ++presented; });
+            QTimer tick;
+            tick.setTimerType(Qt::PreciseTimer);
+            QObject::connect(&tick, &QTimer::timeout, [&walk, &floorWidget] {
+                CyclingStep(walk);
+                floorWidget.ShowKeyFrame(walk.CurrentKeyFrame);
+            });
+            tick.start(CycleInterval);
+            const double cpu0 = ProcessCpuMs();
+            RunEventsFor(10000);
+            floorPerFrame = (ProcessCpuMs() - cpu0) / std::max(presented, 1);
         }
         Viewer viewer = OpenViewer();
         RunEventsFor(300);
@@ -582,6 +669,8 @@ int main(int argc, char *argv[])
         const double perFrame = cpu / double(at.size());
         rows.push_back({"cycling CPU per frame", perFrame, clearFrame.cpuMs, "ms", "ratio <= 1.25",
                         perFrame / clearFrame.cpuMs <= 1.25});
+        rows.push_back({"cycling CPU per frame, against the floor cycling on the same timer", perFrame, floorPerFrame,
+                        "ms", "ratio <= 1.05", perFrame / floorPerFrame <= 1.05});
         rows.push_back({"cycling mean tick period", period, 100, "ms", "ratio within 1.02",
                         std::abs(period / 100 - 1) <= 0.02});
     }
