@@ -22,6 +22,9 @@ std::unique_ptr<QOpenGLContext> MakeContext(const QSurfaceFormat &format, QThrea
     context->setFormat(format);
     if (!context->create())
         return nullptr;
+    // Its share group goes too: Qt deletes the group later, by an event to
+    // the group's thread, and this one has no event loop.
+    context->shareGroup()->moveToThread(asking);
     context->moveToThread(asking);
     return context;
 }
