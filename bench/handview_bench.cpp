@@ -412,6 +412,88 @@ FrameCost MeasureBaselineFrames(QOpenGLWidget &baseline, QSize size, int frames)
     return MeasureFrames(baseline, [&baseline] { AwaitFrame(baseline); }, size, frames);
 }
 
+// The floor cycling for that long on a precise timer of the cycle's
+// interval, stepping its key frame as the window's cycle steps it: CPU per
+// present.
+double FloorCyclingCpuPerFrame(int milliseconds)
+{
+    FloorWidget floorWidget;
+    ShowBaseline(floorWidget);
+    AnimationState walk;
+    int presented = 0;
+    QObject::connect(&floorWidget, &QOpenGLWidget::frameSwapped, [&presented] { ++presented; });
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tick, &QTimer::timeout, [&walk, &floorWidget] {
+        CyclingStep(walk);
+        floorWidget.ShowKeyFrame(walk.CurrentKeyFrame);
+    });
+    tick.start(CycleInterval);
+    const double cpu0 = ProcessCpuMs();
+    RunEventsFor(milliseconds);
+    return (ProcessCpuMs() - cpu0) / std::max(presented, 1);
+}
+
+// The viewer cycling for that long on its own timer: CPU per present, and
+// the times of the presents (fewer than two: the cycle did not run).
+struct Cycling {
+    double cpuPerFrame = 0;
+    std::vector<double> presentedAt;
+};
+
+Cycling ViewerCycling(int milliseconds)
+{
+    Viewer viewer = OpenViewer();
+    RunEventsFor(300);
+    auto *cycle = viewer.window->findChild<QPushButton *>(QStringLiteral("cmdCycle"));
+    viewer.target->presentedAt.clear();
+    cycle->click();
+    const double cpu0 = ProcessCpuMs();
+    RunEventsFor(milliseconds);
+    const double cpu = ProcessCpuMs() - cpu0;
+    cycle->click();
+    const std::vector<double> &at = viewer.target->presentedAt;
+    return {cpu / double(std::max<std::size_t>(at.size(), 1)), at};
+}
+
+// One measurement in a process of its own, the benchmark started again as
+// a child: "frames viewer|floor WIDTH HEIGHT" (wall and CPU per frame) or
+// "cycling viewer|floor" (CPU per present over 5 s). Prints the figures.
+int RunChild(const QStringList &task)
+{
+    const bool viewer = task.value(1) == QLatin1String("viewer");
+    if (task.value(0) == QLatin1String("frames")) {
+        const QSize size(task.value(2).toInt(), task.value(3).toInt());
+        FrameCost cost;
+        if (viewer) {
+            Viewer shown = OpenViewer();
+            cost = MeasureViewerFrames(shown, size, 60);
+        } else {
+            FloorWidget floorWidget;
+            ShowBaseline(floorWidget);
+            cost = MeasureBaselineFrames(floorWidget, size, 60);
+        }
+        std::printf("%f %f\n", cost.wallMs, cost.cpuMs);
+        return 0;
+    }
+    std::printf("%f\n", viewer ? ViewerCycling(5000).cpuPerFrame : FloorCyclingCpuPerFrame(5000));
+    return 0;
+}
+
+// The figures a child prints, run pinned as every program measured is.
+std::vector<double> ChildFigures(const QStringList &task)
+{
+    QProcess child;
+    RunPinned(child);
+    child.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("child")} + task);
+    std::vector<double> figures;
+    if (!child.waitForFinished(120000) || child.exitCode() != 0)
+        return figures;
+    for (const QByteArray &figure : child.readAllStandardOutput().simplified().split(' '))
+        figures.push_back(figure.toDouble());
+    return figures;
+}
+
 // ---- the table -------------------------------------------------------------
 
 struct Row {
@@ -494,6 +576,8 @@ int main(int argc, char *argv[])
     std::vector<Row> rows;
     // Sections may be named on the command line; all run by default.
     const QStringList chosen = QCoreApplication::arguments().mid(1);
+    if (chosen.value(0) == QLatin1String("child"))
+        return RunChild(chosen.mid(1));
     const auto runs = [&chosen](const char *section) {
         return chosen.isEmpty() || chosen.contains(QLatin1String(section));
     };
@@ -633,47 +717,56 @@ int main(int argc, char *argv[])
             ShowBaseline(clear);
             clearFrame = MeasureBaselineFrames(clear, QSize(474, 468), 200);
         }
-        double floorPerFrame = 0;
-        {
-            FloorWidget floorWidget;
-            ShowBaseline(floorWidget);
-            AnimationState walk;
-            int presented = 0;
-            QObject::connect(&floorWidget, &QOpenGLWidget::frameSwapped, [&presented] { ++presented; });
-            QTimer tick;
-            tick.setTimerType(Qt::PreciseTimer);
-            QObject::connect(&tick, &QTimer::timeout, [&walk, &floorWidget] {
-                CyclingStep(walk);
-                floorWidget.ShowKeyFrame(walk.CurrentKeyFrame);
-            });
-            tick.start(CycleInterval);
-            const double cpu0 = ProcessCpuMs();
-            RunEventsFor(10000);
-            floorPerFrame = (ProcessCpuMs() - cpu0) / std::max(presented, 1);
-        }
-        Viewer viewer = OpenViewer();
-        RunEventsFor(300);
-        auto *cycle = viewer.window->findChild<QPushButton *>(QStringLiteral("cmdCycle"));
-        viewer.target->presentedAt.clear();
-        cycle->click();
-        const double cpu0 = ProcessCpuMs();
-        RunEventsFor(10000);
-        const double cpu = ProcessCpuMs() - cpu0;
-        cycle->click();
-        const std::vector<double> &at = viewer.target->presentedAt;
-        // Fewer than two presents give no period: the cycle did not run.
+        const double floorPerFrame = FloorCyclingCpuPerFrame(10000);
+        const Cycling cycling = ViewerCycling(10000);
+        const std::vector<double> &at = cycling.presentedAt;
         if (at.size() < 2) {
             std::fprintf(stderr, "cycling: %zu frames presented in 10 s\n", at.size());
             return EXIT_FAILURE;
         }
         const double period = (at.back() - at.front()) / double(at.size() - 1);
-        const double perFrame = cpu / double(at.size());
+        const double perFrame = cycling.cpuPerFrame;
         rows.push_back({"cycling CPU per frame", perFrame, clearFrame.cpuMs, "ms", "ratio <= 1.25",
                         perFrame / clearFrame.cpuMs <= 1.25});
         rows.push_back({"cycling CPU per frame, against the floor cycling on the same timer", perFrame, floorPerFrame,
                         "ms", "ratio <= 1.05", perFrame / floorPerFrame <= 1.05});
         rows.push_back({"cycling mean tick period", period, 100, "ms", "ratio within 1.02",
                         std::abs(period / 100 - 1) <= 0.02});
+    }
+
+    // The rows that decide the present and cycling, each program in a
+    // process of its own, started in turns with the floor.
+    if (runs("turns")) {
+        std::vector<double> wall, floorWall, cpu, floorCpu, cycling, floorCycling;
+        for (int turn = 0; turn < 9; ++turn) {
+            const QStringList at{QStringLiteral("1920"), QStringLiteral("1080")};
+            const std::vector<double> ours = ChildFigures(QStringList{"frames", "viewer"} + at);
+            const std::vector<double> base = ChildFigures(QStringList{"frames", "floor"} + at);
+            if (ours.size() != 2 || base.size() != 2) {
+                std::fprintf(stderr, "turns: a child measured nothing\n");
+                return EXIT_FAILURE;
+            }
+            wall.push_back(ours[0]);
+            cpu.push_back(ours[1]);
+            floorWall.push_back(base[0]);
+            floorCpu.push_back(base[1]);
+        }
+        for (int turn = 0; turn < 5; ++turn) {
+            const std::vector<double> ours = ChildFigures({"cycling", "viewer"});
+            const std::vector<double> base = ChildFigures({"cycling", "floor"});
+            if (ours.size() != 1 || base.size() != 1) {
+                std::fprintf(stderr, "turns: a child measured nothing\n");
+                return EXIT_FAILURE;
+            }
+            cycling.push_back(ours[0]);
+            floorCycling.push_back(base[0]);
+        }
+        rows.push_back(InTurns("frame wall time at 1920 x 1080, against the floor, processes in turns", wall,
+                               floorWall, "ms", "ratio <= 1.03", 1.03));
+        rows.push_back(InTurns("frame CPU at 1920 x 1080, against the floor, processes in turns", cpu, floorCpu, "ms",
+                               "ratio <= 1.05", 1.05));
+        rows.push_back(InTurns("cycling CPU per frame, against the floor cycling, processes in turns", cycling,
+                               floorCycling, "ms", "ratio <= 1.05", 1.05));
     }
 
     // A fixed run of frames at the start size, for a profiler to look at.
