@@ -141,16 +141,17 @@ FrameBuffer EglPlatform::BeginFrame()
 
 bool EglPlatform::Present()
 {
-    const std::size_t row = std::size_t(m_width) * 4;
-    std::vector<unsigned char> bottomUp(row * std::size_t(m_height));
+    // Read into the picture itself and turned top row first in place: a
+    // series reads a frame after another into the same pixels.
+    m_picture.resize(std::size_t(m_width) * 4 * std::size_t(m_height));
     // A multisampled frame is resolved first, as a window's is presented.
-    if (m_samples > 0 ? !m_backBuffer.Present() || !m_resolved.ReadInto(bottomUp.data())
-                      : !m_backBuffer.ReadInto(bottomUp.data()))
+    if (m_samples > 0 ? !m_backBuffer.Present() || !m_resolved.ReadInto(m_picture.data())
+                      : !m_backBuffer.ReadInto(m_picture.data()))
         return false;
-    m_picture.resize(bottomUp.size());
-    for (int y = 0; y < m_height; ++y)
-        std::copy_n(bottomUp.begin() + std::ptrdiff_t(row * std::size_t(m_height - 1 - y)), row,
-                    m_picture.begin() + std::ptrdiff_t(row * std::size_t(y)));
+    const std::ptrdiff_t row = std::ptrdiff_t(m_width) * 4;
+    for (int top = 0, bottom = m_height - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(m_picture.begin() + row * top, m_picture.begin() + row * (top + 1),
+                         m_picture.begin() + row * bottom);
     return true;
 }
 

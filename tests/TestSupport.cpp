@@ -2,11 +2,10 @@
 #define GL_GLEXT_PROTOTYPES
 #include "TestSupport.h"
 
-#include <QThread>
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -192,6 +191,28 @@ QProcessEnvironment BareEnvironment()
         if (name.endsWith(QLatin1String("SAN_OPTIONS")) || name == QLatin1String("LIBGL_ALWAYS_SOFTWARE"))
             environment.insert(name, system.value(name));
     return environment;
+}
+
+QProcessEnvironment NoDisplay(const QString &home)
+{
+    QProcessEnvironment environment = BareEnvironment();
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
+    return environment;
+}
+
+void Preload(QProcessEnvironment &environment, const QString &library)
+{
+    environment.insert(QStringLiteral("LD_PRELOAD"), library);
+    if (environment.contains(QStringLiteral("ASAN_OPTIONS")))
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), environment.value(QStringLiteral("ASAN_OPTIONS"))
+                                                                + QStringLiteral(":verify_asan_link_order=0"));
+}
+
+QByteArray Contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 bool Viewer::Show()

@@ -182,6 +182,14 @@ F RealGl(const char *name)
 // no WAYLAND_DISPLAY, nothing but what the sanitizers and Mesa's software GL
 // read.
 QProcessEnvironment BareEnvironment();
+// The bare environment with a home (and runtime folder) of the test's own:
+// how the real binary runs without a display.
+QProcessEnvironment NoDisplay(const QString &home);
+// The environment with a library loaded before all others. ASan wants to
+// be loaded first; here the stand-in must be.
+void Preload(QProcessEnvironment &environment, const QString &library);
+// A file's bytes, or none where it cannot be read.
+QByteArray Contents(const QString &path);
 
 // A run of the binary that ends by itself: its exit status (-1 unless it
 // exited within the time), what it wrote and what it complained.

@@ -16,26 +16,11 @@
 
 namespace {
 
-// No display, and a home of the test's own.
-QProcessEnvironment NoDisplay(const QString &home)
-{
-    QProcessEnvironment environment = BareEnvironment();
-    environment.insert(QStringLiteral("HOME"), home);
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
-    return environment;
-}
-
 QImage Png(const QByteArray &bytes)
 {
     QImage image;
     image.loadFromData(bytes, "PNG");
     return image.convertToFormat(QImage::Format_RGB32);
-}
-
-QByteArray Contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -473,12 +458,11 @@ void tst_Screenshot::failures()
         argument.replace(QLatin1Char('@'), folder.path());
     said.replace(QLatin1Char('@'), folder.path());
     QProcessEnvironment given = NoDisplay(m_home.path());
-    if (!environment.isEmpty())
-        given.insert(environment.section(QLatin1Char('='), 0, 0), environment.section(QLatin1Char('='), 1));
-    // ASan wants to be loaded first; here GLU's stand-in must be.
-    if (environment.startsWith(QLatin1String("LD_PRELOAD")) && given.contains(QStringLiteral("ASAN_OPTIONS")))
-        given.insert(QStringLiteral("ASAN_OPTIONS"),
-                     given.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
+    const QString variable = environment.section(QLatin1Char('='), 0, 0);
+    if (variable == QLatin1String("LD_PRELOAD"))
+        Preload(given, environment.section(QLatin1Char('='), 1));
+    else if (!environment.isEmpty())
+        given.insert(variable, environment.section(QLatin1Char('='), 1));
     const Run run = RunShell(script, arguments, given);
     QCOMPARE(run.status, status);
     QVERIFY2(run.err.startsWith(said), qPrintable(run.err));

@@ -34,19 +34,6 @@ struct Decoded {
     QString problem;
 };
 
-QProcessEnvironment NoDisplay(const QString &home)
-{
-    QProcessEnvironment environment = BareEnvironment();
-    environment.insert(QStringLiteral("HOME"), home);
-    return environment;
-}
-
-QByteArray Contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The browsers' loop: an application extension "NETSCAPE2.0" whose
 // sub-block 1 gives the count, 0 for ever.
 bool LoopsForEver(const SavedImage &first)
@@ -514,10 +501,7 @@ void tst_Series::signalPartWay()
     // On a slow disk whose temporary files have names, so that the signal
     // comes while a picture is being written beside a temporary file.
     QProcessEnvironment environment = NoDisplay(m_home.path());
-    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(HANDVIEW_SLOW_DISK));
-    if (environment.contains(QStringLiteral("ASAN_OPTIONS")))
-        environment.insert(QStringLiteral("ASAN_OPTIONS"), environment.value(QStringLiteral("ASAN_OPTIONS"))
-                                                                + QStringLiteral(":verify_asan_link_order=0"));
+    Preload(environment, QStringLiteral(HANDVIEW_SLOW_DISK));
     const Run run = RunShell(script, {"--size", "240x236", "--screenshot", folder.filePath(file), "--yaw", "0:360:0.1"},
                              environment);
     const int number = signal == QLatin1String("TERM") ? 15 : 1;

@@ -142,13 +142,6 @@ std::optional<QString> DrawOffscreen(gl::EglPlatform &platform, const PictureReq
     return failed;
 }
 
-int DrawWith(gl::EglPlatform &platform, const PictureRequest &request)
-{
-    if (const std::optional<QString> failed = DrawOffscreen(platform, request))
-        return Fail(*failed);
-    return EXIT_SUCCESS;
-}
-
 } // namespace
 
 int DrawPicture(const PictureRequest &request)
@@ -161,7 +154,8 @@ int DrawPicture(const PictureRequest &request)
     int status = EXIT_FAILURE;
     try {
         gl::EglPlatform platform(request.width, request.height, request.samples);
-        status = DrawWith(platform, request);
+        const std::optional<QString> failed = DrawOffscreen(platform, request);
+        status = failed ? Fail(*failed) : EXIT_SUCCESS;
         CheckLeaksWhileLoaded(); // the display closes with the platform
     } catch (const std::bad_alloc &) {
         status = Fail(QString::fromLatin1(Text::NotEnoughMemory));
