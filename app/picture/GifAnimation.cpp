@@ -33,10 +33,11 @@ QRect Changed(const QImage &shown, const QImage &frame)
         const qsizetype row = qsizetype(frame.width()) * 4;
         if (std::memcmp(shown.constScanLine(y), frame.constScanLine(y), std::size_t(row)) == 0)
             continue;
+        // Bounded: a row may differ in alpha alone, which the colours omit.
         int left = 0, right = frame.width() - 1;
-        while (Rgb(shown, left, y) == Rgb(frame, left, y))
+        while (left < right && Rgb(shown, left, y) == Rgb(frame, left, y))
             ++left;
-        while (Rgb(shown, right, y) == Rgb(frame, right, y))
+        while (right > left && Rgb(shown, right, y) == Rgb(frame, right, y))
             --right;
         changed |= QRect(left, y, right - left + 1, 1);
     }
