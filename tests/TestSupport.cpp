@@ -11,7 +11,6 @@
 #include <QScreen>
 #include <QSlider>
 #include <QTest>
-#include <QThread>
 #include <QOpenGLContext>
 #include <QOpenGLWidget>
 #include <QWindow>
@@ -70,20 +69,9 @@ std::vector<std::string> &LibraryCalls()
 // stand-in for a Qt function sees only the calls that cross from one
 // library into another: the program's, and the widget library's into Qt's
 // GUI library.
-std::string ProbeCall()
-{
-    const QByteArray chosen = qgetenv("QT_XCB_GL_INTEGRATION");
-    const bool glx = QGuiApplication::platformName() == QLatin1String("xcb") && (chosen.isEmpty() || chosen == "xcb_glx");
-    return glx ? "create context on a thread" : "create context";
-}
-
 bool QOpenGLContext::create()
 {
-    // Where the window's probe makes its context: off the main thread where
-    // GLX allows it.
-    LibraryCalls().push_back(QThread::currentThread() == QCoreApplication::instance()->thread()
-                                 ? "create context"
-                                 : "create context on a thread");
+    LibraryCalls().push_back("create context");
     if (InjectedFaults().probeUnreachable)
         throw ProgramError(ErrorKind::PlatformCallFailure);
     if (InjectedFaults().noPixelFormat)

@@ -68,14 +68,9 @@ struct LibraryFaults {
 };
 // The faults in force; the fixture clears them after each test function.
 LibraryFaults &InjectedFaults();
-// The program's calls through those stand-ins, in order: "create context"
-// (or "create context on a thread", off the main thread),
+// The program's calls through those stand-ins, in order: "create context",
 // "set format", "make current", "done current", "delete buffers".
 std::vector<std::string> &LibraryCalls();
-// How the window's probe shows among them: made on a thread of its own on X
-// through GLX; on the main thread where another GL integration is chosen
-// (QT_XCB_GL_INTEGRATION=xcb_egl), on Wayland, or without GLX.
-std::string ProbeCall();
 
 // A viewer window on the real platform, its frames seen through a RecordingTarget.
 struct Viewer {

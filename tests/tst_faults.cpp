@@ -271,7 +271,7 @@ void tst_Faults::loadEndedEarlyRunsNoContextStep()
     QTest::qWait(200);
     // The probe's context only: the format was never set, and nothing was
     // made current for the program.
-    QCOMPARE(LibraryCalls().front(), ProbeCall());
+    QCOMPARE(LibraryCalls().front(), std::string("create context"));
     QCOMPARE(std::count(LibraryCalls().begin(), LibraryCalls().end(), std::string("set format")), 0);
     QCOMPARE(std::count(LibraryCalls().begin(), LibraryCalls().end(), std::string("make current")), 0);
     m_viewer.Repaint();

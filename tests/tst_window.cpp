@@ -385,10 +385,9 @@ void tst_Window::releaseOrderAtClose()
 {
     m_viewer = Viewer::Loaded();
     QVERIFY(m_viewer.Show());
-    // The probe's context (made on a thread of its own under GLX), the
-    // format set, the surface's own context, and that one made current for
-    // the program.
-    const std::vector<std::string> loaded{ProbeCall(), "set format", "create context", "make current"};
+    // The probe's context, the format set, the surface's own context, and
+    // that one made current for the program.
+    const std::vector<std::string> loaded{"create context", "set format", "create context", "make current"};
     QCOMPARE(std::vector<std::string>(LibraryCalls().begin(), LibraryCalls().begin() + 4), loaded);
     LibraryCalls().clear();
 
@@ -438,7 +437,7 @@ void tst_Window::noPixelFormatIsFatalBeforeTheWindowShows()
     QVERIFY(!m_viewer.window->isVisible());
     QCOMPARE(m_viewer.window->ExitStatus(), EXIT_FAILURE);
     // The probe alone: no format was set and nothing was made or released.
-    QCOMPARE(LibraryCalls(), std::vector<std::string>{ProbeCall()});
+    QCOMPARE(LibraryCalls(), std::vector<std::string>{"create context"});
     QCOMPARE(m_viewer.target->frameStarts, 0);
     QCOMPARE(m_closer->boxes.size(), std::size_t{1});
     const ModalCloser::Box &box = m_closer->boxes.front();

@@ -63,9 +63,6 @@ int main(int argc, char *argv[])
     // keeps the next ones in its heap: 335 MiB resident after a second
     // 3840 x 2160, against 122 MiB with the threshold held.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    // One heap for every thread: the GL check's thread, where the driver
-    // loads, would otherwise keep an arena of its own, 2 MiB at its peak.
-    mallopt(M_ARENA_MAX, 1);
     SetWindowFormatAsDefault();
     ExitQuietlyWithoutADisplay();
     QApplication app(argc, argv);

@@ -32,11 +32,12 @@ GlSurface::~GlSurface()
         disconnect(context(), nullptr, this, nullptr);
 }
 
-gl::FatalMessage GlSurface::SetupPixelFormat(FormatProbe &probe)
+gl::FatalMessage GlSurface::SetupPixelFormat()
 {
-    if (const gl::FatalMessage fatal = gl::AcceptPixelFormat(probe.Choose()))
+    const QSurfaceFormat format = ToSurfaceFormat(gl::WindowPixelFormat());
+    if (const gl::FatalMessage fatal = gl::AcceptPixelFormat(ChooseSurfaceFormat(format)))
         return fatal;
-    setFormat(probe.Format());
+    setFormat(format);
     return std::nullopt;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "FormatProbe.h"
 #include "ResizeExposes.h"
 #include "gl/BackBuffer.h"
 #include "gl/PixelFormat.h"
@@ -46,10 +45,9 @@ public:
     }
 
     // The load steps, in their order: the one before the context, then,
-    // once contextReady, those that need it; the first takes the probe the
-    // window began. The first two give the message
+    // once contextReady, those that need it. The first two give the message
     // that ends the program; each may throw the ProgramError of its step.
-    [[nodiscard]] gl::FatalMessage SetupPixelFormat(FormatProbe &probe);
+    [[nodiscard]] gl::FatalMessage SetupPixelFormat();
     [[nodiscard]] gl::FatalMessage CreateRenderContext();
     void InitView();
     void BuildLists();

@@ -12,3 +12,7 @@ QSurfaceFormat ToSurfaceFormat(const gl::PixelFormatRequest &request);
 
 // Makes the window's format Qt's default; must run before the application exists.
 void SetWindowFormatAsDefault();
+
+// The step that chooses the window's pixel format: 1 when a context of the
+// format can be made current and can present frames, else 0.
+int ChooseSurfaceFormat(const QSurfaceFormat &format);

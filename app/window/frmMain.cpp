@@ -7,7 +7,6 @@
 #include "ControlLayout.h"
 #include "ErrorReport.h"
 #include "IntervalTimer.h"
-#include "SurfaceFormat.h"
 #include "anim/KeyFrames.h"
 #include "base/Texts.h"
 
@@ -92,7 +91,6 @@ using State = Lifecycle::State;
 frmMain::frmMain(AnimationState &animation)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_formatProbe(ToSurfaceFormat(gl::WindowPixelFormat())),
       m_animation(animation),
       m_reporter(*this)
 {
@@ -263,7 +261,7 @@ bool frmMain::Load()
     try {
         m_animation.LightAngle = 0;
         ShowState();
-        if (const gl::FatalMessage fatal = m_surface->SetupPixelFormat(m_formatProbe)) {
+        if (const gl::FatalMessage fatal = m_surface->SetupPixelFormat()) {
             FatalError(*fatal);
             return false;
         }

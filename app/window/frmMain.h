@@ -63,8 +63,6 @@ private:
     void FatalError(std::string_view message);
     void EndProgram(int status);
 
-    // Begun first, so that the GL driver loads while the rest is built.
-    FormatProbe m_formatProbe;
     AnimationState &m_animation;
     Lifecycle m_life;
     int m_exitStatus = 0;
