@@ -567,6 +567,7 @@ int main(int argc, char *argv[])
     // the system, so that the growth rows measure growth, not what glibc
     // keeps after the largest windows.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_ARENA_MAX, 1);
     SetWindowFormatAsDefault();
     QApplication app(argc, argv);
     const QString handview = QStringLiteral(HANDVIEW_PROGRAM);

@@ -63,6 +63,11 @@ int main(int argc, char *argv[])
     // keeps the next ones in its heap: 335 MiB resident after a second
     // 3840 x 2160, against 122 MiB with the threshold held.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // One heap for every thread: the arenas that the driver's and Qt's own
+    // threads would keep hold freed memory of their own, which is what the
+    // resident size kept growing by after large windows (98 KiB over
+    // 99,000 frames, flat with one heap).
+    mallopt(M_ARENA_MAX, 1);
     SetWindowFormatAsDefault();
     ExitQuietlyWithoutADisplay();
     QApplication app(argc, argv);
