@@ -8,6 +8,7 @@
 #include "SurfaceFormat.h"
 #include "frmMain.h"
 #include "GlSurface.h"
+#include "HeapSettings.h"
 #include "ForwardingTarget.h"
 
 #include <QApplication>
@@ -26,7 +27,6 @@
 #include <xcb/xcb.h>
 #include <sched.h>
 #include <unistd.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -563,11 +563,9 @@ std::string GlRenderer()
 
 int main(int argc, char *argv[])
 {
-    // The heap as the program's own main holds it: large buffers go back to
-    // the system, so that the growth rows measure growth, not what glibc
-    // keeps after the largest windows.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    mallopt(M_ARENA_MAX, 1);
+    // The heap as the program's own main holds it, so that the growth rows
+    // measure growth, not what glibc keeps after the largest windows.
+    HoldHeapForWindows();
     SetWindowFormatAsDefault();
     QApplication app(argc, argv);
     const QString handview = QStringLiteral(HANDVIEW_PROGRAM);

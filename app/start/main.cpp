@@ -1,6 +1,7 @@
 #include "BuildSettings.h"
 #include "CommandLine.h"
 #include "DisplayCheck.h"
+#include "HeapSettings.h"
 #include "Picture.h"
 #include "StandardStreams.h"
 #include "SurfaceFormat.h"
@@ -11,8 +12,6 @@
 #include <QApplication>
 #include <QByteArrayView>
 #include <QFile>
-
-#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -57,17 +56,7 @@ int main(int argc, char *argv[])
         }
         return DrawPicture(*picture);
     }
-    // A large window's buffers (Mesa's and the frames', megabytes each) go
-    // back to the system once it is small again. Left to itself, glibc
-    // raises its mmap threshold past their size at the first shrink and
-    // keeps the next ones in its heap: 335 MiB resident after a second
-    // 3840 x 2160, against 122 MiB with the threshold held.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    // One heap for every thread: the arenas that the driver's and Qt's own
-    // threads would keep hold freed memory of their own, which is what the
-    // resident size kept growing by after large windows (98 KiB over
-    // 99,000 frames, flat with one heap).
-    mallopt(M_ARENA_MAX, 1);
+    HoldHeapForWindows();
     SetWindowFormatAsDefault();
     ExitQuietlyWithoutADisplay();
     QApplication app(argc, argv);
