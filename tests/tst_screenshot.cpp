@@ -318,6 +318,14 @@ void tst_Screenshot::failures_data()
                                   << usage("invalid value '360' for '--light'") << plain;
     QTest::newRow("yaw not a number") << QStringList{"--screenshot", picture, "--yaw", "3,5"} << "" << 2
                                       << usage("invalid value '3,5' for '--yaw'") << plain;
+    // The whole value is the number: a newline after it is no part of one.
+    QTest::newRow("a key frame and a newline") << QStringList{"--screenshot", picture, "--key-frame", "5\n"} << ""
+                                               << 2 << usage("invalid value '5\n' for '--key-frame'") << plain;
+    QTest::newRow("a size and a newline") << QStringList{"--screenshot", picture, "--size", "100x100\n"} << "" << 2
+                                          << usage("invalid value '100x100\n' for '--size'") << plain;
+    QTest::newRow("decimal degrees and a newline") << QStringList{"--screenshot", picture, "--pitch", "12.5\n"}
+                                                   << "" << 2 << usage("invalid value '12.5\n' for '--pitch'")
+                                                   << plain;
     QTest::newRow("no height") << QStringList{"--screenshot", picture, "--size", "300"} << "" << 2
                                << usage("invalid value '300' for '--size'") << plain;
     QTest::newRow("no width") << QStringList{"--screenshot", picture, "--size", "0x300"} << "" << 2

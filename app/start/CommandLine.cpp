@@ -24,8 +24,9 @@ constexpr int WriteErrorStatus = 1;
 bool SetWhole(const QString &text, int lowest, int highest, int &value)
 {
     // One rule for every number: decimal digits, as many leading zeros as
-    // typed; more than nine others lie beyond every range.
-    static const QRegularExpression digits(QStringLiteral("^0*([0-9]{1,9})$"));
+    // typed; more than nine others lie beyond every range. Anchored at the
+    // very end: "$" would also match before a final newline.
+    static const QRegularExpression digits(QRegularExpression::anchoredPattern(QStringLiteral("0*([0-9]{1,9})")));
     const QRegularExpressionMatch match = digits.match(text);
     if (!match.hasMatch())
         return false;
@@ -40,7 +41,8 @@ bool SetWhole(const QString &text, int lowest, int highest, int &value)
 // and digits), within [lowest, highest], or below highest when open.
 bool SetDegrees(const QString &text, double lowest, double highest, bool open, double &value)
 {
-    static const QRegularExpression decimal(QStringLiteral("^0*([0-9]{1,9}(\\.[0-9]{1,9})?)$"));
+    static const QRegularExpression decimal(
+        QRegularExpression::anchoredPattern(QStringLiteral("0*([0-9]{1,9}(\\.[0-9]{1,9})?)")));
     const QRegularExpressionMatch match = decimal.match(text);
     if (!match.hasMatch())
         return false;
