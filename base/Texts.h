@@ -120,7 +120,8 @@ inline constexpr const char *NoOffscreenGl = "no OpenGL draws here without a dis
 inline constexpr const char *NoFramebufferObjects = "the OpenGL found has no framebuffer objects to draw into";
 inline constexpr const char *PictureTooLarge = "a picture of %d x %d is larger than OpenGL draws here (%d x %d)";
 inline constexpr const char *PictureNotRead = "the picture drawn could not be read back";
-inline constexpr const char *CannotWrite = "cannot write '%1': %2";
+inline constexpr const char *CannotWrite = "cannot write %1: %2";
+inline constexpr const char *DanglingLink = "it is a symbolic link to nothing, which is not written through";
 inline constexpr const char *BackgroundOption = "The picture's background: a colour as #RRGGBB or by its name, "
                                                 "or transparent (in PNG and WebP); the window's grey by default.";
 inline constexpr const char *NoTransparency = "cannot write '%1': its format keeps no transparency";

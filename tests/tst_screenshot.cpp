@@ -246,16 +246,20 @@ void tst_Screenshot::toStandardOutput()
     QVERIFY(!QFile::exists(m_home.filePath(QStringLiteral("-"))));
 }
 
-// What is not a regular file is written into, never replaced: its reader
-// gets the whole picture and it stays what it was. A file that is replaced
-// keeps its mode; /dev/stdout is whatever standard output is. Each script
-// makes its own FIFO and device node, and compares what arrived with the
-// picture written to standard output.
+// A file is replaced only where that keeps all it had; otherwise it is
+// written in place, as cp writes it: links, owners, modes and inodes are
+// what they were, and what is not a regular file is written into, never
+// replaced. Each script makes its own folders, FIFOs, nodes and links (and
+// runs the program as nobody where a user's rights matter), compares what
+// arrived with the picture written to standard output, and says what it
+// found. Standard output is never named as /dev/stdout: a faulty build run
+// as root could replace the machine's own.
 void tst_Screenshot::writtenAsCpWrites_data()
 {
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("verdict");
     QTest::addColumn<bool>("needsRoot");
+    const QString nobody = QStringLiteral("chmod 755 $d; as() { setpriv --reuid=65534 --regid=65534 --clear-groups \"$@\"; }; ");
     QTest::newRow("a FIFO with a reader")
         << "mkfifo $d/f; cat $d/f > $d/got & \"$0\" --screenshot $d/f; s=$?; wait; "
            "[ -p $d/f ] && cmp -s $d/got $d/ref.png && echo \"fifo $s\""
@@ -263,15 +267,69 @@ void tst_Screenshot::writtenAsCpWrites_data()
     QTest::newRow("a character device") << "mknod $d/null c 1 3 && \"$0\" --screenshot $d/null; s=$?; "
                                            "[ -c $d/null ] && echo \"device $s\""
                                         << "device 0" << true;
-    QTest::newRow("/dev/stdout to a pipe")
-        << "\"$0\" --screenshot /dev/stdout | cat > $d/got; cmp -s $d/got $d/ref.png && echo pipe" << "pipe" << false;
-    QTest::newRow("/dev/stdout to a file")
-        << "\"$0\" --screenshot /dev/stdout > $d/got; s=$?; cmp -s $d/got $d/ref.png && echo \"file $s\""
+    QTest::newRow("standard output to a pipe")
+        << "\"$0\" --screenshot /dev/fd/1 | cat > $d/got; cmp -s $d/got $d/ref.png && echo pipe" << "pipe" << false;
+    // What the shell writes before and after stays, in order.
+    QTest::newRow("standard output to a file, as /proc/self/fd/1")
+        << "{ echo a; \"$0\" --screenshot /proc/self/fd/1; s=$?; echo b; } > $d/got; "
+           "{ echo a; cat $d/ref.png; echo b; } | cmp -s - $d/got && echo \"file $s\""
         << "file 0" << false;
+    QTest::newRow("standard output to a file, as /dev/fd/1")
+        << "{ echo a; \"$0\" --screenshot /dev/fd/1; s=$?; echo b; } > $d/got; "
+           "{ echo a; cat $d/ref.png; echo b; } | cmp -s - $d/got && echo \"file $s\""
+        << "file 0" << false;
+    // A pipe that does not block, with a small buffer and a slow reader:
+    // the kernel takes the picture in many parts.
+    QTest::newRow("a write the kernel takes in parts")
+        << "perl -MFcntl -e 'fcntl(STDOUT, 1031, 4096) or die; "
+           "fcntl(STDOUT, F_SETFL, fcntl(STDOUT, F_GETFL, 0) | O_NONBLOCK) or die; exec @ARGV' "
+           "\"$0\" --screenshot - | dd bs=7 iflag=fullblock status=none > $d/got; "
+           "cmp -s $d/got $d/ref.png && echo whole"
+        << "whole" << false;
     QTest::newRow("a read-only file replaced")
         << "echo old > $d/m.png; chmod 0444 $d/m.png; \"$0\" --screenshot $d/m.png; s=$?; "
            "cmp -s $d/m.png $d/ref.png && echo \"$s $(stat -c %a $d/m.png)\""
         << "0 444" << false;
+    QTest::newRow("a hard link")
+        << "echo old > $d/a.png; ln $d/a.png $d/b.png; \"$0\" --screenshot $d/a.png; s=$?; "
+           "cmp -s $d/a.png $d/ref.png && cmp -s $d/b.png $d/ref.png && echo \"$s $(stat -c %h $d/a.png)\""
+        << "0 2" << false;
+    QTest::newRow("a symbolic link into another folder")
+        << "mkdir $d/other; echo old > $d/other/t.png; i=$(stat -c %i $d/other/t.png); ln -s other/t.png $d/l.png; "
+           "\"$0\" --screenshot $d/l.png; s=$?; [ -L $d/l.png ] && cmp -s $d/other/t.png $d/ref.png && "
+           "[ $(stat -c %i $d/other/t.png) = $i ] && echo \"$s link kept, file written\""
+        << "0 link kept, file written" << false;
+    QTest::newRow("a dangling symbolic link")
+        << "ln -s $d/nowhere.png $d/l.png; \"$0\" --screenshot $d/l.png 2> $d/said; s=$?; "
+           "[ -L $d/l.png ] && [ ! -e $d/nowhere.png ] && echo \"$s $(sed \"s|$d|D|\" $d/said)\""
+        << "1 handview: cannot write 'D/l.png': it is a symbolic link to nothing, which is not written through"
+        << false;
+    // Owners, groups and set-user-ID bits end as cp leaves them.
+    QTest::newRow("another user's file, replaced by root")
+        << "for f in ours cps; do echo old > $d/$f.png; chown 65534:65534 $d/$f.png; chmod 4755 $d/$f.png; done; "
+           "\"$0\" --screenshot $d/ours.png; s=$?; cp $d/ref.png $d/cps.png; cmp -s $d/ours.png $d/ref.png && "
+           "echo \"$s $(stat -c '%u %g %a' $d/ours.png), cp: $(stat -c '%u %g %a' $d/cps.png)\""
+        << "0 65534 65534 4755, cp: 65534 65534 4755" << true;
+    QTest::newRow("a set-user-ID file of the writer's own")
+        << nobody
+            + "mkdir $d/own; for f in ours cps; do echo old > $d/own/$f.png; chmod 4755 $d/own/$f.png; done; "
+              "chown -R 65534:65534 $d/own; chmod 4755 $d/own/*.png; as \"$0\" --screenshot $d/own/ours.png; s=$?; "
+              "as cp $d/ref.png $d/own/cps.png; cmp -s $d/own/ours.png $d/ref.png && "
+              "echo \"$s $(stat -c '%u %a' $d/own/ours.png), cp: $(stat -c '%u %a' $d/own/cps.png)\""
+        << "0 65534 755, cp: 65534 755" << true;
+    // Another user's file that the writer may write, in a folder it may not.
+    QTest::newRow("a file in a folder its writer may not write")
+        << nobody
+            + "mkdir $d/fixed; echo old > $d/fixed/p.png; chmod 646 $d/fixed/p.png; i=$(stat -c %i $d/fixed/p.png); "
+              "as \"$0\" --screenshot $d/fixed/p.png; s=$?; cmp -s $d/fixed/p.png $d/ref.png && "
+              "[ $(stat -c %i $d/fixed/p.png) = $i ] && echo \"$s $(stat -c '%u %a' $d/fixed/p.png) $(ls -A $d/fixed)\""
+        << "0 0 646 p.png" << true;
+    QTest::newRow("root's file in a sticky folder, written by another user")
+        << nobody
+            + "mkdir -m 1777 $d/shared; echo old > $d/shared/r.png; chmod 666 $d/shared/r.png; "
+              "as \"$0\" --screenshot $d/shared/r.png; s=$?; cmp -s $d/shared/r.png $d/ref.png && "
+              "echo \"$s $(stat -c '%u %a' $d/shared/r.png) $(ls -A $d/shared)\""
+        << "0 0 666 r.png" << true;
 }
 
 void tst_Screenshot::writtenAsCpWrites()
@@ -280,7 +338,7 @@ void tst_Screenshot::writtenAsCpWrites()
     QFETCH(QString, verdict);
     QFETCH(bool, needsRoot);
     if (needsRoot && ::geteuid() != 0)
-        QSKIP("a device node of the test's own needs root");
+        QSKIP("device nodes, other owners and other users need root");
     const Run run = Shot({}, QStringLiteral("d=$(mktemp -d); \"$0\" --screenshot - > $d/ref.png; ") + script
                                  + QStringLiteral("; rm -rf $d"));
     QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
@@ -425,7 +483,11 @@ void tst_Screenshot::failures_data()
                                        << usage("invalid value '0:360:0' for '--yaw'") << plain;
     QTest::newRow("more frames than a series has")
         << QStringList{"--screenshot", "@/a.gif", "--light", "0:360:0.001"} << "" << 2
-        << usage("invalid value '0:360:0.001' for '--light'") << plain;
+        << usage("invalid value '0:360:0.001' for '--light': a series has 100000 frames at most") << plain;
+    // 360 / 0.00359999 is 100000.3: one frame past the most.
+    QTest::newRow("one frame more than a series has")
+        << QStringList{"--screenshot", "@/a.gif", "--yaw", "0:360:0.00359999"} << "" << 2
+        << usage("invalid value '0:360:0.00359999' for '--yaw': a series has 100000 frames at most") << plain;
     QTest::newRow("a light turned past its orbit")
         << QStringList{"--screenshot", "@/a.gif", "--light", "0:361:10"} << "" << 2
         << usage("invalid value '0:361:10' for '--light'") << plain;

@@ -15,6 +15,7 @@
 #include <gif_lib.h>
 #include <webp/demux.h>
 
+#include <csignal>
 #include <cstring>
 
 namespace {
@@ -480,51 +481,65 @@ void tst_Series::progressOnlyOnATerminal()
 void tst_Series::signalPartWay_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("signal");
-    QTest::newRow("numbered PNG, terminated") << "turn-%04d.png" << "TERM";
-    QTest::newRow("numbered PNG, hung up") << "turn-%04d.png" << "HUP";
-    QTest::newRow("GIF, terminated") << "turn.gif" << "TERM";
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<QString>("at");
+    // Every signal that ends a program by default and may come from outside,
+    // as the third picture is being written beside a temporary file.
+    constexpr struct {
+        const char *name;
+        int number;
+    } Ending[] = {{"HUP", SIGHUP},   {"INT", SIGINT},   {"QUIT", SIGQUIT},     {"PIPE", SIGPIPE}, {"ALRM", SIGALRM},
+                  {"TERM", SIGTERM}, {"USR1", SIGUSR1}, {"USR2", SIGUSR2},     {"XCPU", SIGXCPU}, {"XFSZ", SIGXFSZ},
+                  {"VTALRM", SIGVTALRM}, {"PROF", SIGPROF}, {"POLL", SIGPOLL}};
+    for (const auto &signal : Ending)
+        QTest::addRow("numbered PNG, SIG%s", signal.name) << "turn-%04d.png" << signal.number << "write 3";
+    // Animations hold their frames until the last: the signal at the tenth.
+    QTest::newRow("GIF, terminated") << "turn.gif" << int(SIGTERM) << "frame 10";
+    QTest::newRow("GIF, interrupted") << "turn.gif" << int(SIGINT) << "frame 10";
+    QTest::newRow("WebP, terminated") << "turn.webp" << int(SIGTERM) << "frame 10";
+    QTest::newRow("WebP, hung up") << "turn.webp" << int(SIGHUP) << "frame 10";
 }
 
-// A signal part way through a series ends the program by that signal; the
-// pictures finished are whole, the one being written is not there, and no
-// temporary file is left.
+// A signal part way through a series ends the program by that signal at
+// once: no frame is drawn after it, the pictures finished are whole, the
+// one being written is not there, and no temporary file is left.
 void tst_Series::signalPartWay()
 {
     QFETCH(QString, file);
-    QFETCH(QString, signal);
+    QFETCH(int, signal);
+    QFETCH(QString, at);
     const QTemporaryDir folder;
-    // Signalled once ten pictures are finished, or after a second for one file.
-    const QString script = QStringLiteral(
-        "\"$0\" \"$@\" & p=$!; i=0; while [ $(ls %1 | grep -c '[.]png$') -lt 10 ] && [ $i -lt 100 ]; do sleep 0.01; "
-        "i=$((i+1)); done; kill -%2 $p; wait $p; echo $?").arg(folder.path(), signal);
-    // On a slow disk whose temporary files have names, so that the signal
-    // comes while a picture is being written beside a temporary file.
+    const QTemporaryDir notes;
     QProcessEnvironment environment = NoDisplay(m_home.path());
-    Preload(environment, QStringLiteral(HANDVIEW_SLOW_DISK));
-    const Run run = RunShell(script, {"--size", "240x236", "--screenshot", folder.filePath(file), "--yaw", "0:360:0.1"},
+    // Mesa's cache would write files of its own.
+    environment.insert(QStringLiteral("MESA_SHADER_CACHE_DISABLE"), QStringLiteral("true"));
+    environment.insert(QStringLiteral("HANDVIEW_SIGNAL_AT"), QString::number(signal) + QLatin1Char(' ') + at);
+    const QString framesRead = notes.filePath(QStringLiteral("read"));
+    environment.insert(QStringLiteral("HANDVIEW_FRAMES_READ"), framesRead);
+    // On a slow disk whose temporary files have names, which a signal could
+    // leave behind.
+    Preload(environment, QStringLiteral(HANDVIEW_SIGNAL_PART_WAY " " HANDVIEW_SLOW_DISK));
+    const Run run = RunShell(QStringLiteral("ulimit -c 0; \"$0\" \"$@\"; echo $?"),
+                             {"--size", "240x236", "--screenshot", folder.filePath(file), "--yaw", "0:360:0.1"},
                              environment);
-    const int number = signal == QLatin1String("TERM") ? 15 : 1;
-    QCOMPARE(run.out.trimmed(), QByteArray::number(128 + number));
+    QCOMPARE(run.out.trimmed(), QByteArray::number(128 + signal));
     // The shell may name the signal; the program says nothing.
     QVERIFY2(!run.err.contains(QLatin1String("handview")), qPrintable(run.err));
-    const QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    if (file.endsWith(QLatin1String(".gif"))) {
+    const QStringList left = QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                                                           QDir::Name);
+    if (at.startsWith(QLatin1String("frame"))) {
         QCOMPARE(left, QStringList());
+        QCOMPARE(Contents(framesRead).size(), 10);
         return;
     }
-    QVERIFY2(left.size() >= 10 && left.size() < 3600, qPrintable(left.join(QLatin1Char(' '))));
+    QCOMPARE(left, (QStringList{"turn-0001.png", "turn-0002.png"}));
     for (int i = 0; i < left.size(); ++i) {
-        QCOMPARE(left[i], QStringLiteral("turn-%1.png").arg(i + 1, 4, 10, QLatin1Char('0')));
-        const QImage picture(QDir(folder.path()).filePath(left[i]));
-        QVERIFY2(!picture.isNull(), qPrintable(left[i]));
-        QCOMPARE(picture.size(), Size);
+        SceneState shown;
+        shown.yaw = 0.1 * i;
+        ExpectSamePicture(QStringLiteral("series-interrupted-%1").arg(i),
+                          QImage(QDir(folder.path()).filePath(left[i])).convertToFormat(QImage::Format_RGB32),
+                          m_reference.Render(shown, Size));
     }
-    SceneState last;
-    last.yaw = 0.1 * double(left.size() - 1);
-    ExpectSamePicture(QStringLiteral("series-interrupted"),
-                      QImage(QDir(folder.path()).filePath(left.last())).convertToFormat(QImage::Format_RGB32),
-                      m_reference.Render(last, Size));
 }
 
 // The README shows what its command makes.

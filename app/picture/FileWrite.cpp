@@ -1,100 +1,281 @@
 #include "FileWrite.h"
 
 #include "Interruption.h"
+#include "QuotedName.h"
+#include "base/Texts.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 
-// A write interrupted by a signal that ends the program goes no further.
-bool WriteAll(int descriptor, const QByteArray &bytes)
+// What a step of a write comes to: done, or the errno that says why.
+using Outcome = int;
+constexpr Outcome Done = 0;
+// Not errnos: the name is a symbolic link to nothing; replacing the file
+// would lose what it has.
+constexpr Outcome Dangling = -1;
+constexpr Outcome NotKept = -2;
+
+Outcome Failed()
+{
+    return errno != 0 ? errno : EIO;
+}
+
+// A descriptor that does not block (a pipe set so from its other side) is
+// waited on until it takes more.
+bool Writable(int descriptor)
+{
+    pollfd wanted{descriptor, POLLOUT, 0};
+    while (::poll(&wanted, 1, -1) < 0)
+        if (errno != EINTR || Interruption::Caught())
+            return false;
+    return true;
+}
+
+// Every byte once and in order, in however many parts the kernel takes
+// them; a signal that ends the program ends the write.
+Outcome WriteAll(int descriptor, const QByteArray &bytes)
 {
     qsizetype done = 0;
     while (done < bytes.size()) {
         const ssize_t written = ::write(descriptor, bytes.constData() + done, std::size_t(bytes.size() - done));
-        if (written < 0 && errno == EINTR && !Interruption::Caught())
+        if (written > 0)
+            done += written;
+        else if (written == 0)
+            return EIO;
+        else if (errno == EINTR && !Interruption::Caught())
             continue;
-        if (written <= 0)
-            return false;
-        done += written;
+        else if ((errno != EAGAIN && errno != EWOULDBLOCK) || !Writable(descriptor))
+            return Failed();
     }
-    return true;
+    return Done;
 }
 
-QString ErrnoText()
-{
-    return QString::fromLocal8Bit(std::strerror(errno != 0 ? errno : EIO));
-}
-
-// What is not a regular file (a device, a FIFO, a terminal, a pipe named as
-// /dev/stdout) is written into, as cp writes into it: replacing it would
-// leave its reader with nothing and put a plain file in its place.
-bool WriteInto(const QByteArray &bytes, const QString &file, QString &why)
+// A failing close (a file system that writes back late) gives its own reason.
+Outcome Close(int descriptor, Outcome written)
 {
     errno = 0;
-    const int descriptor = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0) {
-        why = ErrnoText();
-        return false;
-    }
-    const bool written = WriteAll(descriptor, bytes);
-    why = ErrnoText();
-    return (::close(descriptor) == 0 || errno == EINTR) && written;
-}
-
-bool WriteOut(const QByteArray &bytes, QString &why)
-{
-    errno = 0;
-    const bool written = std::fflush(stdout) == 0 && WriteAll(STDOUT_FILENO, bytes);
-    why = ErrnoText();
+    if (::close(descriptor) != 0 && errno != EINTR && written == Done)
+        return Failed();
     return written;
+}
+
+// Written where the descriptor stands, after what stdio holds for it.
+Outcome WriteDescriptor(int descriptor, const QByteArray &bytes)
+{
+    errno = 0;
+    if (std::fflush(stdout) != 0)
+        return Failed();
+    return WriteAll(descriptor, bytes);
+}
+
+// Into what the name reaches, through any link, as cp writes: the file
+// keeps its inode, links, owner and mode.
+Outcome WriteInPlace(const QByteArray &name, const QByteArray &bytes)
+{
+    const int descriptor = ::open(name.constData(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return Failed();
+    return Close(descriptor, WriteAll(descriptor, bytes));
+}
+
+QByteArray FolderOf(const QByteArray &name)
+{
+    const qsizetype slash = name.lastIndexOf('/');
+    return slash < 0 ? QByteArrayLiteral(".") : slash == 0 ? QByteArrayLiteral("/") : name.left(slash);
+}
+
+// A name beside the file that nothing has, for the new file: given to
+// claim until it takes one (false from claim with EEXIST: taken already).
+template <typename Claim>
+std::optional<QByteArray> FreeNameBeside(const QByteArray &name, Claim claim)
+{
+    for (int tries = 0; tries < 100; ++tries) {
+        unsigned random = 0;
+        if (::getrandom(&random, sizeof random, 0) != sizeof random)
+            return std::nullopt;
+        const QByteArray free = name + '.' + QByteArray::number(random, 36);
+        if (claim(free))
+            return free;
+        if (errno != EEXIST)
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// The new file, made beside the one it replaces: unnamed where the file
+// system makes such files (nothing is left of it, whatever ends the
+// program), else under a name of its own that is removed again unless it
+// is renamed over the file. Made as any new file is, with the mode the
+// umask leaves.
+class NewFile {
+public:
+    explicit NewFile(const QByteArray &name) : m_name(name)
+    {
+        m_descriptor = ::open(FolderOf(name).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (m_descriptor < 0 && (errno == EOPNOTSUPP || errno == EISDIR))
+            m_temporary = FreeNameBeside(name, [this](const QByteArray &free) {
+                              m_descriptor = ::open(free.constData(),
+                                                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+                              return m_descriptor >= 0;
+                          }).value_or(QByteArray());
+        m_made = m_descriptor < 0 ? Failed() : Done;
+    }
+    ~NewFile()
+    {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+        if (!m_temporary.isEmpty())
+            ::unlink(m_temporary.constData());
+    }
+    NewFile(const NewFile &) = delete;
+    NewFile &operator=(const NewFile &) = delete;
+
+    Outcome Made() const { return m_made; }
+    int Descriptor() const { return m_descriptor; }
+
+    // On disk, then in the file's place, unless a signal came meanwhile.
+    Outcome Commit()
+    {
+        if (::fdatasync(m_descriptor) != 0 || !Named())
+            return Failed();
+        if (const Outcome closed = Close(std::exchange(m_descriptor, -1), Done); closed != Done)
+            return closed;
+        if (Interruption::Caught())
+            return EINTR;
+        if (::rename(m_temporary.constData(), m_name.constData()) != 0)
+            return Failed();
+        m_temporary.clear();
+        return Done;
+    }
+
+private:
+    // An unnamed file is given a name only now, to be renamed at once.
+    bool Named()
+    {
+        if (!m_temporary.isEmpty())
+            return true;
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_descriptor);
+        m_temporary = FreeNameBeside(m_name, [&self](const QByteArray &free) {
+                          return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, free.constData(), AT_SYMLINK_FOLLOW)
+                              == 0;
+                      }).value_or(QByteArray());
+        return !m_temporary.isEmpty();
+    }
+
+    QByteArray m_name;
+    QByteArray m_temporary;
+    int m_descriptor = -1;
+    Outcome m_made = Done;
+};
+
+// Whether the new file now has the old one's owner and group: a user keeps
+// their own and a group they are in, root any.
+bool KeepsOwner(int descriptor, const struct stat &old)
+{
+    struct stat made {};
+    if (::fstat(descriptor, &made) != 0)
+        return false;
+    const bool sameUser = made.st_uid == old.st_uid;
+    const bool sameGroup = made.st_gid == old.st_gid;
+    return (sameUser && sameGroup)
+        || ::fchown(descriptor, sameUser ? uid_t(-1) : old.st_uid, sameGroup ? gid_t(-1) : old.st_gid) == 0;
+}
+
+// Made beside the file (or the new name) and renamed over it, whole or not
+// at all. The old file's owner and group are kept, then its mode, before
+// any byte: the write then clears a set-user-ID bit exactly where writing
+// into the file would (for a writer who may not keep it). NotKept where the
+// owner or group could not be kept or the folder may not be written.
+Outcome Replace(const QByteArray &name, const QByteArray &bytes, const struct stat *old)
+{
+    NewFile file(name);
+    if (file.Made() != Done)
+        return old && (file.Made() == EACCES || file.Made() == EPERM) ? NotKept : file.Made();
+    if (old && !KeepsOwner(file.Descriptor(), *old))
+        return NotKept;
+    if (old && ::fchmod(file.Descriptor(), old->st_mode & 07777) != 0)
+        return Failed();
+    if (const Outcome written = WriteAll(file.Descriptor(), bytes); written != Done)
+        return written;
+    return file.Commit();
+}
+
+Outcome Write(const QByteArray &bytes, const QString &file)
+{
+    if (const std::optional<int> descriptor = DescriptorNamed(file))
+        return WriteDescriptor(*descriptor, bytes);
+    const QByteArray name = QFile::encodeName(file);
+    struct stat found {};
+    errno = 0;
+    if (::lstat(name.constData(), &found) != 0)
+        return errno == ENOENT ? Replace(name, bytes, nullptr) : Failed();
+    if (S_ISLNK(found.st_mode)) {
+        // Followed by the kernel, never here, so that its guards for links
+        // (in sticky folders) apply.
+        if (::stat(name.constData(), &found) != 0)
+            return errno == ENOENT ? Dangling : Failed();
+        return WriteInPlace(name, bytes);
+    }
+    if (!S_ISREG(found.st_mode) || found.st_nlink > 1)
+        return WriteInPlace(name, bytes);
+    const Outcome replaced = Replace(name, bytes, &found);
+    return replaced == NotKept ? WriteInPlace(name, bytes) : replaced;
+}
+
+QString Reason(Outcome outcome)
+{
+    if (outcome == Dangling)
+        return QString::fromLatin1(Text::DanglingLink);
+    return QString::fromLocal8Bit(std::strerror(outcome));
 }
 
 } // namespace
 
 bool WriteFile(const QByteArray &bytes, const QString &file, QString &why)
 {
-    if (file == QLatin1String("-"))
-        return WriteOut(bytes, why);
-    struct stat existing {};
-    const bool exists = ::stat(QFile::encodeName(file).constData(), &existing) == 0;
-    if (exists && !S_ISREG(existing.st_mode))
-        return WriteInto(bytes, file, why);
-    // A regular file or a new name: written beside it and renamed over it,
-    // whole or not at all. Where no file can be made beside it (a folder
-    // that may not be written, /dev/stdout sent to a file), the file itself
-    // is written into, as cp does. Unbuffered, so that a write that fails (a
-    // full disk) is the save file's own error: Qt 6.4 commits a file whose
-    // buffered bytes could not be written when it is closed.
-    QSaveFile out(file);
-    out.setDirectWriteFallback(true);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        why = out.errorString();
-        return false;
+    const Outcome outcome = Write(bytes, file);
+    if (outcome == Done)
+        return true;
+    why = Reason(outcome);
+    return false;
+}
+
+std::optional<int> DescriptorNamed(const QString &file)
+{
+    constexpr struct {
+        const char *name;
+        int descriptor;
+    } Streams[] = {{"-", STDOUT_FILENO}, {"/dev/stdin", STDIN_FILENO}, {"/dev/stdout", STDOUT_FILENO},
+                   {"/dev/stderr", STDERR_FILENO}};
+    for (const auto &stream : Streams)
+        if (file == QLatin1String(stream.name))
+            return stream.descriptor;
+    for (const char *folder : {"/dev/fd/", "/proc/self/fd/"}) {
+        if (!file.startsWith(QLatin1String(folder)))
+            continue;
+        const QStringView number = QStringView(file).sliced(qsizetype(std::strlen(folder)));
+        if (number.isEmpty() || number.size() > 9
+            || !std::all_of(number.begin(), number.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+            return std::nullopt;
+        return number.toInt();
     }
-    errno = 0;
-    if (out.write(bytes) != bytes.size()) {
-        // Qt keeps no text of its own for a failed unbuffered write.
-        why = ErrnoText();
-        return false;
-    }
-    if (Interruption::Caught() || !out.commit()) {
-        why = out.errorString();
-        return false;
-    }
-    // The file replaced keeps its mode, as cp keeps it.
-    if (exists && ::chmod(QFile::encodeName(file).constData(), existing.st_mode & 07777) != 0) {
-        why = ErrnoText();
-        return false;
-    }
-    return true;
+    return std::nullopt;
+}
+
+QString CannotWrite(const QString &file, const QString &why)
+{
+    return QString::fromLatin1(Text::CannotWrite).arg(QuotedName(file, Quotes::Always), why);
 }

@@ -3,8 +3,24 @@
 #include <QByteArray>
 #include <QString>
 
-// Writes the bytes as cp writes a file: a regular file or a new name whole
-// or not at all, keeping the mode of a file replaced; anything else (a
-// device, a FIFO, /dev/stdout) written into; "-" is standard output. False,
-// with why, when it could not; an interruption abandons the write.
+#include <optional>
+
+// Writes the bytes, encoded whole beforehand, as careful editors write a
+// file. A regular file with one link, reached without a symbolic link, is
+// replaced whole or not at all (written beside it and renamed over it),
+// keeping its owner, group and mode; where that would lose any of them (more
+// links, a symbolic link on the way, a folder that may not be written, an
+// owner that cannot be kept), it is written in place, as cp writes it. A
+// new name is made whole or not at all. A dangling symbolic link is refused.
+// What is not a regular file (a device, a FIFO, a terminal) is written into;
+// "-", /dev/stdout, /dev/fd/N and /proc/self/fd/N are the descriptor already
+// open, written at its offset. False, with why, when it could not; an
+// interruption abandons the write.
 bool WriteFile(const QByteArray &bytes, const QString &file, QString &why);
+
+// The descriptor the name stands for, where it names one already open
+// rather than a file to open.
+std::optional<int> DescriptorNamed(const QString &file);
+
+// The line that says the file could not be written, and why.
+QString CannotWrite(const QString &file, const QString &why);

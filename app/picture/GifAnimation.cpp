@@ -184,7 +184,7 @@ bool GifAnimation::Fail(int error, QString &failure)
 {
     if (m_appendFailed || error == E_GIF_ERR_NOT_ENOUGH_MEM)
         throw std::bad_alloc();
-    failure = QString::fromLatin1(Text::CannotWrite).arg(m_file, QString::fromLatin1(GifErrorString(error)));
+    failure = CannotWrite(m_file, QString::fromLatin1(GifErrorString(error)));
     return false;
 }
 
@@ -228,6 +228,6 @@ bool GifAnimation::Finish(QString &failure)
     QString why;
     if (WriteFile(m_bytes, m_file, why))
         return true;
-    failure = QString::fromLatin1(Text::CannotWrite).arg(m_file, why);
+    failure = CannotWrite(m_file, why);
     return false;
 }

@@ -77,13 +77,13 @@ bool ImageFiles::WriteOldest(QString &failure)
     QString why = QString::fromLatin1(Text::NotEncoded);
     if (!bytes.isEmpty() && WriteFile(bytes, file, why))
         return true;
-    failure = QString::fromLatin1(Text::CannotWrite).arg(file, why);
+    failure = CannotWrite(file, why);
     return false;
 }
 
 QString ImageFiles::FileOf(int index) const
 {
-    if (!m_numbered || m_file == QLatin1String("-"))
+    if (!m_numbered || DescriptorNamed(m_file))
         return m_file;
     return NumberedName(m_file, index + 1).value_or(m_file);
 }

@@ -6,7 +6,11 @@
 
 namespace {
 
-constexpr int Signals[] = {SIGINT, SIGTERM, SIGHUP};
+// Every signal that ends the program by default and may be sent from outside
+// (a fault's signals are the program's own): each would otherwise leave a
+// temporary file beside the picture being written.
+constexpr int Signals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGPIPE, SIGALRM, SIGTERM, SIGUSR1,
+                           SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGPOLL};
 
 volatile std::sig_atomic_t caught = 0;
 

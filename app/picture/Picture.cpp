@@ -1,5 +1,6 @@
 #include "Picture.h"
 
+#include "FileWrite.h"
 #include "GifAnimation.h"
 #include "ImageFiles.h"
 #include "Interruption.h"
@@ -148,7 +149,8 @@ int DrawPicture(const PictureRequest &request)
 {
     // Binary on a terminal is noise at best, and may set the terminal in a
     // state the user did not ask for: refused, as gzip refuses it.
-    if (request.file == QLatin1String("-") && !request.toTerminal && ::isatty(STDOUT_FILENO))
+    if (const std::optional<int> descriptor = DescriptorNamed(request.file);
+        descriptor && !request.toTerminal && ::isatty(*descriptor))
         return Fail(QString::fromLatin1(Text::NotToATerminal));
     Interruption interruption;
     int status = EXIT_FAILURE;

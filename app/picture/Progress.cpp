@@ -1,5 +1,6 @@
 #include "Progress.h"
 
+#include "QuotedName.h"
 #include "base/Texts.h"
 
 #include <unistd.h>
@@ -30,7 +31,9 @@ void Progress::Done(int index, const QString &file)
         return;
     m_shown = true;
     // Back to the line's start, the line, and the rest of the old one cleared.
-    std::fprintf(stderr, "\r%s: %s\033[K", Text::ProgramName,
-                 qPrintable(QString::fromLatin1(Text::SeriesProgress).arg(QString::number(index + 1), QString::number(m_frames), file)));
+    const QString line = QString::fromLatin1(Text::SeriesProgress)
+                             .arg(QString::number(index + 1), QString::number(m_frames),
+                                  QuotedName(file, Quotes::WhereNeeded));
+    std::fprintf(stderr, "\r%s: %s\033[K", Text::ProgramName, qPrintable(line));
     std::fflush(stderr);
 }

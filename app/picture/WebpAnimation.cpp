@@ -57,7 +57,7 @@ WebpAnimation::~WebpAnimation()
 bool WebpAnimation::Fail(QString &failure)
 {
     const char *why = m_encoder ? WebPAnimEncoderGetError(m_encoder) : "";
-    failure = QString::fromLatin1(Text::CannotWrite).arg(m_file, QString::fromLatin1(why));
+    failure = CannotWrite(m_file, QString::fromLatin1(why));
     return false;
 }
 
@@ -96,6 +96,6 @@ bool WebpAnimation::Finish(QString &failure)
     WebPDataClear(&data);
     if (written)
         return true;
-    failure = QString::fromLatin1(Text::CannotWrite).arg(m_file, why);
+    failure = CannotWrite(m_file, why);
     return false;
 }
