@@ -93,11 +93,11 @@ inline constexpr const char *ScreenshotOption = "Draws the hand into a PNG, JPEG
 inline constexpr const char *KeyFrameOption = "The picture's key frame, 1 to 8 (1); FIRST-LAST for a series of "
                                               "them.";
 inline constexpr const char *YawOption = "The picture's yaw in degrees, 0 to 360 (35); FROM:TO:STEP for a "
-                                         "series up to but not including TO.";
+                                         "series up to but not including TO, of 100000 frames at most.";
 inline constexpr const char *PitchOption = "The picture's pitch in degrees, 0 to 360 (0); FROM:TO:STEP for a "
-                                           "series.";
+                                           "series, as for --yaw.";
 inline constexpr const char *LightOption = "Where the light is on its orbit, 0 up to 360 degrees (0); "
-                                           "FROM:TO:STEP for a series.";
+                                           "FROM:TO:STEP for a series, as for --yaw.";
 inline constexpr const char *CycleOption = "A series of the cycle, as the window walks it: one frame a tick, "
                                            "up to the fist and back, from the key frame given.";
 inline constexpr const char *DelayOption = "How long each frame of a series is shown, in milliseconds, 10 to "
@@ -115,6 +115,7 @@ inline constexpr const char *NotEnoughMemory = "not enough memory for the pictur
 inline constexpr const char *SeriesProgress = "frame %1 of %2: %3";
 inline constexpr const char *SizeOption = "The picture's size in pixels (474x468).";
 inline constexpr const char *BadValue = "invalid value '%1' for '%2'";
+inline constexpr const char *TooManyFrames = "invalid value '%1' for '%2': a series has 100000 frames at most";
 inline constexpr const char *NeedsScreenshot = "'%1' only goes with '--screenshot'";
 inline constexpr const char *NoOffscreenGl = "no OpenGL draws here without a display: %1";
 inline constexpr const char *NoFramebufferObjects = "the OpenGL found has no framebuffer objects to draw into";

@@ -42,10 +42,10 @@ std::vector<model::FrameInput> Cycle(model::FrameInput frame)
 std::vector<model::FrameInput> DegreeRange(model::FrameInput frame, const Series &series, double model::FrameInput::*turned)
 {
     std::vector<model::FrameInput> frames;
-    const int count = DegreeFrameCount(series.from, series.to, series.step);
+    const long long count = DegreeFrameCount(series.from, series.to, series.step);
     frames.reserve(std::size_t(count));
-    for (int i = 0; i < count; ++i) {
-        frame.*turned = series.from + i * series.step;
+    for (long long i = 0; i < count; ++i) {
+        frame.*turned = series.from + double(i) * series.step;
         frames.push_back(frame);
     }
     return frames;
@@ -53,12 +53,11 @@ std::vector<model::FrameInput> DegreeRange(model::FrameInput frame, const Series
 
 } // namespace
 
-int DegreeFrameCount(double from, double to, double step)
+long long DegreeFrameCount(double from, double to, double step)
 {
     if (!(step > 0) || !(to > from))
         return 0;
-    const double count = std::ceil((to - from) / step - Tolerance);
-    return count <= MostFrames ? int(count) : 0;
+    return static_cast<long long>(std::ceil((to - from) / step - Tolerance));
 }
 
 std::vector<model::FrameInput> SeriesFrames(const model::FrameInput &start, const Series &series)

@@ -23,9 +23,8 @@ struct Series {
 // The most frames a series may have.
 inline constexpr int MostFrames = 100000;
 
-// How many frames from:to:step makes, 0 when it makes none or more than
-// MostFrames.
-int DegreeFrameCount(double from, double to, double step);
+// How many frames from:to:step makes, 0 when it makes none.
+long long DegreeFrameCount(double from, double to, double step);
 
 // The frames of the series, in the order they are shown, each changed from
 // the state given.

@@ -53,65 +53,78 @@ bool SetDegrees(const QString &text, double lowest, double highest, bool open, d
     return true;
 }
 
+// What an option answers to its value: nothing when it takes it, else the
+// line that refuses it, with the value for %1 and the option for %2.
+using Refusal = const char *;
+constexpr Refusal Taken = nullptr;
+
+Refusal Unless(bool taken)
+{
+    return taken ? Taken : Text::BadValue;
+}
+
 // A turn through degrees, FROM:TO:STEP, each part a number of degrees up to
 // highest: the series from FROM by STEP up to but not including TO.
-bool SetTurn(const QString &text, double highest, Series::Kind kind, PictureRequest &request)
+Refusal SetTurn(const QString &text, double highest, Series::Kind kind, PictureRequest &request)
 {
     const QStringList parts = text.split(QLatin1Char(':'));
     double from = 0, to = 0, step = 0;
     if (parts.size() != 3 || !SetDegrees(parts[0], 0, highest, false, from)
-        || !SetDegrees(parts[1], 0, highest, false, to) || !SetDegrees(parts[2], 0, highest, false, step)
-        || DegreeFrameCount(from, to, step) == 0)
-        return false;
+        || !SetDegrees(parts[1], 0, highest, false, to) || !SetDegrees(parts[2], 0, highest, false, step))
+        return Text::BadValue;
+    const long long frames = DegreeFrameCount(from, to, step);
+    if (frames == 0)
+        return Text::BadValue;
+    if (frames > MostFrames)
+        return Text::TooManyFrames;
     request.series.kind = kind;
     request.series.from = from;
     request.series.to = to;
     request.series.step = step;
-    return true;
+    return Taken;
 }
 
 // Degrees, or a turn through them for a series.
-bool SetAngle(const QString &text, double highest, bool open, Series::Kind kind, double &value,
-              PictureRequest &request)
+Refusal SetAngle(const QString &text, double highest, bool open, Series::Kind kind, double &value,
+                 PictureRequest &request)
 {
     if (text.contains(QLatin1Char(':')))
         return SetTurn(text, highest, kind, request);
-    return SetDegrees(text, 0, highest, open, value);
+    return Unless(SetDegrees(text, 0, highest, open, value));
 }
 
 // A key frame counted from 1, as the drawing's description and the
 // announcements count; FIRST-LAST for a series of them.
-bool SetKeyFrames(const QString &text, PictureRequest &request)
+Refusal SetKeyFrames(const QString &text, PictureRequest &request)
 {
     const QStringList parts = text.split(QLatin1Char('-'));
     int first = 0, last = 0;
     if (parts.size() > 2 || !SetWhole(parts[0], 1, KeyFrameCount, first)
         || !SetWhole(parts.back(), 1, KeyFrameCount, last))
-        return false;
+        return Text::BadValue;
     request.state.CurrentKeyFrame = first - 1;
     if (parts.size() == 2) {
         request.series.kind = Series::Kind::KeyFrames;
         request.series.firstKeyFrame = first - 1;
         request.series.lastKeyFrame = last - 1;
     }
-    return true;
+    return Taken;
 }
 
-bool SetSize(const QString &text, PictureRequest &request)
+Refusal SetSize(const QString &text, PictureRequest &request)
 {
     const QStringList sides = text.split(QLatin1Char('x'));
     int width = 0;
     int height = 0;
     if (sides.size() != 2 || !SetWhole(sides[0], 1, 1 << 30, width) || !SetWhole(sides[1], 1, 1 << 30, height))
-        return false;
+        return Text::BadValue;
     request.width = width;
     request.height = height;
-    return true;
+    return Taken;
 }
 
-// Sets what the option's value gives the picture; false for a value the
-// option does not take.
-using Setter = bool (*)(const QString &value, PictureRequest &request);
+// Sets what the option's value gives the picture.
+using Setter = Refusal (*)(const QString &value, PictureRequest &request);
 
 // What an option does: answers at once, asks for the picture, sets what
 // the picture shows (and goes only with the picture), or sets how a series
@@ -134,7 +147,7 @@ constexpr Option Options[] = {
     {"screenshot", nullptr, "FILE", Text::ScreenshotOption, Role::Picture,
      [](const QString &value, PictureRequest &request) {
          request.file = value;
-         return true;
+         return Taken;
      }},
     {"key-frame", nullptr, "N", Text::KeyFrameOption, Role::PictureSetting, SetKeyFrames},
     {"yaw", nullptr, "DEG", Text::YawOption, Role::PictureSetting,
@@ -153,28 +166,30 @@ constexpr Option Options[] = {
     {"cycle", nullptr, nullptr, Text::CycleOption, Role::PictureSetting,
      [](const QString &, PictureRequest &request) {
          request.series.kind = Series::Kind::Cycle;
-         return true;
+         return Taken;
      }},
     {"delay", nullptr, "MS", Text::DelayOption, Role::SeriesSetting,
-     [](const QString &value, PictureRequest &request) { return SetWhole(value, 10, 60000, request.series.delay); }},
+     [](const QString &value, PictureRequest &request) {
+         return Unless(SetWhole(value, 10, 60000, request.series.delay));
+     }},
     {"size", nullptr, "WIDTHxHEIGHT", Text::SizeOption, Role::PictureSetting, SetSize},
     {"background", nullptr, "COLOUR", Text::BackgroundOption, Role::PictureSetting,
      [](const QString &value, PictureRequest &request) {
          const QColor colour = QColor::fromString(value);
          if (!colour.isValid())
-             return false;
+             return Text::BadValue;
          request.background = colour;
-         return true;
+         return Taken;
      }},
     {"samples", nullptr, "N", Text::SamplesOption, Role::PictureSetting,
      [](const QString &value, PictureRequest &request) {
          // One sample a pixel would smooth nothing.
-         return SetWhole(value, 0, 16, request.samples) && request.samples != 1;
+         return Unless(SetWhole(value, 0, 16, request.samples) && request.samples != 1);
      }},
     {"force", nullptr, nullptr, Text::ForceOption, Role::PictureSetting,
      [](const QString &, PictureRequest &request) {
          request.toTerminal = true;
-         return true;
+         return Taken;
      }},
 };
 
@@ -293,8 +308,8 @@ private:
                 continue;
             const QString value = Value(option);
             const Series::Kind before = request.series.kind;
-            if (!option.set(value, request))
-                return UsageError(QString::fromLatin1(Text::BadValue).arg(value, Typed(option)));
+            if (const Refusal refusal = option.set(value, request))
+                return UsageError(QString::fromLatin1(refusal).arg(value, Typed(option)));
             if (request.series.kind == before)
                 continue;
             if (series)
