@@ -42,6 +42,8 @@ private slots:
     void writtenAsCpWrites();
     void failures_data();
     void failures();
+    void namesQuoted_data();
+    void namesQuoted();
     void picturesOfTheReadme_data();
     void picturesOfTheReadme();
 
@@ -542,6 +544,38 @@ void tst_Screenshot::failures()
     QCOMPARE(Contents(kept), QByteArray("the picture before"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{"kept.png"});
+}
+
+void tst_Screenshot::namesQuoted_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << "plain.png";
+    QTest::newRow("a space") << "with space.png";
+    QTest::newRow("a single quote") << "it's.png";
+    QTest::newRow("a single quote and more") << "it's $HOME.png";
+    QTest::newRow("shell words") << "a`b`;c|d&e(f)*?[g].png";
+    QTest::newRow("first a tilde") << "~home.png";
+    QTest::newRow("first a hash") << "#hash.png";
+    QTest::newRow("a colour sequence") << "x\033[31m.png";
+    QTest::newRow("a title sequence first") << "\033]0;title\a.png";
+    QTest::newRow("a newline") << "line\nbreak.png";
+    QTest::newRow("a tab and a carriage return") << "tab\there\r.png";
+    QTest::newRow("delete") << "\x7f.png";
+    QTest::newRow("UTF-8") << "h\u00e9l\u00e8ne.png";
+    QTest::newRow("a control of Latin-1") << "next\u0085line.png";
+}
+
+// A name in an error is quoted exactly as ls quotes it for the shell: the
+// name is a folder, which the program cannot write, and ls lists.
+void tst_Screenshot::namesQuoted()
+{
+    QFETCH(QString, name);
+    const Run run = Shot({name}, QStringLiteral("d=$(mktemp -d); mkdir \"$d/$1\"; \"$0\" --screenshot \"$d/$1\" 2>&1; "
+                                                "LC_ALL=C.UTF-8 ls -d --quoting-style=shell-escape-always \"$d/$1\"; "
+                                                "rm -rf \"$d\""));
+    const QByteArray listed = run.out.mid(run.out.lastIndexOf('\n', run.out.size() - 2) + 1).trimmed();
+    QVERIFY2(listed.startsWith('\'') || listed.startsWith('"'), run.out.constData());
+    QCOMPARE(run.out, "handview: cannot write " + listed + ": Is a directory\n" + listed + '\n');
 }
 
 void tst_Screenshot::picturesOfTheReadme_data()

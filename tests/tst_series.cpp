@@ -458,13 +458,17 @@ void tst_Series::progressOnlyOnATerminal()
     const QTemporaryDir folder;
     const QString onATerminal = QStringLiteral("exec script -qec \"'$0' --screenshot '$1' --yaw $2 --size "
                                                "474x468 2>&1; echo status=\\$?\" /dev/null");
-    const QString longSeries = folder.filePath(QStringLiteral("long-%04d.png"));
+    // A name that would colour the terminal and break the line, printed raw.
+    const QString longSeries = folder.filePath(QStringLiteral("long\033[31m\n-%04d.png"));
     const Run shown = RunShell(onATerminal, {longSeries, "0:360:0.25"}, NoDisplay(m_home.path()));
     if (shown.out.contains("pseudo-terminal"))
         QSKIP("no terminal can be made here");
+    // Quoted as ls quotes it.
+    const Run listed = RunShell(QStringLiteral("LC_ALL=C.UTF-8 exec ls -d --quoting-style=shell-escape \"$1\""),
+                                {folder.filePath(QStringLiteral("long\033[31m\n-1440.png"))});
+    QCOMPARE(listed.status, 0);
     const QByteArray last = shown.out.mid(shown.out.lastIndexOf('\r', shown.out.size() - 14) + 1);
-    QVERIFY2(last.startsWith("handview: frame 1440 of 1440: " + QFile::encodeName(folder.path()) + "/long-1440.png"),
-             last.constData());
+    QVERIFY2(last.startsWith("handview: frame 1440 of 1440: " + listed.out.trimmed() + "\033[K"), last.constData());
     QVERIFY2(shown.out.endsWith("\r\nstatus=0\r\n"), shown.out.right(80).constData());
     QVERIFY(shown.out.count("handview: frame ") > 2);
 
