@@ -77,10 +77,11 @@ inline constexpr const char *VersionNotice = "Copyright (C) 2026 The handview de
                                              "License MIT: <https://opensource.org/licenses/MIT>.\n"
                                              "This is free software: you are free to change and redistribute it.\n"
                                              "There is NO WARRANTY, to the extent permitted by law.\n";
-inline constexpr const char *UnexpectedArgument = "unexpected argument '%1'";
-inline constexpr const char *UnknownOption = "unknown option '%1'";
-inline constexpr const char *MissingValue = "missing value after '%1'";
-inline constexpr const char *UnexpectedValue = "unexpected value in '%1': the option takes none";
+// What was typed comes quoted, as names are.
+inline constexpr const char *UnexpectedArgument = "unexpected argument %1";
+inline constexpr const char *UnknownOption = "unknown option %1";
+inline constexpr const char *MissingValue = "missing value after %1";
+inline constexpr const char *UnexpectedValue = "unexpected value in %1: the option takes none";
 inline constexpr const char *WriteError = "write error: ";
 inline constexpr const char *NoDisplay = "no display could be reached; check ";
 inline constexpr const char *NoGlWidgets = "Qt's platform '%1' cannot show an OpenGL drawing";
@@ -114,8 +115,8 @@ inline constexpr const char *NotEncoded = "the picture could not be encoded";
 inline constexpr const char *NotEnoughMemory = "not enough memory for the picture";
 inline constexpr const char *SeriesProgress = "frame %1 of %2: %3";
 inline constexpr const char *SizeOption = "The picture's size in pixels (474x468).";
-inline constexpr const char *BadValue = "invalid value '%1' for '%2'";
-inline constexpr const char *TooManyFrames = "invalid value '%1' for '%2': a series has 100000 frames at most";
+inline constexpr const char *BadValue = "invalid value %1 for '%2'";
+inline constexpr const char *TooManyFrames = "invalid value %1 for '%2': a series has 100000 frames at most";
 inline constexpr const char *NeedsScreenshot = "'%1' only goes with '--screenshot'";
 inline constexpr const char *NoOffscreenGl = "no OpenGL draws here without a display: %1";
 inline constexpr const char *NoFramebufferObjects = "the OpenGL found has no framebuffer objects to draw into";

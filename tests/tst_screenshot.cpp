@@ -378,14 +378,21 @@ void tst_Screenshot::failures_data()
                                   << usage("invalid value '360' for '--light'") << plain;
     QTest::newRow("yaw not a number") << QStringList{"--screenshot", picture, "--yaw", "3,5"} << "" << 2
                                       << usage("invalid value '3,5' for '--yaw'") << plain;
-    // The whole value is the number: a newline after it is no part of one.
+    // The whole value is the number: a newline or another control after it
+    // is no part of one. What was typed shows as the shell would take it
+    // back, on the one line.
     QTest::newRow("a key frame and a newline") << QStringList{"--screenshot", picture, "--key-frame", "5\n"} << ""
-                                               << 2 << usage("invalid value '5\n' for '--key-frame'") << plain;
+                                               << 2 << usage("invalid value '5'$'\\n' for '--key-frame'") << plain;
     QTest::newRow("a size and a newline") << QStringList{"--screenshot", picture, "--size", "100x100\n"} << "" << 2
-                                          << usage("invalid value '100x100\n' for '--size'") << plain;
+                                          << usage("invalid value '100x100'$'\\n' for '--size'") << plain;
     QTest::newRow("decimal degrees and a newline") << QStringList{"--screenshot", picture, "--pitch", "12.5\n"}
-                                                   << "" << 2 << usage("invalid value '12.5\n' for '--pitch'")
+                                                   << "" << 2 << usage("invalid value '12.5'$'\\n' for '--pitch'")
                                                    << plain;
+    QTest::newRow("samples and a carriage return") << QStringList{"--screenshot", picture, "--samples", "4\r"} << ""
+                                                   << 2 << usage("invalid value '4'$'\\r' for '--samples'")
+                                                   << plain;
+    QTest::newRow("an argument with a newline") << QStringList{"--screenshot", picture, "a\nb"} << "" << 2
+                                                << usage("unexpected argument 'a'$'\\n''b'") << plain;
     QTest::newRow("no height") << QStringList{"--screenshot", picture, "--size", "300"} << "" << 2
                                << usage("invalid value '300' for '--size'") << plain;
     QTest::newRow("no width") << QStringList{"--screenshot", picture, "--size", "0x300"} << "" << 2

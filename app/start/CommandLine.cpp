@@ -5,6 +5,7 @@
 #include "anim/Animation.h"
 #include "anim/KeyFrames.h"
 #include "NumberedName.h"
+#include "QuotedName.h"
 #include "base/Texts.h"
 
 #include <QColor>
@@ -54,7 +55,7 @@ bool SetDegrees(const QString &text, double lowest, double highest, bool open, d
 }
 
 // What an option answers to its value: nothing when it takes it, else the
-// line that refuses it, with the value for %1 and the option for %2.
+// line that refuses it, with the value quoted for %1 and the option for %2.
 using Refusal = const char *;
 constexpr Refusal Taken = nullptr;
 
@@ -309,7 +310,7 @@ private:
             const QString value = Value(option);
             const Series::Kind before = request.series.kind;
             if (const Refusal refusal = option.set(value, request))
-                return UsageError(QString::fromLatin1(refusal).arg(value, Typed(option)));
+                return UsageError(QString::fromLatin1(refusal).arg(QuotedName(value, Quotes::Always), Typed(option)));
             if (request.series.kind == before)
                 continue;
             if (series)
@@ -352,22 +353,24 @@ private:
         return m_parser.helpText().replace(usage, QStringLiteral("Usage: ") + QString::fromLatin1(Text::ProgramName));
     }
 
-    // What the parser stopped at, named as it was typed.
+    // What the parser stopped at, named as it was typed, and quoted as names
+    // are: a newline or an escape in it shows as such, on the one line.
     QString Complaint() const
     {
         if (const QStringList unknown = m_parser.unknownOptionNames(); !unknown.isEmpty())
-            return QString::fromLatin1(Text::UnknownOption).arg(TypedOption(unknown.first()));
+            return QString::fromLatin1(Text::UnknownOption)
+                .arg(QuotedName(TypedOption(unknown.first()), Quotes::Always));
         if (const QStringList positional = m_parser.positionalArguments(); !positional.isEmpty())
-            return QString::fromLatin1(Text::UnexpectedArgument).arg(positional.first());
+            return QString::fromLatin1(Text::UnexpectedArgument).arg(QuotedName(positional.first(), Quotes::Always));
         for (const QString &argument : TypedOptions()) {
             const QString name = NameOf(argument);
             if (argument.contains(QLatin1Char('=')) && TakesValue(name) == false)
-                return QString::fromLatin1(Text::UnexpectedValue).arg(argument);
+                return QString::fromLatin1(Text::UnexpectedValue).arg(QuotedName(argument, Quotes::Always));
         }
         // A value is missing only after the last argument.
         const QString last = m_arguments.isEmpty() ? QString() : m_arguments.last();
         if (last.startsWith(QLatin1Char('-')) && !last.contains(QLatin1Char('=')) && TakesValue(NameOf(last)) == true)
-            return QString::fromLatin1(Text::MissingValue).arg(last);
+            return QString::fromLatin1(Text::MissingValue).arg(QuotedName(last, Quotes::Always));
         return m_parser.errorText();
     }
 
