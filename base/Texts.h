@@ -124,8 +124,9 @@ inline constexpr const char *PictureTooLarge = "a picture of %d x %d is larger t
 inline constexpr const char *PictureNotRead = "the picture drawn could not be read back";
 inline constexpr const char *CannotWrite = "cannot write %1: %2";
 inline constexpr const char *DanglingLink = "it is a symbolic link to nothing, which is not written through";
-inline constexpr const char *BackgroundOption = "The picture's background: a colour as #RRGGBB or by its name, "
-                                                "or transparent (in PNG and WebP); the window's grey by default.";
+inline constexpr const char *BackgroundOption = "The picture's background: a colour as #RRGGBB, #RGB or by its "
+                                                "name, or transparent (or none; in PNG and WebP); the window's "
+                                                "grey by default.";
 inline constexpr const char *NoTransparency = "cannot write '%1': its format keeps no transparency";
 inline constexpr const char *ForceOption = "Writes the picture to standard output even when it is a terminal.";
 inline constexpr const char *NotToATerminal = "a picture is not written to a terminal; redirect standard output, "

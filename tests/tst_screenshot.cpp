@@ -206,7 +206,9 @@ void tst_Screenshot::backgroundOfItsOwn_data()
     QTest::addColumn<QRgb>("expected");
     QTest::newRow("#204060") << "#204060" << qRgba(0x20, 0x40, 0x60, 0xff);
     QTest::newRow("by its name") << "white" << qRgba(0xff, 0xff, 0xff, 0xff);
+    QTest::newRow("#RGB, each digit twice") << "#24a" << qRgba(0x22, 0x44, 0xaa, 0xff);
     QTest::newRow("transparent") << "transparent" << qRgba(0, 0, 0, 0);
+    QTest::newRow("none, as ImageMagick says it") << "none" << qRgba(0, 0, 0, 0);
 }
 
 void tst_Screenshot::backgroundOfItsOwn()
@@ -446,8 +448,23 @@ void tst_Screenshot::failures_data()
                                          << "" << 2
                                          << QStringLiteral("handview: cannot write '@/see-through.jpg': its format "
                                                            "keeps no transparency\n") << plain;
+    QTest::newRow("none in JPEG") << QStringList{"--screenshot", "@/see-through.jpg", "--background", "none"} << ""
+                                  << 2
+                                  << QStringLiteral("handview: cannot write '@/see-through.jpg': its format keeps no "
+                                                    "transparency\n")
+                                  << plain;
     QTest::newRow("a colour that is none") << QStringList{"--screenshot", picture, "--background", "#12345"} << "" << 2
                                            << usage("invalid value '#12345' for '--background'") << plain;
+    // Eight digits are #AARRGGBB to Qt and #RRGGBBAA to CSS.
+    QTest::newRow("a colour with alpha") << QStringList{"--screenshot", picture, "--background", "#80ff0000"} << ""
+                                         << 2 << usage("invalid value '#80ff0000' for '--background'") << plain;
+    QTest::newRow("a space before a name") << QStringList{"--screenshot", picture, "--background", " red"} << "" << 2
+                                           << usage("invalid value ' red' for '--background'") << plain;
+    QTest::newRow("a space inside a name") << QStringList{"--screenshot", picture, "--background", "light blue"}
+                                           << "" << 2 << usage("invalid value 'light blue' for '--background'")
+                                           << plain;
+    QTest::newRow("a tab after a name") << QStringList{"--screenshot", picture, "--background", "red\t"} << "" << 2
+                                        << usage("invalid value 'red'$'\\t' for '--background'") << plain;
     QTest::newRow("a name not valid in the encoding")
         << QStringList{"@"} << "" << 2
         << QStringLiteral("handview: cannot write '@/bad%1.png': the name typed is not valid in the locale's "

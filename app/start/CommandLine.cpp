@@ -124,6 +124,27 @@ Refusal SetSize(const QString &text, PictureRequest &request)
     return Taken;
 }
 
+// A colour as #RRGGBB or #RGB, by its name (SVG's, in any case), or no
+// colour: transparent, or none as ImageMagick says it. QColor reads more,
+// refused here: #AARRGGBB, since other tools read eight digits as
+// #RRGGBBAA and the one value would be two colours; nine and twelve
+// digits, which say no more in eight bits a channel; and names with spaces
+// or tabs, which QColor reads as if they were not there.
+Refusal SetBackground(const QString &text, PictureRequest &request)
+{
+    static const QRegularExpression colour(
+        QRegularExpression::anchoredPattern(QStringLiteral("#[0-9A-Fa-f]{3}([0-9A-Fa-f]{3})?|[A-Za-z]+")));
+    if (!colour.match(text).hasMatch())
+        return Text::BadValue;
+    const QColor background = text.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0
+        ? QColor(Qt::transparent)
+        : QColor::fromString(text);
+    if (!background.isValid())
+        return Text::BadValue;
+    request.background = background;
+    return Taken;
+}
+
 // Sets what the option's value gives the picture.
 using Setter = Refusal (*)(const QString &value, PictureRequest &request);
 
@@ -174,14 +195,7 @@ constexpr Option Options[] = {
          return Unless(SetWhole(value, 10, 60000, request.series.delay));
      }},
     {"size", nullptr, "WIDTHxHEIGHT", Text::SizeOption, Role::PictureSetting, SetSize},
-    {"background", nullptr, "COLOUR", Text::BackgroundOption, Role::PictureSetting,
-     [](const QString &value, PictureRequest &request) {
-         const QColor colour = QColor::fromString(value);
-         if (!colour.isValid())
-             return Text::BadValue;
-         request.background = colour;
-         return Taken;
-     }},
+    {"background", nullptr, "COLOUR", Text::BackgroundOption, Role::PictureSetting, SetBackground},
     {"samples", nullptr, "N", Text::SamplesOption, Role::PictureSetting,
      [](const QString &value, PictureRequest &request) {
          // One sample a pixel would smooth nothing.
