@@ -131,8 +131,9 @@ inline constexpr const char *NoTransparency = "cannot write '%1': its format kee
 inline constexpr const char *ForceOption = "Writes the picture to standard output even when it is a terminal.";
 inline constexpr const char *NotToATerminal = "a picture is not written to a terminal; redirect standard output, "
                                               "or add --force";
-inline constexpr const char *NameNotKept = "cannot write '%1': the name typed is not valid in the locale's "
-                                           "encoding and would be written as another";
+inline constexpr const char *NameNotKept = "cannot write '%1': file names are taken as UTF-8, whatever the "
+                                           "locale; the name typed is not valid UTF-8 and would be written as "
+                                           "another";
 inline constexpr const char *UnknownFormat = "cannot write '%1': its extension names no picture format "
                                              "written here";
 

@@ -465,11 +465,18 @@ void tst_Screenshot::failures_data()
                                            << plain;
     QTest::newRow("a tab after a name") << QStringList{"--screenshot", picture, "--background", "red\t"} << "" << 2
                                         << usage("invalid value 'red'$'\\t' for '--background'") << plain;
-    QTest::newRow("a name not valid in the encoding")
-        << QStringList{"@"} << "" << 2
-        << QStringLiteral("handview: cannot write '@/bad%1.png': the name typed is not valid in the locale's "
-                          "encoding and would be written as another\n").arg(QChar(0xFFFD))
+    const QString notUtf8 = QStringLiteral("handview: cannot write '@/%1': file names are taken as UTF-8, "
+                                           "whatever the locale; the name typed is not valid UTF-8 and would be "
+                                           "written as another\n");
+    QTest::newRow("a name not valid UTF-8")
+        << QStringList{"@"} << "" << 2 << notUtf8.arg(QStringLiteral("bad\uFFFD.png"))
         << QStringLiteral("exec \"$0\" --screenshot \"$1/$(printf 'bad\\377.png')\"");
+    // In a Latin-1 locale made for the run, where localedef can make one.
+    QTest::newRow("a Latin-1 name in a Latin-1 locale")
+        << QStringList{"@"} << "" << 2 << notUtf8.arg(QStringLiteral("caf\uFFFD.png"))
+        << QStringLiteral("l=$(mktemp -d); localedef -i fr_FR -f ISO-8859-1 $l/fr_FR.ISO-8859-1 2> /dev/null; "
+                          "LOCPATH=$l LC_ALL=fr_FR.ISO-8859-1 \"$0\" --screenshot \"$1/$(printf 'caf\\351.png')\"; "
+                          "s=$?; rm -rf $l; exit $s");
     // The program's own allocations fail as they do when memory runs out.
     QTest::newRow("out of memory") << QStringList{"--screenshot", picture, "--size", "4096x4096"}
                                    << "LD_PRELOAD=" HANDVIEW_NO_LARGE_ALLOCATIONS << 1

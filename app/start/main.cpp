@@ -27,8 +27,9 @@ QStringList Arguments(int argc, char *argv[])
     return arguments;
 }
 
-// Whether the picture's name reads back as the bytes typed: one that is not
-// valid in the locale's encoding would be written under another name.
+// Whether the picture's name reads back as the bytes typed: Qt 6 takes
+// every name as UTF-8, whatever the locale, so that one that is not valid
+// UTF-8 (a Latin-1 name in a Latin-1 locale) would be written as another.
 bool NameAsTyped(const QString &file, int argc, char *argv[])
 {
     const QByteArray name = QFile::encodeName(file);
