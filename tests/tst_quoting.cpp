@@ -48,6 +48,7 @@ void tst_Quoting::asLsQuotes_data()
     row("a byte that begins no character", "bad\xff.png");
     row("a character cut short", "cut\xc3(.png");
     row("an overlong slash", "over\xc0\xaf.png");
+    row("an overlong slash of three bytes", "over\xe0\x80\xaf.png");
     row("a surrogate", "half\xed\xa0\x80.png");
     row("a line separator", "line\xe2\x80\xa8sep.png");
     row("four bytes", "smile\xf0\x9f\x98\x80.png");
