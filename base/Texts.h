@@ -113,6 +113,7 @@ inline constexpr const char *NeedsNumber = "cannot write a series to '%1': its n
 inline constexpr const char *TooManySamples = "the OpenGL found smooths with at most %d samples a pixel";
 inline constexpr const char *NotEncoded = "the picture could not be encoded";
 inline constexpr const char *NotEnoughMemory = "not enough memory for the picture";
+inline constexpr const char *OtherLibwebp = "the libwebp found is not the version the program was built with";
 inline constexpr const char *SeriesProgress = "frame %1 of %2: %3";
 inline constexpr const char *SizeOption = "The picture's size in pixels (474x468).";
 inline constexpr const char *BadValue = "invalid value %1 for '%2'";

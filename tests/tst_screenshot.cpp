@@ -485,6 +485,15 @@ void tst_Screenshot::failures_data()
         << QStringList{"--screenshot", "@/cycle.gif", "--cycle", "--size", "4096x4096"}
         << "LD_PRELOAD=" HANDVIEW_NO_LARGE_ALLOCATIONS << 1
         << QStringLiteral("handview: not enough memory for the picture\n") << plain;
+    // An encoder that does not start for another reason says which.
+    QTest::newRow("a libwebp of another version")
+        << QStringList{"--screenshot", "@/cycle.webp", "--cycle"} << "LD_PRELOAD=" HANDVIEW_ENCODERS_NOT_STARTED << 1
+        << QStringLiteral("handview: cannot write '@/cycle.webp': the libwebp found is not the version the program "
+                          "was built with\n")
+        << plain;
+    QTest::newRow("a GIF that giflib does not open")
+        << QStringList{"--screenshot", "@/cycle.gif", "--cycle"} << "LD_PRELOAD=" HANDVIEW_ENCODERS_NOT_STARTED << 1
+        << QStringLiteral("handview: cannot write '@/cycle.gif': Failed to open given file\n") << plain;
     // A series and how it is asked for.
     const QString noNumber = QStringLiteral("handview: cannot write a series to '@/%1': its name needs a place for "
                                             "the number, as in frame%d.png, or a .gif or .webp extension\n");

@@ -165,10 +165,6 @@ int GifAnimation::Append(GifFileType *gif, const unsigned char *bytes, int lengt
 
 bool GifAnimation::Begin(int width, int height)
 {
-    int error = 0;
-    m_gif = EGifOpen(this, Append, &error);
-    if (!m_gif)
-        throw std::bad_alloc();
     EGifSetGifVersion(m_gif, true);
     if (EGifPutScreenDesc(m_gif, width, height, 8, 0, nullptr) == GIF_ERROR)
         return false;
@@ -190,8 +186,15 @@ bool GifAnimation::Fail(int error, QString &failure)
 
 bool GifAnimation::Add(const QImage &frame, int delay, QString &failure)
 {
-    if (!m_gif && !Begin(frame.width(), frame.height()))
-        return Fail(m_gif->Error, failure);
+    if (!m_gif) {
+        // giflib says why it could not start: memory, or an error of its own.
+        int error = 0;
+        m_gif = EGifOpen(this, Append, &error);
+        if (!m_gif)
+            return Fail(error, failure);
+        if (!Begin(frame.width(), frame.height()))
+            return Fail(m_gif->Error, failure);
+    }
     const QRect area = Changed(m_shown, frame);
     Indexed indexed;
     if (!IndexExactly(m_shown, frame, area, indexed) && !Quantise(frame, area, indexed))

@@ -10,13 +10,18 @@
 
 namespace {
 
+// libwebp's init functions fail for one thing alone: the library found at
+// run time is of another version than the headers the program was built
+// with, whose structures they would fill.
+struct OtherLibwebp {};
+
 // The frame as libwebp takes it, its pixels imported (and so copied).
 class Picture {
 public:
     explicit Picture(const QImage &frame)
     {
         if (!WebPPictureInit(&m_picture))
-            throw std::bad_alloc();
+            throw OtherLibwebp();
         m_picture.use_argb = 1;
         m_picture.width = frame.width();
         m_picture.height = frame.height();
@@ -37,7 +42,7 @@ WebPConfig Lossless()
 {
     WebPConfig config;
     if (!WebPConfigInit(&config))
-        throw std::bad_alloc();
+        throw OtherLibwebp();
     config.lossless = 1;
     config.exact = 1;
     return config;
@@ -62,13 +67,15 @@ bool WebpAnimation::Fail(QString &failure)
 }
 
 bool WebpAnimation::Add(const QImage &frame, int delay, QString &failure)
-{
+try {
     if (!m_encoder) {
         WebPAnimEncoderOptions options;
         if (!WebPAnimEncoderOptionsInit(&options))
-            throw std::bad_alloc();
+            throw OtherLibwebp();
         options.anim_params.loop_count = 0; // for ever
         m_encoder = WebPAnimEncoderNew(frame.width(), frame.height(), &options);
+        // Of the version the options were, and of a size it takes: only
+        // memory is left for it to fail for.
         if (!m_encoder)
             throw std::bad_alloc();
     }
@@ -81,6 +88,9 @@ bool WebpAnimation::Add(const QImage &frame, int delay, QString &failure)
     }
     m_time += delay;
     return true;
+} catch (const OtherLibwebp &) {
+    failure = CannotWrite(m_file, QString::fromLatin1(Text::OtherLibwebp));
+    return false;
 }
 
 bool WebpAnimation::Finish(QString &failure)
