@@ -102,7 +102,10 @@ inline constexpr const char *LightOption = "Where the light is on its orbit, 0 u
 inline constexpr const char *CycleOption = "A series of the cycle, as the window walks it: one frame a tick, "
                                            "up to the fist and back, from the key frame given.";
 inline constexpr const char *DelayOption = "How long each frame of a series is shown, in milliseconds, 10 to "
-                                           "60000 (100, the cycle's tick).";
+                                           "60000 (100, the cycle's tick); in GIF 20 at least, as browsers "
+                                           "play shorter GIF delays at 100 ms.";
+inline constexpr const char *GifDelayTooShort = "a GIF cannot show a frame for %1 ms: browsers play delays under "
+                                                "20 ms at 100 ms";
 inline constexpr const char *SamplesOption = "Smooths the edges with that many samples a pixel, 2 to 16 (none: "
                                              "pixel for pixel what the window shows).";
 inline constexpr const char *OneSeries = "'%1' and '%2' cannot both make a series: one thing changes in a "

@@ -517,6 +517,16 @@ void tst_Screenshot::failures_data()
                                               << usage("'--delay' only goes with a series") << plain;
     QTest::newRow("a delay too short") << QStringList{"--screenshot", "@/a.gif", "--cycle", "--delay", "9"} << ""
                                        << 2 << usage("invalid value '9' for '--delay'") << plain;
+    // Browsers play a GIF delay of one hundredth of a second at ten.
+    QTest::newRow("10 ms in GIF") << QStringList{"--screenshot", "@/a.gif", "--cycle", "--delay", "10"} << "" << 2
+                                  << QStringLiteral("handview: a GIF cannot show a frame for 10 ms: browsers play "
+                                                    "delays under 20 ms at 100 ms\n")
+                                  << plain;
+    QTest::newRow("19 ms in GIF") << QStringList{"--screenshot", "@/a.GIF", "--key-frame", "1-8", "--delay", "19"}
+                                  << "" << 2
+                                  << QStringLiteral("handview: a GIF cannot show a frame for 19 ms: browsers play "
+                                                    "delays under 20 ms at 100 ms\n")
+                                  << plain;
     QTest::newRow("a turn to where it starts") << QStringList{"--screenshot", "@/a.gif", "--yaw", "10:10:1"} << ""
                                                << 2 << usage("invalid value '10:10:1' for '--yaw'") << plain;
     QTest::newRow("a turn backwards") << QStringList{"--screenshot", "@/a.gif", "--pitch", "90:0:10"} << "" << 2

@@ -292,6 +292,11 @@ void tst_Series::framesMatchTheReference_data()
     QTest::newRow("the light's orbit, GIF, 250 ms a frame")
         << QStringList{"--light", "0:360:40", "--delay", "250"} << "orbit.gif" << QStringList{} << 250
         << Turn(&SceneState::lightAngle, {0, 40, 80, 120, 160, 200, 240, 280, 320});
+    // The shortest delays each format takes: 20 ms in GIF, 10 in WebP.
+    QTest::newRow("key frames, GIF, 20 ms a frame") << QStringList{"--key-frame", "1-3", "--delay", "20"}
+                                                    << "fast.gif" << QStringList{} << 20 << KeyFrames({0, 1, 2});
+    QTest::newRow("key frames, WebP, 10 ms a frame") << QStringList{"--key-frame", "1-3", "--delay", "10"}
+                                                     << "fast.webp" << QStringList{} << 10 << KeyFrames({0, 1, 2});
 }
 
 void tst_Series::framesMatchTheReference()

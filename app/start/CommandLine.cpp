@@ -21,6 +21,10 @@ namespace {
 
 constexpr int WriteErrorStatus = 1;
 
+// The shortest delay a GIF plays as given: it keeps hundredths of a second,
+// and browsers play a frame of none or one of them for ten.
+constexpr int ShortestGifDelay = 20;
+
 // A whole number written in digits alone, within [lowest, highest].
 bool SetWhole(const QString &text, int lowest, int highest, int &value)
 {
@@ -347,6 +351,10 @@ private:
         if (request.background && request.background->alpha() < 255 && !KeepsTransparency(request.format))
             return Answer{Answer::Stream::Error,
                           OneLine(QString::fromLatin1(Text::NoTransparency).arg(request.file)), UsageStatus};
+        // Refused rather than raised: the file would not play as asked.
+        if (series && EncodingOf(request.format) == Encoding::Gif && request.series.delay < ShortestGifDelay)
+            return Answer{Answer::Stream::Error,
+                          OneLine(QString::fromLatin1(Text::GifDelayTooShort).arg(request.series.delay)), UsageStatus};
         return request;
     }
 
