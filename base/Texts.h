@@ -111,7 +111,7 @@ inline constexpr const char *SamplesOption = "Smooths the edges with that many s
 inline constexpr const char *OneSeries = "'%1' and '%2' cannot both make a series: one thing changes in a "
                                          "series";
 inline constexpr const char *NeedsSeries = "'%1' only goes with a series";
-inline constexpr const char *NeedsNumber = "cannot write a series to '%1': its name needs a place for the "
+inline constexpr const char *NeedsNumber = "cannot write a series to %1: its name needs a place for the "
                                            "number, as in frame%d.png, or a .gif or .webp extension";
 inline constexpr const char *TooManySamples = "the OpenGL found smooths with at most %d samples a pixel";
 inline constexpr const char *NotEncoded = "the picture could not be encoded";
@@ -131,14 +131,14 @@ inline constexpr const char *DanglingLink = "it is a symbolic link to nothing, w
 inline constexpr const char *BackgroundOption = "The picture's background: a colour as #RRGGBB, #RGB or by its "
                                                 "name, or transparent (or none; in PNG and WebP); the window's "
                                                 "grey by default.";
-inline constexpr const char *NoTransparency = "cannot write '%1': its format keeps no transparency";
+inline constexpr const char *NoTransparency = "cannot write %1: its format keeps no transparency";
 inline constexpr const char *ForceOption = "Writes the picture to standard output even when it is a terminal.";
 inline constexpr const char *NotToATerminal = "a picture is not written to a terminal; redirect standard output, "
                                               "or add --force";
-inline constexpr const char *NameNotKept = "cannot write '%1': file names are taken as UTF-8, whatever the "
+inline constexpr const char *NameNotKept = "cannot write %1: file names are taken as UTF-8, whatever the "
                                            "locale; the name typed is not valid UTF-8 and would be written as "
                                            "another";
-inline constexpr const char *UnknownFormat = "cannot write '%1': its extension names no picture format "
+inline constexpr const char *UnknownFormat = "cannot write %1: its extension names no picture format "
                                              "written here";
 
 } // namespace Text

@@ -273,6 +273,12 @@ void tst_Screenshot::writtenAsCpWrites_data()
                                         << "device 0" << true;
     QTest::newRow("standard output to a pipe")
         << "\"$0\" --screenshot /dev/fd/1 | cat > $d/got; cmp -s $d/got $d/ref.png && echo pipe" << "pipe" << false;
+    // A descriptor takes the pictures of a series in turn, as "-" does.
+    QTest::newRow("a series to standard output, as /dev/fd/1")
+        << "\"$0\" --screenshot /dev/fd/1 --key-frame 1-2 > $d/got; s=$?; "
+           "{ \"$0\" --screenshot - --key-frame 1; \"$0\" --screenshot - --key-frame 2; } | cmp -s - $d/got && "
+           "echo \"in turn $s\""
+        << "in turn 0" << false;
     // What the shell writes before and after stays, in order.
     QTest::newRow("standard output to a file, as /proc/self/fd/1")
         << "{ echo a; \"$0\" --screenshot /proc/self/fd/1; s=$?; echo b; } > $d/got; "
@@ -444,6 +450,11 @@ void tst_Screenshot::failures_data()
         << QStringLiteral("handview: cannot write '@/kept.png': File too large\n")
         << QStringLiteral("trap '' XFSZ; ulimit -f 0; exec \"$0\" \"$@\"");
     // A name with a byte that UTF-8 does not take would be written as another.
+    QTest::newRow("an extension no writer takes, with an escape in the name")
+        << QStringList{"--screenshot", "@/x\033[2J.tif"} << "" << 2
+        << QStringLiteral("handview: cannot write '@/x'$'\\033''[2J.tif': its extension names no picture format "
+                          "written here\n")
+        << plain;
     QTest::newRow("transparent in JPEG") << QStringList{"--screenshot", "@/see-through.jpg", "--background", "transparent"}
                                          << "" << 2
                                          << QStringLiteral("handview: cannot write '@/see-through.jpg': its format "
@@ -465,15 +476,16 @@ void tst_Screenshot::failures_data()
                                            << plain;
     QTest::newRow("a tab after a name") << QStringList{"--screenshot", picture, "--background", "red\t"} << "" << 2
                                         << usage("invalid value 'red'$'\\t' for '--background'") << plain;
-    const QString notUtf8 = QStringLiteral("handview: cannot write '@/%1': file names are taken as UTF-8, "
+    // Quoted as the bytes typed, which no character replaces.
+    const QString notUtf8 = QStringLiteral("handview: cannot write %1: file names are taken as UTF-8, "
                                            "whatever the locale; the name typed is not valid UTF-8 and would be "
                                            "written as another\n");
     QTest::newRow("a name not valid UTF-8")
-        << QStringList{"@"} << "" << 2 << notUtf8.arg(QStringLiteral("bad\uFFFD.png"))
+        << QStringList{"@"} << "" << 2 << notUtf8.arg(QStringLiteral("'@/bad'$'\\377''.png'"))
         << QStringLiteral("exec \"$0\" --screenshot \"$1/$(printf 'bad\\377.png')\"");
     // In a Latin-1 locale made for the run, where localedef can make one.
     QTest::newRow("a Latin-1 name in a Latin-1 locale")
-        << QStringList{"@"} << "" << 2 << notUtf8.arg(QStringLiteral("caf\uFFFD.png"))
+        << QStringList{"@"} << "" << 2 << notUtf8.arg(QStringLiteral("'@/caf'$'\\351''.png'"))
         << QStringLiteral("l=$(mktemp -d); localedef -i fr_FR -f ISO-8859-1 $l/fr_FR.ISO-8859-1 2> /dev/null; "
                           "LOCPATH=$l LC_ALL=fr_FR.ISO-8859-1 \"$0\" --screenshot \"$1/$(printf 'caf\\351.png')\"; "
                           "s=$?; rm -rf $l; exit $s");

@@ -4,6 +4,7 @@
 #include "ControlLayout.h"
 #include "anim/Animation.h"
 #include "anim/KeyFrames.h"
+#include "FileWrite.h"
 #include "NumberedName.h"
 #include "QuotedName.h"
 #include "base/Texts.h"
@@ -340,17 +341,15 @@ private:
                 return UsageError(QString::fromLatin1(Text::NeedsSeries).arg(Typed(option)));
         const std::optional<QByteArray> format = PictureFormat(request.file);
         if (!format)
-            return Answer{Answer::Stream::Error, OneLine(QString::fromLatin1(Text::UnknownFormat).arg(request.file)),
-                          UsageStatus};
+            return RefusedFile(Text::UnknownFormat, request.file);
         request.format = *format;
-        // Pictures one a file need a number in each name; "-" takes them in turn.
-        if (series && EncodingOf(request.format) == Encoding::Image && request.file != QLatin1String("-")
+        // Pictures one a file need a number in each name; a descriptor
+        // ("-", /dev/stdout) takes them in turn.
+        if (series && EncodingOf(request.format) == Encoding::Image && !DescriptorNamed(request.file)
             && !NumberedName(request.file, 1))
-            return Answer{Answer::Stream::Error, OneLine(QString::fromLatin1(Text::NeedsNumber).arg(request.file)),
-                          UsageStatus};
+            return RefusedFile(Text::NeedsNumber, request.file);
         if (request.background && request.background->alpha() < 255 && !KeepsTransparency(request.format))
-            return Answer{Answer::Stream::Error,
-                          OneLine(QString::fromLatin1(Text::NoTransparency).arg(request.file)), UsageStatus};
+            return RefusedFile(Text::NoTransparency, request.file);
         // Refused rather than raised: the file would not play as asked.
         if (series && EncodingOf(request.format) == Encoding::Gif && request.series.delay < ShortestGifDelay)
             return Answer{Answer::Stream::Error,
@@ -361,6 +360,13 @@ private:
     static QString OneLine(const QString &text)
     {
         return QStringLiteral("%1: %2\n").arg(QString::fromLatin1(Text::ProgramName), text);
+    }
+
+    // The picture refused for what its file is, the name quoted.
+    static Answer RefusedFile(const char *text, const QString &file)
+    {
+        return {Answer::Stream::Error, OneLine(QString::fromLatin1(text).arg(QuotedName(file, Quotes::Always))),
+                UsageStatus};
     }
 
     Answer UsageError(const QString &complaint) const

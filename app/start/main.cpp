@@ -3,6 +3,7 @@
 #include "DisplayCheck.h"
 #include "HeapSettings.h"
 #include "Picture.h"
+#include "QuotedName.h"
 #include "StandardStreams.h"
 #include "SurfaceFormat.h"
 #include "base/LeakCheck.h"
@@ -41,6 +42,20 @@ bool NameAsTyped(const QString &file, int argc, char *argv[])
     return false;
 }
 
+// The bytes typed that Qt read as the picture's name, for the refusal to
+// show as they are.
+QByteArray BytesTyped(const QString &file, int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        QByteArrayView typed(argv[i]);
+        if (typed.startsWith("--") && typed.contains('='))
+            typed = typed.sliced(typed.indexOf('=') + 1);
+        if (QString::fromLocal8Bit(typed) == file)
+            return typed.toByteArray();
+    }
+    return QFile::encodeName(file);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -52,7 +67,9 @@ int main(int argc, char *argv[])
     if (const auto *picture = std::get_if<PictureRequest>(&decision)) {
         if (!NameAsTyped(picture->file, argc, argv)) {
             std::fprintf(stderr, "%s: %s\n", Text::ProgramName,
-                         qPrintable(QString::fromLatin1(Text::NameNotKept).arg(picture->file)));
+                         qPrintable(QString::fromLatin1(Text::NameNotKept)
+                                        .arg(QuotedName(QByteArrayView(BytesTyped(picture->file, argc, argv)),
+                                                        Quotes::Always))));
             return UsageStatus;
         }
         return DrawPicture(*picture);
