@@ -35,6 +35,7 @@ private slots:
     void matchesTheWindow();
     void toStandardOutput();
     void jpegByItsExtension();
+    void notToATerminalUnlessForced_data();
     void notToATerminalUnlessForced();
     void backgroundOfItsOwn_data();
     void backgroundOfItsOwn();
@@ -182,9 +183,19 @@ void tst_Screenshot::jpegByItsExtension()
 // A picture is binary: on a terminal it is refused, as gzip refuses
 // binary there, unless --force asks for it. script(1) gives the program a
 // terminal of its own, and relays what it shows.
+// Standard output, by either of its names.
+void tst_Screenshot::notToATerminalUnlessForced_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("-") << "-";
+    QTest::newRow("/dev/fd/1") << "/dev/fd/1";
+}
+
 void tst_Screenshot::notToATerminalUnlessForced()
 {
-    const QString onATerminal = QStringLiteral("exec script -qec \"'$0' --screenshot - $1; echo status=\\$?\" /dev/null");
+    QFETCH(QString, file);
+    const QString onATerminal = QStringLiteral("exec script -qec \"'$0' --screenshot %1 $1; echo status=\\$?\" /dev/null")
+                                    .arg(file);
     const Run refused = Shot({}, onATerminal);
     if (refused.err.contains(QLatin1String("pseudo-terminal")))
         QSKIP(qPrintable(QStringLiteral("no terminal can be made here: ") + refused.err.trimmed()));
