@@ -14,7 +14,12 @@ enum class FrameBuffer {
 // a picture in memory.
 class FrameTarget {
 public:
+    FrameTarget() = default;
     virtual ~FrameTarget() = default;
+    // A target owns what it draws into (GL's names for its buffers): a copy
+    // would delete them twice.
+    FrameTarget(const FrameTarget &) = delete;
+    FrameTarget &operator=(const FrameTarget &) = delete;
 
     // Makes ready the buffer that the next frame is drawn into.
     virtual FrameBuffer BeginFrame() = 0;
