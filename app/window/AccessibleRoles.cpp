@@ -1,5 +1,6 @@
 #include "AccessibleRoles.h"
 
+#include "GlSurface.h"
 #include "base/Texts.h"
 
 #include <QAccessibleWidget>
@@ -32,7 +33,8 @@ public:
         // Queued: the step may open a report, which must not block the
         // screen reader's call while it waits.
         if (name == MoveLight())
-            QMetaObject::invokeMethod(widget()->window(), "MoveLight", Qt::QueuedConnection);
+            QMetaObject::invokeMethod(static_cast<GlSurface *>(widget()), &GlSurface::lightMoveAsked,
+                                      Qt::QueuedConnection);
         else
             QAccessibleWidget::doAction(name);
     }

@@ -77,6 +77,9 @@ signals:
     // Qt has made the context and made it current: the load steps that need
     // it run now, inside Qt's GL callback.
     void contextReady();
+    // Assistive technology asked the drawing for its action: a step of the
+    // light.
+    void lightMoveAsked();
 
 protected:
     void initializeGL() override;

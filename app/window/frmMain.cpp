@@ -164,6 +164,7 @@ QSlider *frmMain::CreateSlider(const char *name, const char *spokenName, Qt::Ori
 void frmMain::WireEvents()
 {
     connect(m_surface, &GlSurface::contextReady, this, &frmMain::LoadWithContext);
+    connect(m_surface, &GlSurface::lightMoveAsked, this, &frmMain::MoveLight);
     connect(&m_reporter, &ErrorReporter::opened, m_surface, &GlSurface::HoldFrames);
     connect(&m_reporter, &ErrorReporter::closed, m_surface, &GlSurface::ResumeFrames);
     connect(&m_reporter, &ErrorReporter::ended, this, &frmMain::EndProgram);

@@ -38,11 +38,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
-private slots:
+private:
     // A press on the drawing, the drawing's accessible action and the light's key.
     void MoveLight();
-
-private:
     void CreateControls();
     QPushButton *CreateButton(const char *name, const char *caption, const QRect &geometry);
     QSlider *CreateSlider(const char *name, const char *spokenName, Qt::Orientation orientation,
