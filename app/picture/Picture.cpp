@@ -9,6 +9,7 @@
 #include "base/ErrorText.h"
 #include "base/LeakCheck.h"
 #include "base/ProgramError.h"
+#include "base/ProgramLine.h"
 #include "base/Texts.h"
 #include "gl/EglPlatform.h"
 #include "gl/RenderContext.h"
@@ -20,7 +21,6 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -44,7 +44,7 @@ public:
 int Fail(const QString &line)
 {
     if (!Interruption::Caught())
-        std::fprintf(stderr, "%s: %s\n", Text::ProgramName, line.toLocal8Bit().constData());
+        PrintProgramLine({line.toStdString()});
     return EXIT_FAILURE;
 }
 

@@ -7,6 +7,7 @@
 #include "FileWrite.h"
 #include "NumberedName.h"
 #include "QuotedName.h"
+#include "base/ProgramLine.h"
 #include "base/Texts.h"
 
 #include <QColor>
@@ -456,6 +457,6 @@ int Give(const Answer &answer)
         && std::fflush(stdout) == 0;
     if (written)
         return answer.status;
-    std::fprintf(stderr, "%s: %s%s\n", Text::ProgramName, Text::WriteError, std::strerror(errno));
+    PrintProgramLine({Text::WriteError, std::strerror(errno)});
     return WriteErrorStatus;
 }

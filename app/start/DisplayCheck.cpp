@@ -1,5 +1,6 @@
 #include "DisplayCheck.h"
 
+#include "base/ProgramLine.h"
 #include "base/Texts.h"
 
 #include <QString>
@@ -7,7 +8,6 @@
 #include <QtGui/private/qguiapplication_p.h>
 #include <qpa/qplatformintegration.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -64,7 +64,7 @@ void HoldOrGiveUp(QtMsgType type, const QMessageLogContext &context, const QStri
         return;
     }
     if (const char *variable = UnreachedDisplay()) {
-        std::fprintf(stderr, "%s: %s%s\n", Text::ProgramName, Text::NoDisplay, variable);
+        PrintProgramLine({Text::NoDisplay, variable});
     } else {
         ReplayHeld();
         Show(type, context, text);

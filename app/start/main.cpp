@@ -7,6 +7,7 @@
 #include "StandardStreams.h"
 #include "SurfaceFormat.h"
 #include "base/LeakCheck.h"
+#include "base/ProgramLine.h"
 #include "base/Texts.h"
 #include "frmMain.h"
 
@@ -14,7 +15,6 @@
 #include <QByteArrayView>
 #include <QFile>
 
-#include <cstdio>
 #include <cstdlib>
 #include <variant>
 
@@ -66,10 +66,8 @@ int main(int argc, char *argv[])
         return Give(*answer);
     if (const auto *picture = std::get_if<PictureRequest>(&decision)) {
         if (!NameAsTyped(picture->file, argc, argv)) {
-            std::fprintf(stderr, "%s: %s\n", Text::ProgramName,
-                         qPrintable(QString::fromLatin1(Text::NameNotKept)
-                                        .arg(QuotedName(QByteArrayView(BytesTyped(picture->file, argc, argv)),
-                                                        Quotes::Always))));
+            const QString typed = QuotedName(QByteArrayView(BytesTyped(picture->file, argc, argv)), Quotes::Always);
+            PrintProgramLine({QString::fromLatin1(Text::NameNotKept).arg(typed).toStdString()});
             return UsageStatus;
         }
         return DrawPicture(*picture);
@@ -80,8 +78,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     StopHoldingQtMessages();
     if (!PlatformShowsGlWidgets()) {
-        std::fprintf(stderr, "%s: %s\n", Text::ProgramName,
-                     qPrintable(QString::fromLatin1(Text::NoGlWidgets).arg(QGuiApplication::platformName())));
+        const QString platform = QGuiApplication::platformName();
+        PrintProgramLine({QString::fromLatin1(Text::NoGlWidgets).arg(platform).toStdString()});
         return EXIT_FAILURE;
     }
     QGuiApplication::setDesktopFileName(QStringLiteral(HANDVIEW_APP_ID));

@@ -2,12 +2,12 @@
 
 #include "BuildSettings.h"
 #include "base/ErrorText.h"
+#include "base/ProgramLine.h"
 #include "base/Texts.h"
 
 #include <QMessageBox>
 #include <QString>
 
-#include <cstdio>
 
 namespace {
 
@@ -29,7 +29,7 @@ void ShowFatalError(const std::string &message)
 {
     // Also for whoever started the program from a terminal or reads a
     // launcher's log: the box's text as one line.
-    std::fprintf(stderr, "%s: %s%s\n", Text::ProgramName, std::string(Text::FatalPrefix).c_str(), message.c_str());
+    PrintProgramLine({Text::FatalPrefix, message});
     ShowBox(nullptr, QMessageBox::Critical, std::string(Text::FatalTitle) + HANDVIEW_TITLE,
             std::string(Text::FatalPrefix) + message);
 }
