@@ -28,7 +28,8 @@ struct ErrorRecord {
 // The record of one of the program's own error kinds.
 ErrorRecord ErrorRecordFor(ErrorKind kind);
 
-class ProgramError : public std::exception {
+// Final, so that no copy slices it; copyable, as anything thrown must be.
+class ProgramError final : public std::exception { // clazy:exclude=copyable-polymorphic
 public:
     explicit ProgramError(ErrorKind kind);
     explicit ProgramError(ErrorRecord record);
@@ -51,8 +52,11 @@ enum class Phase {
 // Where a routine with its own error handler hands a failure to be shown.
 class ErrorSink {
 public:
+    ErrorSink(const ErrorSink &) = delete;
+    ErrorSink &operator=(const ErrorSink &) = delete;
     virtual void Report(const ErrorRecord &error, Phase phase) = 0;
 
 protected:
+    ErrorSink() = default;
     ~ErrorSink() = default;
 };

@@ -17,11 +17,13 @@ run_suite() {
     xvfb-run -a -s '-screen 0 1280x1024x24' ctest --test-dir "$build" --output-on-failure
 }
 
-echo "== Static checks: clazy's level 0 and 1 over the product"
-# Every finding is a warning, and warnings are errors.
-CLAZY_CHECKS=level0,level1 cmake -S . -B build-clazy -DCMAKE_CXX_COMPILER=clazy -DCMAKE_BUILD_TYPE=Debug \
+echo "== Static checks: clazy's level 0 and 1 over the product, and copies that slice"
+# Every finding is a warning, and warnings are errors. Of level 2, the check
+# that found a real fault here: a polymorphic class that can be copied.
+checks=level0,level1,copyable-polymorphic
+CLAZY_CHECKS=$checks cmake -S . -B build-clazy -DCMAKE_CXX_COMPILER=clazy -DCMAKE_BUILD_TYPE=Debug \
     -DHANDVIEW_WERROR=ON -DBUILD_TESTING=OFF -DHANDVIEW_BENCHMARK=OFF
-CLAZY_CHECKS=level0,level1 cmake --build build-clazy --target handview -j "$(nproc)"
+CLAZY_CHECKS=$checks cmake --build build-clazy --target handview -j "$(nproc)"
 
 echo "== The suite"
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo

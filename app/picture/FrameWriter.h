@@ -7,7 +7,10 @@
 // the platform read it back (RGBA, top row first).
 class FrameWriter {
 public:
+    FrameWriter() = default;
     virtual ~FrameWriter() = default;
+    FrameWriter(const FrameWriter &) = delete;
+    FrameWriter &operator=(const FrameWriter &) = delete;
 
     // Takes the next frame, shown for delay milliseconds; false with the
     // line that says why when it cannot.
