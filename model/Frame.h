@@ -17,6 +17,8 @@ struct FrameInput {
     double LightAngle = 0; // degrees along the light's orbit
     double Yaw = 0;        // degrees about the hand's vertical axis
     double Pitch = 0;      // degrees about its horizontal axis
+
+    bool operator==(const FrameInput &) const = default;
 };
 
 // Clears, draws the light with its marker and the hand, and presents the

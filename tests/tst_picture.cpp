@@ -396,9 +396,12 @@ void tst_Picture::exposeDrawsTheCurrentState()
         if (QTest::currentTestFailed())
             return;
         QTRY_VERIFY(exposes.count >= again);
-        QTest::qWait(100);
-        // One frame for every expose Qt was told of, and no other.
-        QCOMPARE(m_viewer.target->swaps, swaps + exposes.count);
+        // Every expose has come, and what it drew.
+        PassWindowSystemBarrier(*m_viewer.window);
+        QCoreApplication::processEvents();
+        // One frame for the angle, however many exposes Qt was told of; the
+        // next expose has nothing new to show, and Qt puts the frame back.
+        QCOMPARE(m_viewer.target->swaps, swaps + 1);
         ExpectPicture({0, 65, 0, 0}, QStringLiteral("expose-%1").arg(again));
     }
     qInfo("%d exposes for two %s", exposes.count, mapAgain ? "maps" : "uncovers");

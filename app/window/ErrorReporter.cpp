@@ -2,7 +2,6 @@
 
 #include "ErrorReport.h"
 #include "base/ErrorText.h"
-#include "WindowSystemBarrier.h"
 
 #include <QWidget>
 
@@ -40,21 +39,10 @@ void ErrorReporter::ShowPendingReports()
             const std::string text = m_pending.front();
             m_pending.pop_front();
             ShowErrorReport(m_window.isVisible() ? &m_window : nullptr, text);
-            TakeTheBoxesUncover();
         }
         m_reportOpen = false;
         emit closed();
     }
-}
-
-// A box uncovers the drawing as it moves and as it closes, and the window
-// system tells so later, as exposes. They are the report's own: Qt puts the
-// last frame back, and no frame is drawn for them. Drawn, a frame that fails
-// again would open its report again, and so on for ever. Those of the close
-// are taken here, all of them, while the report still counts as open.
-void ErrorReporter::TakeTheBoxesUncover()
-{
-    PassWindowSystemBarrier(m_window);
 }
 
 void ErrorReporter::UnhandledError(const ErrorRecord &error)

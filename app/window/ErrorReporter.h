@@ -72,7 +72,6 @@ private:
         return false;
     }
     void UnhandledError(const ErrorRecord &error);
-    void TakeTheBoxesUncover();
 
     QWidget &m_window;
     bool m_reportOpen = false;

@@ -73,11 +73,24 @@ void GlSurface::ResizeView()
     }
 }
 
+void GlSurface::SetFrame(const model::FrameInput &frame)
+{
+    if (frame == m_frame)
+        return;
+    m_frame = frame;
+    m_gate.StateChanged();
+}
+
 void GlSurface::RenderCurrentState()
 {
-    const QSize frame = DeviceSize(size());
-    m_backBuffer.Aim(frame.width(), frame.height(), defaultFramebufferObject());
-    if (model::RenderFrame(m_frame, m_lists, m_marker, *m_target, m_errors))
+    const FrameGate::Size frame = FrameSize();
+    m_gate.Resized(frame);
+    m_backBuffer.Aim(frame.width, frame.height, defaultFramebufferObject());
+    const bool presented = model::RenderFrame(m_frame, m_lists, m_marker, *m_target, m_errors);
+    // Without a buffer of its size the frame could not be drawn at all.
+    m_gate.Tried(!presented && !(m_backBuffer.IsMade() && m_backBuffer.Width() == frame.width
+                                 && m_backBuffer.Height() == frame.height));
+    if (presented)
         Describe(m_frame);
 }
 
@@ -97,7 +110,7 @@ void GlSurface::Describe(const model::FrameInput &shown)
 
 void GlSurface::PaintNow()
 {
-    if (!MayDraw())
+    if (!m_gate.Ask())
         return;
     // Qt paints a GL widget only as part of its window's update request, which
     // also composes the window: repaint() would draw no frame now.
@@ -107,16 +120,12 @@ void GlSurface::PaintNow()
 
 void GlSurface::ResumeFrames()
 {
-    m_held = false;
-    // A resize while a report waited left the surface without a picture.
-    if (std::exchange(m_frameMissed, false))
+    if (m_gate.Resume())
         PaintNow();
 }
 
 void GlSurface::Follow(QSize size)
 {
-    if (m_contextHeld)
-        m_resizeExposes.Expect(window()->windowHandle()->isExposed());
     if (this->size() != size) {
         // Qt calls resizeGL, then paints: that paint is this resize's frame.
         resize(size);
@@ -140,6 +149,7 @@ QSize GlSurface::LargestSurface() const
 
 void GlSurface::ReleaseRenderContext()
 {
+    m_gate.SetRunning(false);
     if (std::exchange(m_contextHeld, false))
         ReleaseWithContext();
 }
@@ -150,6 +160,12 @@ QSize GlSurface::DeviceSize(QSize logical) const
     // scale leaves no column or row of it undrawn.
     const QSize device = logical * devicePixelRatioF();
     return m_largestDeviceSize.isEmpty() ? device : device.boundedTo(m_largestDeviceSize);
+}
+
+FrameGate::Size GlSurface::FrameSize() const
+{
+    const QSize device = DeviceSize(size());
+    return {device.width(), device.height()};
 }
 
 gl::ClientSize GlSurface::ClientSize() const
@@ -194,6 +210,7 @@ void GlSurface::initializeGL()
 
 void GlSurface::resizeGL(int, int)
 {
+    m_gate.Resized(FrameSize());
     ResizeView();
 }
 
@@ -201,21 +218,17 @@ void GlSurface::paintGL()
 {
     if (m_viewportKept)
         glViewport(m_viewport[0], m_viewport[1], m_viewport[2], m_viewport[3]);
-    if (MayDraw())
+    if (m_gate.Ask())
         RenderCurrentState();
-    else if (m_held)
-        m_frameMissed = true;
 }
 
-// Exposed again (uncovered, restored, mapped), the window would show the
-// last frame put back by Qt, not the current state: it is a repaint, and
-// draws a frame like every other. Marked before Qt handles the expose, the
-// frame is drawn as part of it.
+// Exposed again (uncovered, restored, mapped), the window shows the last
+// frame put back by Qt: where that is not the current state, it is a
+// repaint, and draws a frame like every other. Marked before Qt handles the
+// expose, the frame is drawn as part of it.
 bool GlSurface::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
-        if (!m_resizeExposes.Take() && MayDraw())
-            update();
-    }
+    if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed() && m_gate.Exposed())
+        update();
     return QOpenGLWidget::eventFilter(watched, event);
 }

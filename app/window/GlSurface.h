@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ResizeExposes.h"
+#include "FrameGate.h"
 #include "gl/BackBuffer.h"
 #include "gl/PixelFormat.h"
 #include "gl/FrameTarget.h"
@@ -31,9 +31,9 @@ public:
     ~GlSurface() override;
 
     // What the frames show from now on; the next frame draws it.
-    void SetFrame(const model::FrameInput &frame) { m_frame = frame; }
+    void SetFrame(const model::FrameInput &frame);
     // Whether the window's life lets frames be drawn at all.
-    void SetRunning(bool running) { m_running = running; }
+    void SetRunning(bool running) { m_gate.SetRunning(running && m_contextHeld); }
 
     // The one seam, for what cannot be provoked for real: whatever must
     // count or fail the presents stands between the frames and the target.
@@ -70,7 +70,7 @@ public:
 
     // While a report is open no frame is drawn; one that fell due meanwhile
     // is drawn once the reports have closed.
-    void HoldFrames() { m_held = true; }
+    void HoldFrames() { m_gate.Hold(); }
     void ResumeFrames();
 
 signals:
@@ -93,18 +93,17 @@ private:
     // In whole device pixels within what GL draws: of the client area, the
     // view's size; of the surface (a pixel at least), the frames'.
     QSize DeviceSize(QSize logical) const;
+    // The frames' size, as the gate counts it.
+    FrameGate::Size FrameSize() const;
     gl::ClientSize ClientSize() const;
     void KeepViewport();
     void ReleaseWithContext();
-    bool MayDraw() const { return m_contextHeld && m_running && !m_held; }
     // Tells assistive technology what the frame on screen shows.
     void Describe(const model::FrameInput &shown);
 
     ErrorSink &m_errors;
     model::FrameInput m_frame;
-    bool m_running = false;
-    bool m_held = false;
-    bool m_frameMissed = false; // while held
+    FrameGate m_gate;
     gl::BackBuffer m_backBuffer; // the frames' target
     gl::FrameTarget *m_target = &m_backBuffer;
     std::unique_ptr<gl::FrameTarget> m_wrapper;
@@ -118,5 +117,4 @@ private:
     // fractional scale): the one the view set-up left is kept and restored.
     std::array<GLint, 4> m_viewport{};
     bool m_viewportKept = false;
-    ResizeExposes m_resizeExposes;
 };
