@@ -1,13 +1,13 @@
 #include "EglPlatform.h"
 
 #include "PixelFormat.h"
+#include "SizeLimits.h"
 #include "base/ProgramError.h"
 #include "base/Texts.h"
 
 #include <EGL/eglext.h>
 #include <GL/gl.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -104,11 +104,7 @@ std::string EglPlatform::MakeReady()
 {
     if (!HasFramebufferObjects())
         return Text::NoFramebufferObjects;
-    GLint renderbuffer = 0, viewport[2] = {};
-    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
-    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
-    const int largestWidth = std::min(renderbuffer, viewport[0]);
-    const int largestHeight = std::min(renderbuffer, viewport[1]);
+    const auto [largestWidth, largestHeight] = LargestFrame();
     if (m_width > largestWidth || m_height > largestHeight) {
         char text[160];
         std::snprintf(text, sizeof text, Text::PictureTooLarge, m_width, m_height, largestWidth, largestHeight);

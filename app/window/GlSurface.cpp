@@ -5,12 +5,12 @@
 #include "base/ProgramError.h"
 #include "base/Texts.h"
 #include "gl/RenderContext.h"
+#include "gl/SizeLimits.h"
 
 #include <QCoreApplication>
 #include <QOpenGLContext>
 #include <QWindow>
 
-#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -193,15 +193,9 @@ void GlSurface::ReleaseWithContext()
 void GlSurface::initializeGL()
 {
     initializeOpenGLFunctions();
-    // Qt draws the widget into a texture that it composes with the window,
-    // the back buffer is a renderbuffer, and the viewport has its own limit:
-    // the smallest of the three bounds the surface.
-    GLint texture = 0, renderbuffer = 0, viewport[2] = {};
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
-    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
-    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
-    m_largestDeviceSize = QSize(std::min({texture, renderbuffer, viewport[0]}),
-                                std::min({texture, renderbuffer, viewport[1]}));
+    // Qt draws the widget into a texture that it composes with the window.
+    const gl::Extent largest = gl::LargestComposedFrame();
+    m_largestDeviceSize = QSize(largest.width, largest.height);
     m_backBuffer.LimitTo(m_largestDeviceSize.width(), m_largestDeviceSize.height());
     connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &GlSurface::ReleaseWithContext);
     window()->windowHandle()->installEventFilter(this);
