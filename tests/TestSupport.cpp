@@ -163,8 +163,10 @@ void WindowTest::cleanup()
     else if (!MayShowBoxes())
         QVERIFY2(m_closer->boxes.empty(),
                  m_closer->boxes.empty() ? "" : qPrintable(m_closer->boxes.front().text));
-    // The window's end calls the libraries as they are.
+    // The window's end calls the libraries as they are, and opens no box
+    // for a test function that has returned.
     InjectedFaults() = {};
+    m_closer->whileNextOpen = nullptr;
     m_viewer = Viewer();
     m_closer.reset();
     const QWidgetList left = QApplication::topLevelWidgets();

@@ -202,10 +202,20 @@ void tst_Interaction::stepsWhileCyclingActAtOnce()
     QCOMPARE(m_viewer.target->swaps, swaps + 1);
     const int shown = m_viewer.state->CurrentKeyFrame;
     QVERIFY(shown == 4 || (ticks.count() > 0 && shown == 5));
-    QTRY_VERIFY(ticks.count() >= 1);
+    const qsizetype ticksBefore = ticks.count();
+    QTRY_VERIFY(ticks.count() > ticksBefore);
     m_viewer.Click("cmdCycle");
-    // Forward from the frame the retreat showed.
-    QCOMPARE(m_viewer.state->CurrentKeyFrame, std::min(4 + int(ticks.count()), 7));
+    // Forward from the frame the retreat showed, each end held for the
+    // tick that turns.
+    int expected = shown;
+    int direction = 1;
+    for (qsizetype tick = ticksBefore; tick < ticks.count(); ++tick) {
+        if (expected + direction < 0 || expected + direction > 7)
+            direction = -direction;
+        else
+            expected += direction;
+    }
+    QCOMPARE(m_viewer.state->CurrentKeyFrame, expected);
 }
 
 void tst_Interaction::closeWhileCycling()

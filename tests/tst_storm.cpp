@@ -69,11 +69,13 @@ void tst_Storm::randomEvents()
         }
     } shadow;
     // Every tick, the storm's own and the timer's, takes one step, and every
-    // click the rule of its button, when it happens.
-    connect(timer, &IntervalTimer::Timer, this, [&shadow] { shadow.Tick(); });
+    // click the rule of its button, when it happens; for as long as the
+    // shadow lives.
+    const QObject watching;
+    connect(timer, &IntervalTimer::Timer, &watching, [&shadow] { shadow.Tick(); });
     for (QPushButton *button : buttons) {
         const QString name = button->objectName();
-        connect(button, &QPushButton::clicked, this, [&shadow, name] {
+        connect(button, &QPushButton::clicked, &watching, [&shadow, name] {
             if (name == QStringLiteral("cmdAdvance"))
                 shadow.Advance();
             else if (name == QStringLiteral("cmdRetreat"))

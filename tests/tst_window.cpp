@@ -388,7 +388,9 @@ void tst_Window::releaseOrderAtClose()
     // The probe's context, the format set, the surface's own context, and
     // that one made current for the program.
     const std::vector<std::string> loaded{"create context", "set format", "create context", "make current"};
-    QCOMPARE(std::vector<std::string>(LibraryCalls().begin(), LibraryCalls().begin() + 4), loaded);
+    QVERIFY(LibraryCalls().size() >= loaded.size());
+    QCOMPARE(std::vector<std::string>(LibraryCalls().begin(), LibraryCalls().begin() + qsizetype(loaded.size())),
+             loaded);
     LibraryCalls().clear();
 
     // What was made in the context goes while it is current, and then the
