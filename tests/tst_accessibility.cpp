@@ -144,8 +144,9 @@ private slots:
 private:
     AtspiAccessible *Find(const QString &name, AtspiRole role) const;
     QString DrawingSays() const { return Description(Find(QStringLiteral("Drawing of the hand"), ATSPI_ROLE_CANVAS)); }
-    // Waits for the drawing's description to be said, and to arrive as an event.
-    bool Hears(const QString &expected);
+    // Does the action, then waits for the drawing's description to be said,
+    // and to arrive as an event.
+    bool Hears(const std::function<bool()> &action, const QString &expected);
 
     QProcess m_viewer;
     Object m_window;
@@ -203,9 +204,15 @@ AtspiAccessible *tst_Accessibility::Find(const QString &name, AtspiRole role) co
     return nullptr;
 }
 
-bool tst_Accessibility::Hears(const QString &expected)
+bool tst_Accessibility::Hears(const std::function<bool()> &action, const QString &expected)
 {
+    // Counted from before the action: its event can be dispatched while the
+    // action's own call still waits for its reply.
     const int events = g_descriptionEvents;
+    if (!action()) {
+        qWarning("the action was not done");
+        return false;
+    }
     const bool said = Await([&] { return DrawingSays() == expected && g_descriptionEvents > events; });
     if (!said)
         qWarning("the drawing says \"%s\" after %d events", qPrintable(DrawingSays()), g_descriptionEvents - events);
@@ -255,8 +262,8 @@ void tst_Accessibility::theDrawingToldAtEveryFrame()
     AtspiAccessible *drawing = Find(QStringLiteral("Drawing of the hand"), ATSPI_ROLE_CANVAS);
     QVERIFY(advance && cycle && drawing);
 
-    QVERIFY(DoAction(advance, "Press"));
-    QVERIFY(Hears(QStringLiteral("Key frame 2 of 8, yaw 35 degrees, pitch 0 degrees, light at 0 degrees")));
+    QVERIFY(Hears([&] { return DoAction(advance, "Press"); },
+                  QStringLiteral("Key frame 2 of 8, yaw 35 degrees, pitch 0 degrees, light at 0 degrees")));
 
     // A slider draws nothing: its angle is told with the next frame.
     AtspiValue *yaw = atspi_accessible_get_value_iface(Find(QStringLiteral("Yaw"), ATSPI_ROLE_SLIDER));
@@ -264,8 +271,8 @@ void tst_Accessibility::theDrawingToldAtEveryFrame()
     g_object_unref(yaw);
     QTest::qWait(200);
     QCOMPARE(DrawingSays(), QStringLiteral("Key frame 2 of 8, yaw 35 degrees, pitch 0 degrees, light at 0 degrees"));
-    QVERIFY(DoAction(advance, "Press"));
-    QVERIFY(Hears(QStringLiteral("Key frame 3 of 8, yaw 100 degrees, pitch 0 degrees, light at 0 degrees")));
+    QVERIFY(Hears([&] { return DoAction(advance, "Press"); },
+                  QStringLiteral("Key frame 3 of 8, yaw 100 degrees, pitch 0 degrees, light at 0 degrees")));
 
     // A press on the drawing, where no control lies, as the user's mouse.
     AtspiComponent *component = atspi_accessible_get_component_iface(drawing);
@@ -276,8 +283,8 @@ void tst_Accessibility::theDrawingToldAtEveryFrame()
     const QStringList click{"mousemove", QString::number(extents->x + 20), QString::number(extents->y + 20),
                             "click", "1"};
     g_free(extents);
-    QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), click), 0);
-    QVERIFY(Hears(QStringLiteral("Key frame 3 of 8, yaw 100 degrees, pitch 0 degrees, light at 20 degrees")));
+    QVERIFY(Hears([&] { return QProcess::execute(QStringLiteral("xdotool"), click) == 0; },
+                  QStringLiteral("Key frame 3 of 8, yaw 100 degrees, pitch 0 degrees, light at 20 degrees")));
 
     // A resize draws the same frame again: nothing new is said.
     const int heard = g_descriptionEvents;
@@ -300,8 +307,8 @@ void tst_Accessibility::theDrawingToldAtEveryFrame()
     QCOMPARE(DrawingSays(), QStringLiteral("Key frame 3 of 8, yaw 100 degrees, pitch 0 degrees, light at 20 degrees"));
 
     // The drawing's own action steps the light as a press does.
-    QVERIFY(DoAction(drawing, "Move the light"));
-    QVERIFY(Hears(QStringLiteral("Key frame 3 of 8, yaw 100 degrees, pitch 0 degrees, light at 40 degrees")));
+    QVERIFY(Hears([&] { return DoAction(drawing, "Move the light"); },
+                  QStringLiteral("Key frame 3 of 8, yaw 100 degrees, pitch 0 degrees, light at 40 degrees")));
 
     // Ticks come every 100 ms: any later key frame will do. Cycle says it
     // is on while it cycles, and off again once stopped.
