@@ -4,8 +4,9 @@
 # driven by keys as a user drives it. Orca's debug file holds every line it
 # speaks; speech goes through speech-dispatcher to libao's null driver, since
 # there is no sound server (with its default output Orca hangs at its first
-# line). Every process is bounded by time and ended by its process id, so a
-# hung Orca fails the test instead of the run.
+# line). Each key waits for what Orca says to it, for a minute at most, and
+# every process is bounded by time and ended by its process id, so a hung
+# Orca fails the test instead of the run.
 # Usage: orca_test.sh VIEWER (on the X display in DISPLAY).
 set -euo pipefail
 viewer=$1
@@ -20,7 +21,8 @@ AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
 DefaultModule espeak-ng
 CONF
 echo "default_driver=null" > "$HOME/.libao"
-export ORCA_TEST_DEBUG=$work/orca.debug ORCA_TEST_VIEWER=$viewer
+export ORCA_TEST_DEBUG=$work/orca.debug ORCA_TEST_KEYS=$work/keys ORCA_TEST_VIEWER=$viewer
+touch "$ORCA_TEST_DEBUG" "$ORCA_TEST_KEYS"
 
 # Inside the session: returns once every process has ended.
 session() {
@@ -28,73 +30,151 @@ session() {
     dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
         org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:ScreenReaderEnabled \
         variant:boolean:true > /dev/null
+    # Runs COMMAND until it succeeds, every tenth of a second; fails once
+    # LIMIT seconds have passed.
+    retry() {
+        local deadline=$((SECONDS + $1))
+        shift
+        until "$@"; do
+            (( SECONDS < deadline )) || return 1
+            sleep 0.1
+        done
+    }
+    ended() { ! kill -0 "$1" 2>/dev/null; }
     pids=()
-    # Orca first, which writes the rest of its debug file as it ends; each
-    # is waited for a while, then killed.
+    # Orca first, which says it is off as it ends; each is waited for a
+    # while, then killed.
     stop() {
-        local pid i
+        local pid
         for pid in "${pids[@]}"; do
             kill -TERM "$pid" 2>/dev/null || continue
-            for (( i = 0; i < 50; i++ )); do
-                kill -0 "$pid" 2>/dev/null || break
-                sleep 0.1
-            done
-            kill -KILL "$pid" 2>/dev/null || true
+            retry 5 ended "$pid" || kill -KILL "$pid" 2>/dev/null || true
         done
         pkill -KILL -f "speech-dispatcher --spawn .*$XDG_RUNTIME_DIR" 2>/dev/null || true
     }
     trap stop EXIT
-    # Orca writes its debug file in blocks, so what it spoke is read once it
-    # has ended; meanwhile each key is given time to be spoken.
-    settle() { sleep "${1:-2}"; }
-    # The time of each key, on the clock of Orca's own lines.
-    mark() { echo "$(date +%H:%M:%S.%6N) MARK $1" >> "$ORCA_TEST_DEBUG.marks"; }
+    # The number of the COUNTth line of Orca's debug file after line FROM
+    # that matches PATTERN, an extended regular expression; fails if there
+    # is none yet.
+    nth_line() {
+        local found
+        found=$(PATTERN=$3 awk -v from="$1" -v count="$2" \
+                    'NR > from && $0 ~ ENVIRON["PATTERN"] && ++n == count { print NR; exit }' "$ORCA_TEST_DEBUG")
+        [ -n "$found" ] && echo "$found"
+    }
+    # A line of the debug file where Orca speaks TEXT, an extended regular
+    # expression for the whole utterance.
+    spoken() { printf "^[0-9:.]+ - SPEECH OUTPUT: '%s'" "$1"; }
+    # Presses KEY, then waits for Orca to speak each TEXT, its answer. The
+    # key's line in KEYS: its NAME, the length of the debug file as it was
+    # pressed, and the first line of its answer, where what the key before
+    # caused ends, since Orca takes the viewer's events in the order they
+    # were sent.
+    press() {
+        local name=$1 key=$2 text line answer=""
+        shift 2
+        pressed=$(wc -l < "$ORCA_TEST_DEBUG")
+        xdotool key "$key"
+        for text in "$@"; do
+            line=$(retry 60 nth_line "$pressed" 1 "$(spoken "$text")") || {
+                echo "$name $pressed" >> "$ORCA_TEST_KEYS"
+                echo "orca_test: '$text' not heard after $name" >&2
+                return 1
+            }
+            [ -n "$answer" ] && (( answer < line )) || answer=$line
+        done
+        echo "$name $pressed $answer" >> "$ORCA_TEST_KEYS"
+    }
 
-    timeout 120 orca --debug-file="$ORCA_TEST_DEBUG" > /dev/null 2>&1 & pids+=($!)
-    timeout 120 openbox > /dev/null 2>&1 & pids+=($!)
-    settle 5
-    LIBGL_ALWAYS_SOFTWARE=1 QT_QPA_PLATFORM=xcb timeout 120 "$ORCA_TEST_VIEWER" & pids+=($!)
-    local window="" i
-    for (( i = 0; i < 300; i++ )); do
-        # The viewer itself, not the timeout that started it.
-        window=$(xdotool search --onlyvisible --pid "$(pgrep -P "${pids[2]}" | head -1)" --name . 2>/dev/null \
-                     | head -1) || true
-        [ -z "$window" ] || break
-        sleep 0.1
-    done
-    [ -n "$window" ] || { echo "orca_test: the viewer's window did not show" >&2; return 1; }
-    xdotool windowactivate --sync "$window" > /dev/null 2>&1 || true
-    settle 3
+    # Orca's launcher opens the debug file buffered in blocks and never
+    # flushes it, so a line spoken a moment ago may not be in it yet. Orca
+    # is started as the launcher starts it for --debug-file, with the file
+    # written a line at a time, under the interpreter the launcher names.
+    # The signal that ends it is its own only, not its group's too: a second
+    # one while it shuts down hangs it.
+    local launcher python
+    launcher=$(command -v orca)
+    read -r python _ < <(sed -n '1s/^#! *//p' "$launcher")
+    timeout --foreground 240 "$python" -c '
+import runpy, sys
+from orca import debug
+debug.debugLevel = debug.LEVEL_ALL
+debug.eventDebugLevel = debug.LEVEL_OFF
+debug.debugFile = open(sys.argv[2], "w", buffering=1)
+sys.argv = sys.argv[1:2]
+runpy.run_path(sys.argv[0], run_name="__main__")' "$launcher" "$ORCA_TEST_DEBUG" > "$ORCA_TEST_DEBUG.out" 2>&1 &
+    pids+=($!)
+    timeout 240 openbox > /dev/null 2>&1 & pids+=($!)
+    retry 60 nth_line 0 1 "$(spoken 'Screen reader on\.')" > /dev/null || {
+        echo "orca_test: Orca did not start:" >&2
+        cat "$ORCA_TEST_DEBUG.out" >&2
+        return 1
+    }
+    LIBGL_ALWAYS_SOFTWARE=1 QT_QPA_PLATFORM=xcb timeout 240 "$ORCA_TEST_VIEWER" & pids+=($!)
+    # The viewer itself, not the timeout that started it.
+    viewer_window() {
+        xdotool search --onlyvisible --pid "$(pgrep -P "${pids[2]}" | head -1)" --name . 2>/dev/null | head -1 | grep .
+    }
+    local window
+    window=$(retry 60 viewer_window) || { echo "orca_test: the viewer's window did not show" >&2; return 1; }
+    # Once the window manager has started, which takes the window's activation.
+    active() {
+        [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ] && return
+        xdotool windowactivate "$window" > /dev/null 2>&1
+        false
+    }
+    retry 60 active || { echo "orca_test: the viewer's window was not made active" >&2; return 1; }
+    retry 60 nth_line 0 1 "$(spoken 'Advance one Key Frame push button\.')" > /dev/null \
+        || { echo "orca_test: the focus on Advance not told" >&2; return 1; }
 
-    mark advance; xdotool key space; settle
-    mark tab; xdotool key Tab; settle
-    mark back; xdotool key space; settle
-    mark light; xdotool key l; settle
-    mark tab2; xdotool key Tab; settle
-    # Ten ticks a second go by unspoken.
-    mark cycle; xdotool key space; settle 3
-    mark stop; xdotool key space; settle
-    mark end
+    press advance space 'notification Key frame 2 of 8\.'
+    press tab Tab 'Goto Back One Key Frame push button\.'
+    press back space 'notification Key frame 1 of 8\.'
+    press light l 'notification Light at 20 degrees\.'
+    press tab2 Tab 'Cycle check box not checked\.'
+    press cycle space 'notification Cycling\.' checked
+    # Ten ticks a second go by unspoken: ten frames reach Orca.
+    retry 60 nth_line "$pressed" 10 \
+        'EVENT MANAGER: object:property-change:accessible-description for \[canvas [|] Drawing of the hand\]' \
+        > /dev/null || { echo "orca_test: no ticks while cycling" >&2; return 1; }
+    press stop space 'notification Cycle stopped at key frame [1-8] of 8\.' 'not checked'
+    # Its answer closes what the stop caused.
+    press end Tab 'Yaw slider 35\.'
     stop
     trap - EXIT
 }
 export -f session
-timeout 180 dbus-run-session -- bash -c session
+status=0
+timeout 280 dbus-run-session -- bash -c session || status=$?
 
-# What was spoken after each key, in order, one line each.
-spoken=$( { sed -n -E "s/^([0-9:.]+) - SPEECH OUTPUT: '([^']*)'.*/\1 \2/p" "$work/orca.debug"
-            cat "$work/orca.debug.marks"; } | sort | cut -d' ' -f2- | sed -n '/^MARK advance$/,$p')
-echo "$spoken"
+# What Orca spoke in lines FIRST to LAST of its debug file, one line each.
+said() { sed -n -E "$1,$2 s/^[0-9:.]+ - SPEECH OUTPUT: '([^']*)'.*/\1/p" "$work/orca.debug"; }
+names=() pressed=() answers=()
+while read -r name from answer; do
+    names+=("$name") pressed+=("$from") answers+=("$answer")
+done < "$work/keys"
+for (( i = 0; i < ${#names[@]}; i++ )); do
+    echo "MARK ${names[i]}"
+    said "$((pressed[i] + 1))" "${pressed[i + 1]:-\$}"
+done
+[ "$status" -eq 0 ] || exit "$status"
 fail() { echo "orca_test: $1" >&2; exit 1; }
-between() { echo "$spoken" | sed -n "/^MARK $1\$/,/^MARK $2\$/p" | grep -v '^MARK'; }
-count() { between "$1" "$2" | grep -c -- "$3" || true; }
+# What Orca spoke from the key NAME to the answer to the next key: all that
+# NAME caused.
+count() {
+    local i
+    for (( i = 0; i < ${#names[@]} - 1; i++ )); do
+        [ "${names[i]}" = "$1" ] || continue
+        said "$((pressed[i] + 1))" "$((answers[i + 1] - 1))" | grep -c -x -E -- "$2" || true
+    done
+}
 
-[ "$(count advance tab 'notification Key frame 2 of 8\.$')" -eq 1 ] || fail "Advance not told once"
-[ "$(count back light 'notification Key frame 1 of 8\.$')" -eq 1 ] || fail "Back not told once"
-[ "$(count light tab2 'notification Light at 20 degrees\.$')" -eq 1 ] || fail "the light's key not told once"
-[ "$(count light tab2 'Key frame')" -eq 0 ] || fail "the light's key told a key frame"
-[ "$(count cycle stop '^checked$')" -eq 1 ] || fail "Cycle's state not told as it started"
-[ "$(count cycle stop 'notification Cycling\.$')" -eq 1 ] || fail "the start of cycling not told once"
-[ "$(count cycle stop 'Key frame')" -eq 0 ] || fail "ticks told while cycling"
-[ "$(count stop end 'notification Cycle stopped at key frame [1-8] of 8\.$')" -eq 1 ] || fail "the stop not told once"
+[ "$(count advance 'notification Key frame 2 of 8\.')" -eq 1 ] || fail "Advance not told once"
+[ "$(count back 'notification Key frame 1 of 8\.')" -eq 1 ] || fail "Back not told once"
+[ "$(count light 'notification Light at 20 degrees\.')" -eq 1 ] || fail "the light's key not told once"
+[ "$(count light '.*Key frame.*')" -eq 0 ] || fail "the light's key told a key frame"
+[ "$(count cycle 'checked')" -eq 1 ] || fail "Cycle's state not told as it started"
+[ "$(count cycle 'notification Cycling\.')" -eq 1 ] || fail "the start of cycling not told once"
+[ "$(count cycle '.*Key frame.*')" -eq 0 ] || fail "ticks told while cycling"
+[ "$(count stop 'notification Cycle stopped at key frame [1-8] of 8\.')" -eq 1 ] || fail "the stop not told once"
 echo "orca_test: every action heard once"
