@@ -274,7 +274,13 @@ void tst_Screenshot::writtenAsCpWrites_data()
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("verdict");
     QTest::addColumn<bool>("needsRoot");
-    const QString nobody = QStringLiteral("chmod 755 $d; as() { setpriv --reuid=65534 --regid=65534 --clear-groups \"$@\"; }; ");
+    // As nobody, with a copy of the program and of the leak checker's
+    // suppressions that nobody may read, wherever the build lies.
+    const QString nobody = QStringLiteral(
+        "chmod 755 $d; cp \"$0\" $d/program; supp=$(echo \"$LSAN_OPTIONS\" | sed -n 's/\\(^\\|.*:\\)suppressions=\\([^:]*\\).*/\\2/p'); "
+        "if [ -n \"$supp\" ]; then cp \"$supp\" $d/lsan.supp; "
+        "LSAN_OPTIONS=$(echo \"$LSAN_OPTIONS\" | sed \"s#\\(^\\|:\\)suppressions=[^:]*#\\1suppressions=$d/lsan.supp#\"); fi; "
+        "as() { setpriv --reuid=65534 --regid=65534 --clear-groups \"$@\"; }; ");
     QTest::newRow("a FIFO with a reader")
         << "mkfifo $d/f; cat $d/f > $d/got & \"$0\" --screenshot $d/f; s=$?; wait; "
            "[ -p $d/f ] && cmp -s $d/got $d/ref.png && echo \"fifo $s\""
@@ -334,7 +340,7 @@ void tst_Screenshot::writtenAsCpWrites_data()
     QTest::newRow("a set-user-ID file of the writer's own")
         << nobody
             + "mkdir $d/own; for f in ours cps; do echo old > $d/own/$f.png; chmod 4755 $d/own/$f.png; done; "
-              "chown -R 65534:65534 $d/own; chmod 4755 $d/own/*.png; as \"$0\" --screenshot $d/own/ours.png; s=$?; "
+              "chown -R 65534:65534 $d/own; chmod 4755 $d/own/*.png; as $d/program --screenshot $d/own/ours.png; s=$?; "
               "as cp $d/ref.png $d/own/cps.png; cmp -s $d/own/ours.png $d/ref.png && "
               "echo \"$s $(stat -c '%u %a' $d/own/ours.png), cp: $(stat -c '%u %a' $d/own/cps.png)\""
         << "0 65534 755, cp: 65534 755" << true;
@@ -342,13 +348,13 @@ void tst_Screenshot::writtenAsCpWrites_data()
     QTest::newRow("a file in a folder its writer may not write")
         << nobody
             + "mkdir $d/fixed; echo old > $d/fixed/p.png; chmod 646 $d/fixed/p.png; i=$(stat -c %i $d/fixed/p.png); "
-              "as \"$0\" --screenshot $d/fixed/p.png; s=$?; cmp -s $d/fixed/p.png $d/ref.png && "
+              "as $d/program --screenshot $d/fixed/p.png; s=$?; cmp -s $d/fixed/p.png $d/ref.png && "
               "[ $(stat -c %i $d/fixed/p.png) = $i ] && echo \"$s $(stat -c '%u %a' $d/fixed/p.png) $(ls -A $d/fixed)\""
         << "0 0 646 p.png" << true;
     QTest::newRow("root's file in a sticky folder, written by another user")
         << nobody
             + "mkdir -m 1777 $d/shared; echo old > $d/shared/r.png; chmod 666 $d/shared/r.png; "
-              "as \"$0\" --screenshot $d/shared/r.png; s=$?; cmp -s $d/shared/r.png $d/ref.png && "
+              "as $d/program --screenshot $d/shared/r.png; s=$?; cmp -s $d/shared/r.png $d/ref.png && "
               "echo \"$s $(stat -c '%u %a' $d/shared/r.png) $(ls -A $d/shared)\""
         << "0 0 666 r.png" << true;
 }
