@@ -31,3 +31,9 @@ float ThumbAngle(int pose, int joint)
 {
     return ThumbAngles[Checked(pose, ThumbAngles.size())][Checked(joint - FirstThumbJoint, 2)];
 }
+
+void InitKeyFrames(int &yaw, int &currentKeyFrame)
+{
+    yaw = Start.Yaw;
+    currentKeyFrame = Start.KeyFrame;
+}

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "base/StartState.h"
+
 #include <array>
 
 inline constexpr int KeyFrameCount = 8;
 inline constexpr int PoseCount = 4;
 inline constexpr int DigitCount = 5;
 inline constexpr int ThumbDigit = 4;
-inline constexpr int StartYaw = 35;
 
 // Bend of each finger joint (0 at the palm, 2 at the tip) per pose, degrees.
 inline constexpr std::array<std::array<float, 3>, PoseCount> FingerAngles{{
@@ -42,10 +43,5 @@ int KeyFramePose(int keyFrame, int digit);
 float FingerAngle(int pose, int joint);
 float ThumbAngle(int pose, int joint);
 
-// Puts the yaw slider at its start position and shows key frame 0.
-template <typename SetYaw>
-void InitKeyFrames(SetYaw setYaw, int &currentKeyFrame)
-{
-    setYaw(StartYaw);
-    currentKeyFrame = 0;
-}
+// Puts the yaw at its start position and shows the first key frame.
+void InitKeyFrames(int &yaw, int &currentKeyFrame);

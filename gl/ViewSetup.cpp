@@ -1,6 +1,7 @@
 #include "ViewSetup.h"
 
 #include "base/ProgramError.h"
+#include "base/StartState.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -37,7 +38,7 @@ void InitViewState(ClientSize size)
     glEnable(GL_DITHER);
     glDepthFunc(GL_LESS);
     glClearDepth(1.0);
-    glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
+    glClearColor(Start.Background[0], Start.Background[1], Start.Background[2], Start.Background[3]);
 
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/StartState.h"
+
 class ErrorSink;
 
 namespace gl {
@@ -20,6 +22,9 @@ struct FrameInput {
 
     bool operator==(const FrameInput &) const = default;
 };
+
+// The first frame the viewer shows.
+inline constexpr FrameInput StartFrame{Start.KeyFrame, Start.LightAngle, Start.Yaw, Start.Pitch};
 
 // Clears, draws the light with its marker and the hand, and presents the
 // frame; true when it was presented. On failure the frame is reported and

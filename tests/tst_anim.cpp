@@ -102,7 +102,7 @@ void tst_Anim::initKeyFramesSetsYawAndFirstFrame()
 {
     int yaw = 123;
     int currentKeyFrame = 6;
-    InitKeyFrames([&yaw](int value) { yaw = value; }, currentKeyFrame);
+    InitKeyFrames(yaw, currentKeyFrame);
     QCOMPARE(yaw, 35);
     QCOMPARE(currentKeyFrame, 0);
 }

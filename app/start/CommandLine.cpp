@@ -1,7 +1,6 @@
 #include "CommandLine.h"
 
 #include "BuildSettings.h"
-#include "ControlLayout.h"
 #include "anim/Animation.h"
 #include "anim/KeyFrames.h"
 #include "FileWrite.h"
@@ -180,11 +179,11 @@ constexpr Option Options[] = {
     {"key-frame", nullptr, "N", Text::KeyFrameOption, Role::PictureSetting, SetKeyFrames},
     {"yaw", nullptr, "DEG", Text::YawOption, Role::PictureSetting,
      [](const QString &value, PictureRequest &request) {
-         return SetAngle(value, ControlLayout::SliderMaximum, false, Series::Kind::Yaw, request.state.Yaw, request);
+         return SetAngle(value, SliderMaximum, false, Series::Kind::Yaw, request.state.Yaw, request);
      }},
     {"pitch", nullptr, "DEG", Text::PitchOption, Role::PictureSetting,
      [](const QString &value, PictureRequest &request) {
-         return SetAngle(value, ControlLayout::SliderMaximum, false, Series::Kind::Pitch, request.state.Pitch,
+         return SetAngle(value, SliderMaximum, false, Series::Kind::Pitch, request.state.Pitch,
                          request);
      }},
     {"light", nullptr, "DEG", Text::LightOption, Role::PictureSetting,
@@ -320,9 +319,9 @@ private:
     {
         // What the window shows first, at its first size.
         PictureRequest request;
-        request.state = {.CurrentKeyFrame = 0, .LightAngle = 0, .Yaw = StartYaw, .Pitch = 0};
-        request.width = ControlLayout::ClientAreaAtCreation.width();
-        request.height = ControlLayout::ClientAreaAtCreation.height();
+        request.state = model::StartFrame;
+        request.width = Start.Width;
+        request.height = Start.Height;
         const Option *series = nullptr;
         for (const Option &option : Options) {
             if (!option.set || !IsSet(option))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/StartState.h"
+
 #include <QRect>
 #include <QSize>
 
@@ -7,13 +9,11 @@
 // they keep their places whatever the window's size.
 namespace ControlLayout {
 
-inline constexpr QSize ClientAreaAtCreation(474, 468);
+inline constexpr QSize ClientAreaAtCreation(Start.Width, Start.Height);
 inline constexpr QRect Advance(0, 408, 145, 41);
 inline constexpr QRect Retreat(160, 408, 145, 41);
 inline constexpr QRect Cycle(320, 408, 81, 41);
 inline constexpr QRect Yaw(360, 368, 105, 26);
 inline constexpr QRect Pitch(432, 272, 42, 73);
-// Both sliders run from 0 to this, in degrees.
-inline constexpr int SliderMaximum = 360;
 
 } // namespace ControlLayout

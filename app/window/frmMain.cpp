@@ -153,9 +153,11 @@ QSlider *frmMain::CreateSlider(const char *name, const char *spokenName, Qt::Ori
     // A slider has no caption: this is what a screen reader calls it.
     slider->setAccessibleName(QString::fromLatin1(spokenName));
     slider->setGeometry(geometry);
-    slider->setRange(0, ControlLayout::SliderMaximum);
+    slider->setRange(0, SliderMaximum);
     slider->setSingleStep(1);
     slider->setPageStep(5);
+    // The control's default; the load sequence puts the yaw at its start.
+    static_assert(Start.Pitch == 0, "the pitch slider starts where the control does");
     slider->setValue(0);
     slider->setFocusPolicy(Qt::StrongFocus);
     return slider;
@@ -260,7 +262,7 @@ bool frmMain::Enter(State state)
 bool frmMain::Load()
 {
     try {
-        m_animation.LightAngle = 0;
+        m_animation.LightAngle = Start.LightAngle;
         ShowState();
         if (const gl::FatalMessage fatal = m_surface->SetupPixelFormat()) {
             FatalError(*fatal);
@@ -288,7 +290,9 @@ void frmMain::LoadWithContext()
             return;
         }
         m_surface->InitView();
-        InitKeyFrames([this](int yaw) { sliderYaw->setValue(yaw); }, m_animation.CurrentKeyFrame);
+        int yaw = sliderYaw->value();
+        InitKeyFrames(yaw, m_animation.CurrentKeyFrame);
+        sliderYaw->setValue(yaw);
         ShowState();
         m_surface->BuildLists();
         m_surface->RenderCurrentState();
