@@ -3,6 +3,7 @@
 #include "BoxList.h"
 #include "Digits.h"
 #include "LightMarker.h"
+#include "ModelView.h"
 #include "anim/KeyFrames.h"
 #include "base/ProgramError.h"
 #include "gl/FrameTarget.h"
@@ -30,11 +31,11 @@ constexpr Placement FingerPlacements[4] = {
 constexpr Placement ThumbPlacement = {0.85f, -0.25f, 0.2f};
 
 // Orbit frame: about (0, 0, -5), turned about x by the light's angle.
-void DrawLight(const FrameInput &input, LightMarker &marker, ErrorSink &errors)
+void DrawLight(const FrameInput &input, LightMarker &marker, ErrorSink &errors, ModelView &matrix)
 {
-    glPushMatrix();
+    matrix.Push();
     glTranslatef(0.0f, 0.0f, -5.0f);
-    glPushMatrix();
+    matrix.Push();
     glRotated(input.LightAngle, 1.0, 0.0, 0.0);
     glLightfv(GL_LIGHT0, GL_POSITION, LightPosition);
     glTranslated(0.0, 0.0, 2.5);
@@ -42,51 +43,40 @@ void DrawLight(const FrameInput &input, LightMarker &marker, ErrorSink &errors)
     glColor3f(1.0f, 1.0f, 0.0f);
     marker.DrawLightMarker(MarkerRadius, errors);
     glEnable(GL_LIGHTING);
-    glPopMatrix();
-    glPopMatrix();
+    matrix.Pop();
+    matrix.Pop();
 }
 
 // Hand frame: the palm's centre at (0, -0.5, -7), turned by yaw, then pitch.
-void DrawHand(const FrameInput &input, const HandLists &lists)
+void DrawHand(const FrameInput &input, const HandLists &lists, ModelView &matrix)
 {
-    glPushMatrix();
+    matrix.Push();
     glTranslatef(0.0f, -0.5f, -7.0f);
     glRotatef(static_cast<GLfloat>(input.Yaw), 0.0f, 1.0f, 0.0f);
     glRotatef(static_cast<GLfloat>(input.Pitch), 1.0f, 0.0f, 0.0f);
 
-    glPushMatrix();
+    matrix.Push();
     glScalef(3.0f, 2.0f, 0.5f);
     glCallList(static_cast<GLuint>(lists.PalmList));
-    glPopMatrix();
+    matrix.Pop();
 
     for (int digit = 0; digit < 4; ++digit) {
         const Placement &at = FingerPlacements[digit];
-        glPushMatrix();
+        matrix.Push();
         glTranslatef(at.x, at.y, at.z);
-        DrawFinger(KeyFramePose(input.CurrentKeyFrame, digit), lists.SegmentList);
-        glPopMatrix();
+        DrawFinger(KeyFramePose(input.CurrentKeyFrame, digit), lists.SegmentList, matrix);
+        matrix.Pop();
     }
 
-    glPushMatrix();
+    matrix.Push();
     glTranslatef(ThumbPlacement.x, ThumbPlacement.y, ThumbPlacement.z);
-    glPushMatrix();
+    matrix.Push();
     glRotatef(-50.0f, 0.0f, 0.0f, 1.0f);
-    DrawThumb(KeyFramePose(input.CurrentKeyFrame, ThumbDigit), lists.SegmentList);
-    glPopMatrix();
-    glPopMatrix();
+    DrawThumb(KeyFramePose(input.CurrentKeyFrame, ThumbDigit), lists.SegmentList, matrix);
+    matrix.Pop();
+    matrix.Pop();
 
-    glPopMatrix();
-}
-
-// A failed frame leaves its pushes behind; drop them so that repeated
-// failures can neither shift nor overflow the stack.
-void RestoreModelView(GLint depth)
-{
-    glMatrixMode(GL_MODELVIEW);
-    GLint now = depth;
-    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &now);
-    for (; now > depth; --now)
-        glPopMatrix();
+    matrix.Pop();
 }
 
 } // namespace
@@ -94,8 +84,7 @@ void RestoreModelView(GLint depth)
 bool RenderFrame(const FrameInput &input, const HandLists &lists, LightMarker &marker,
                  gl::FrameTarget &target, ErrorSink &errors)
 {
-    GLint depth = 1;
-    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+    ModelView matrix;
     try {
         switch (target.BeginFrame()) {
         case gl::FrameBuffer::Ready:
@@ -108,11 +97,11 @@ bool RenderFrame(const FrameInput &input, const HandLists &lists, LightMarker &m
             throw ProgramError(ErrorKind::DrawingBufferFailure);
         }
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        DrawLight(input, marker, errors);
-        DrawHand(input, lists);
+        DrawLight(input, marker, errors, matrix);
+        DrawHand(input, lists, matrix);
         return target.Present();
     } catch (const ProgramError &error) {
-        RestoreModelView(depth);
+        matrix.DropPushed();
         errors.Report(error.record(), Phase::Rendering);
     }
     return false;
