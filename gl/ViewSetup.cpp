@@ -25,14 +25,16 @@ GLint ViewportExtent(float pixels)
     return static_cast<GLint>(rounded);
 }
 
-void SetViewport(ClientSize size)
+Viewport SetViewportOf(ClientSize size)
 {
-    glViewport(0, 0, ViewportExtent(size.ScaleWidth), ViewportExtent(size.ScaleHeight));
+    const Viewport viewport{0, 0, ViewportExtent(size.ScaleWidth), ViewportExtent(size.ScaleHeight)};
+    SetViewport(viewport);
+    return viewport;
 }
 
 } // namespace
 
-void InitViewState(ClientSize size)
+Viewport InitViewState(ClientSize size)
 {
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_DITHER);
@@ -44,7 +46,7 @@ void InitViewState(ClientSize size)
     glLoadIdentity();
     const float aspect = size.ScaleHeight > 0.0f ? size.ScaleWidth / size.ScaleHeight : 0.0f;
     gluPerspective(60.0, static_cast<double>(aspect), 1.0, 2000.0);
-    SetViewport(size);
+    const Viewport viewport = SetViewportOf(size);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 
@@ -56,11 +58,12 @@ void InitViewState(ClientSize size)
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, AmbientLight);
     glMateriali(GL_FRONT, GL_SHININESS, 50);
+    return viewport;
 }
 
-void ResizeView(ClientSize size)
+Viewport ResizeView(ClientSize size)
 {
-    SetViewport(size);
+    const Viewport viewport = SetViewportOf(size);
     // A zero height has no aspect: the last projection stays until the
     // window is given height again.
     if (size.ScaleHeight > 0.0f) {
@@ -71,6 +74,12 @@ void ResizeView(ClientSize size)
                        1.0, 20.0);
     }
     glMatrixMode(GL_MODELVIEW);
+    return viewport;
+}
+
+void SetViewport(const Viewport &viewport)
+{
+    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
 }
 
 void SetBackground(float red, float green, float blue, float alpha)

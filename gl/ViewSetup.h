@@ -8,14 +8,25 @@ struct ClientSize {
     float ScaleHeight = 0.0f;
 };
 
-// The fixed GL state every frame relies on, with the start-up projection
-// and viewport. Needs the rendering context current.
-void InitViewState(ClientSize size);
+// The viewport the view set-up left, in device pixels.
+struct Viewport {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
 
-// The viewport and the projection of the visible frames. At a height of 0
-// the projection keeps its last value; the model-view matrix mode is current
-// afterwards in every case.
-void ResizeView(ClientSize size);
+// The fixed GL state every frame relies on, with the start-up projection
+// and viewport, which it returns. Needs the rendering context current.
+Viewport InitViewState(ClientSize size);
+
+// The viewport and the projection of the visible frames; returns the
+// viewport. At a height of 0 the projection keeps its last value; the
+// model-view matrix mode is current afterwards in every case.
+Viewport ResizeView(ClientSize size);
+
+// Sets the viewport again, where something else has set its own.
+void SetViewport(const Viewport &viewport);
 
 // The colour frames are cleared to from now on, in place of the window's
 // grey: each part from 0 to 1, alpha 0 for none at all.

@@ -52,8 +52,7 @@ gl::FatalMessage GlSurface::CreateRenderContext()
 
 void GlSurface::InitView()
 {
-    gl::InitViewState(ClientSize());
-    KeepViewport();
+    m_viewport = gl::InitViewState(ClientSize());
 }
 
 void GlSurface::BuildLists()
@@ -66,8 +65,7 @@ void GlSurface::ResizeView()
     if (!m_contextHeld)
         return;
     try {
-        gl::ResizeView(ClientSize());
-        KeepViewport();
+        m_viewport = gl::ResizeView(ClientSize());
     } catch (const ProgramError &error) {
         m_errors.Report(error.record(), Phase::Resizing);
     }
@@ -174,12 +172,6 @@ gl::ClientSize GlSurface::ClientSize() const
     return {static_cast<float>(device.width()), static_cast<float>(device.height())};
 }
 
-void GlSurface::KeepViewport()
-{
-    glGetIntegerv(GL_VIEWPORT, m_viewport.data());
-    m_viewportKept = true;
-}
-
 void GlSurface::ReleaseWithContext()
 {
     if (!m_backBuffer.IsMade() || !context())
@@ -210,8 +202,8 @@ void GlSurface::resizeGL(int, int)
 
 void GlSurface::paintGL()
 {
-    if (m_viewportKept)
-        glViewport(m_viewport[0], m_viewport[1], m_viewport[2], m_viewport[3]);
+    if (m_viewport)
+        gl::SetViewport(*m_viewport);
     if (m_gate.Ask())
         RenderCurrentState();
 }

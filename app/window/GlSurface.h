@@ -12,9 +12,9 @@
 #include <QOpenGLExtraFunctions>
 #include <QOpenGLWidget>
 
-#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ErrorSink;
 
@@ -96,7 +96,6 @@ private:
     // The frames' size, as the gate counts it.
     FrameGate::Size FrameSize() const;
     gl::ClientSize ClientSize() const;
-    void KeepViewport();
     void ReleaseWithContext();
     // Tells assistive technology what the frame on screen shows.
     void Describe(const model::FrameInput &shown);
@@ -114,7 +113,6 @@ private:
     // The largest surface GL can draw, in device pixels; empty until known.
     QSize m_largestDeviceSize;
     // Qt sets its own viewport before every paint (a device pixel short at a
-    // fractional scale): the one the view set-up left is kept and restored.
-    std::array<GLint, 4> m_viewport{};
-    bool m_viewportKept = false;
+    // fractional scale): the one the view set-up left is set again.
+    std::optional<gl::Viewport> m_viewport;
 };
