@@ -14,7 +14,7 @@
 #include "gl/EglPlatform.h"
 #include "gl/RenderContext.h"
 #include "gl/ViewSetup.h"
-#include "model/BoxList.h"
+#include "model/SceneLoad.h"
 #include "model/LightMarker.h"
 
 #include <QImage>
@@ -93,21 +93,22 @@ std::optional<QString> DrawFrames(gl::EglPlatform &platform, const PictureReques
     return std::nullopt;
 }
 
-// The load steps that need the context, as the window runs them for its
-// first visible frame (the view set up, then resized), and the frames.
+// The load steps that need the context, as the window runs them, its first
+// visible frame's resize, and the frames.
 std::optional<QString> DrawInto(gl::EglPlatform &platform, const PictureRequest &request)
 {
     FirstReport report;
     try {
         const gl::ClientSize size{float(request.width), float(request.height)};
-        gl::InitViewState(size);
+        // The frames asked for take the place of the start pose.
+        model::LoadedScene scene;
+        model::LoadScene(size, scene);
         if (const std::optional<QColor> &colour = request.background)
             gl::SetBackground(float(colour->redF()), float(colour->greenF()), float(colour->blueF()),
                               float(colour->alphaF()));
-        const model::HandLists lists = model::BuildHandLists();
         model::LightMarker marker;
         gl::ResizeView(size);
-        return DrawFrames(platform, request, lists, marker, report);
+        return DrawFrames(platform, request, scene.lists, marker, report);
     } catch (const ProgramError &error) {
         report.Report(error.record(), Phase::Initialization);
     }

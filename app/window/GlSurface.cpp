@@ -6,8 +6,10 @@
 #include "base/Texts.h"
 #include "gl/RenderContext.h"
 #include "gl/SizeLimits.h"
+#include "model/SceneLoad.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QOpenGLContext>
 #include <QWindow>
 
@@ -50,14 +52,17 @@ gl::FatalMessage GlSurface::CreateRenderContext()
     return gl::RenderContextMade(m_contextHeld);
 }
 
-void GlSurface::InitView()
+void GlSurface::LoadScene(int &keyFrame, int &yaw)
 {
-    m_viewport = gl::InitViewState(ClientSize());
-}
-
-void GlSurface::BuildLists()
-{
-    m_lists = model::BuildHandLists();
+    model::LoadedScene scene{.viewport = std::nullopt, .keyFrame = keyFrame, .yaw = yaw, .lists = {}};
+    // What the steps before an error made is kept.
+    const auto keep = qScopeGuard([&] {
+        m_viewport = scene.viewport;
+        keyFrame = scene.keyFrame;
+        yaw = scene.yaw;
+        m_lists = scene.lists;
+    });
+    model::LoadScene(ClientSize(), scene);
 }
 
 void GlSurface::ResizeView()

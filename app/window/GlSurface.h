@@ -49,8 +49,9 @@ public:
     // that ends the program; each may throw the ProgramError of its step.
     [[nodiscard]] gl::FatalMessage SetupPixelFormat();
     [[nodiscard]] gl::FatalMessage CreateRenderContext();
-    void InitView();
-    void BuildLists();
+    // The view, the start pose and the box lists; keyFrame and yaw are the
+    // pose shown, and take the start pose once its step has run.
+    void LoadScene(int &keyFrame, int &yaw);
     // One frame of the state held, through RenderFrame: the load sequence's
     // own frame (inside Qt's GL callback) and every paint's. A frame
     // presented is told to assistive technology.

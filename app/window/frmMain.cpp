@@ -284,21 +284,24 @@ void frmMain::LoadWithContext()
     setMaximumSize(m_surface->LargestSurface());
     if (!Enter(State::Starting))
         return;
+    int yaw = sliderYaw->value();
+    bool loaded = false;
     try {
         if (const gl::FatalMessage fatal = m_surface->CreateRenderContext()) {
             FatalError(*fatal);
             return;
         }
-        m_surface->InitView();
-        int yaw = sliderYaw->value();
-        InitKeyFrames(yaw, m_animation.CurrentKeyFrame);
-        sliderYaw->setValue(yaw);
-        ShowState();
-        m_surface->BuildLists();
-        m_surface->RenderCurrentState();
+        m_surface->LoadScene(m_animation.CurrentKeyFrame, yaw);
+        loaded = true;
     } catch (const ProgramError &error) {
         m_reporter.Report(error.record(), Phase::Initialization);
     }
+    // The start pose stays, whether or not a later step failed.
+    sliderYaw->setValue(yaw);
+    ShowState();
+    // The load sequence's own frame, once every step has run.
+    if (loaded)
+        m_surface->RenderCurrentState();
     Enter(State::Running);
 }
 
