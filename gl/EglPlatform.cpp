@@ -25,18 +25,18 @@ bool HasFramebufferObjects()
 }
 
 // Why the buffer could not be made, or nothing when it was.
-std::string Unmade(FrameBuffer buffer)
+Failure Unmade(FrameBuffer buffer)
 {
     switch (buffer) {
     case FrameBuffer::Ready:
     case FrameBuffer::NoPixels:
-        return {};
+        return std::nullopt;
     case FrameBuffer::OutOfMemory:
         return ErrorRecordFor(ErrorKind::OutOfMemory).description;
     case FrameBuffer::Incomplete:
         return ErrorRecordFor(ErrorKind::DrawingBufferFailure).description;
     }
-    return {};
+    return std::nullopt;
 }
 
 } // namespace
@@ -100,22 +100,22 @@ void EglPlatform::ReleaseContext()
     m_context = EGL_NO_CONTEXT;
 }
 
-std::string EglPlatform::MakeReady()
+Failure EglPlatform::MakeReady()
 {
     if (!HasFramebufferObjects())
-        return Text::NoFramebufferObjects;
+        return std::string(Text::NoFramebufferObjects);
     const auto [largestWidth, largestHeight] = LargestFrame();
     if (m_width > largestWidth || m_height > largestHeight) {
         char text[160];
         std::snprintf(text, sizeof text, Text::PictureTooLarge, m_width, m_height, largestWidth, largestHeight);
-        return text;
+        return std::string(text);
     }
     GLint samples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &samples);
     if (m_samples > samples) {
         char text[160];
         std::snprintf(text, sizeof text, Text::TooManySamples, samples);
-        return text;
+        return std::string(text);
     }
     m_backBuffer.LimitTo(largestWidth, largestHeight);
     m_backBuffer.SetSamples(m_samples);

@@ -3,6 +3,7 @@
 #include "BackBuffer.h"
 #include "FrameTarget.h"
 #include "PixelFormat.h"
+#include "base/Failure.h"
 
 #include <EGL/egl.h>
 
@@ -34,7 +35,7 @@ public:
     // it cannot draw the picture (no framebuffer objects, a size beyond its
     // limits, more samples than it takes, a buffer it cannot make), or
     // nothing when it can.
-    std::string MakeReady();
+    Failure MakeReady();
 
     FrameBuffer BeginFrame() override;
     bool Present() override;

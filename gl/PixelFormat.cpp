@@ -20,14 +20,14 @@ PixelFormatRequest WindowPixelFormat()
     return request;
 }
 
-FatalMessage AcceptPixelFormat(int chosen)
+Failure AcceptPixelFormat(int chosen)
 {
     // The index is held in 16 bits.
     if (chosen < std::numeric_limits<std::int16_t>::min()
         || chosen > std::numeric_limits<std::int16_t>::max())
         throw ProgramError(ErrorKind::IntegerOverflow);
     if (chosen == 0)
-        return Text::NoPixelFormat;
+        return std::string(Text::NoPixelFormat);
     return std::nullopt;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/Failure.h"
+
 #include <cstdint>
-#include <optional>
-#include <string_view>
 
 namespace gl {
 
@@ -31,15 +31,10 @@ struct PixelFormatRequest {
 // Double-buffered RGBA with 16 colour bits and a 16-bit depth buffer.
 PixelFormatRequest WindowPixelFormat();
 
-// What a step that brings up the context says when the program cannot run:
-// the fatal message, or nothing when the step went well. The caller ends
-// the program as it must (a box and the end, or one line).
-using FatalMessage = std::optional<std::string_view>;
-
 // The step that sets the pixel format, told the index of the best match for
 // WindowPixelFormat() (0 for none): with a match the caller sets it,
 // accepting it without looking at it; with none, the message that ends
 // the program.
-[[nodiscard]] FatalMessage AcceptPixelFormat(int chosen);
+[[nodiscard]] Failure AcceptPixelFormat(int chosen);
 
 } // namespace gl

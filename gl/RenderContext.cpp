@@ -4,10 +4,10 @@
 
 namespace gl {
 
-FatalMessage RenderContextMade(bool current)
+Failure RenderContextMade(bool current)
 {
     if (!current)
-        return Text::NoRenderContext;
+        return std::string(Text::NoRenderContext);
     return std::nullopt;
 }
 

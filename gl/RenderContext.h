@@ -7,6 +7,6 @@ namespace gl {
 // The step that creates the window's rendering context and makes it
 // current, told whether that happened: a context that cannot be made
 // current leaves nothing to draw with, and the message ends the program.
-[[nodiscard]] FatalMessage RenderContextMade(bool current);
+[[nodiscard]] Failure RenderContextMade(bool current);
 
 } // namespace gl

@@ -43,7 +43,7 @@ void tst_Gl::pixelFormatStep()
 {
     QFETCH(int, chosen);
     QFETCH(QString, fatal);
-    const gl::FatalMessage message = gl::AcceptPixelFormat(chosen);
+    const Failure message = gl::AcceptPixelFormat(chosen);
     QCOMPARE(message ? QString::fromLatin1(message->data(), qsizetype(message->size())) : QString(), fatal);
 }
 
@@ -55,8 +55,8 @@ void tst_Gl::pixelFormatBeyondSixteenBitsOverflows()
 
 void tst_Gl::contextThatIsNotCurrentEndsTheProgram()
 {
-    QCOMPARE(gl::RenderContextMade(true), gl::FatalMessage());
-    QCOMPARE(gl::RenderContextMade(false), gl::FatalMessage("Could not create rendering context!"));
+    QCOMPARE(gl::RenderContextMade(true), Failure());
+    QCOMPARE(gl::RenderContextMade(false), Failure("Could not create rendering context!"));
 }
 
 QTEST_APPLESS_MAIN(tst_Gl)

@@ -121,19 +121,19 @@ std::optional<QString> DrawOffscreen(gl::EglPlatform &platform, const PictureReq
 {
     QString fatal;
     try {
-        gl::FatalMessage message = gl::AcceptPixelFormat(platform.ChooseConfig(gl::WindowPixelFormat()));
+        Failure message = gl::AcceptPixelFormat(platform.ChooseConfig(gl::WindowPixelFormat()));
         if (!message)
             message = gl::RenderContextMade(platform.CreateContext());
         if (message)
-            fatal = QString::fromUtf8(message->data(), qsizetype(message->size()));
+            fatal = QString::fromStdString(*message);
     } catch (const ProgramError &error) {
         fatal = QString::fromStdString(error.record().description);
     }
     std::optional<QString> failed;
     if (!fatal.isEmpty())
         failed = QString::fromLatin1(Text::NoOffscreenGl).arg(fatal);
-    else if (const std::string why = platform.MakeReady(); !why.empty())
-        failed = QString::fromStdString(why);
+    else if (const Failure unready = platform.MakeReady())
+        failed = QString::fromStdString(*unready);
     else
         try {
             failed = DrawInto(platform, request);

@@ -34,16 +34,16 @@ GlSurface::~GlSurface()
         disconnect(context(), nullptr, this, nullptr);
 }
 
-gl::FatalMessage GlSurface::SetupPixelFormat()
+Failure GlSurface::SetupPixelFormat()
 {
     const QSurfaceFormat format = ToSurfaceFormat(gl::WindowPixelFormat());
-    if (const gl::FatalMessage fatal = gl::AcceptPixelFormat(ChooseSurfaceFormat(format)))
+    if (Failure fatal = gl::AcceptPixelFormat(ChooseSurfaceFormat(format)))
         return fatal;
     setFormat(format);
     return std::nullopt;
 }
 
-gl::FatalMessage GlSurface::CreateRenderContext()
+Failure GlSurface::CreateRenderContext()
 {
     // Qt has made the surface's own context, the one context: it is held
     // once it is current.

@@ -47,8 +47,8 @@ public:
     // The load steps, in their order: the one before the context, then,
     // once contextReady, those that need it. The first two give the message
     // that ends the program; each may throw the ProgramError of its step.
-    [[nodiscard]] gl::FatalMessage SetupPixelFormat();
-    [[nodiscard]] gl::FatalMessage CreateRenderContext();
+    [[nodiscard]] Failure SetupPixelFormat();
+    [[nodiscard]] Failure CreateRenderContext();
     // The view, the start pose and the box lists; keyFrame and yaw are the
     // pose shown, and take the start pose once its step has run.
     void LoadScene(int &keyFrame, int &yaw);

@@ -264,7 +264,7 @@ bool frmMain::Load()
     try {
         m_animation.LightAngle = Start.LightAngle;
         ShowState();
-        if (const gl::FatalMessage fatal = m_surface->SetupPixelFormat()) {
+        if (const Failure fatal = m_surface->SetupPixelFormat()) {
             FatalError(*fatal);
             return false;
         }
@@ -287,7 +287,7 @@ void frmMain::LoadWithContext()
     int yaw = sliderYaw->value();
     bool loaded = false;
     try {
-        if (const gl::FatalMessage fatal = m_surface->CreateRenderContext()) {
+        if (const Failure fatal = m_surface->CreateRenderContext()) {
             FatalError(*fatal);
             return;
         }
@@ -305,13 +305,13 @@ void frmMain::LoadWithContext()
     Enter(State::Running);
 }
 
-void frmMain::FatalError(std::string_view message)
+void frmMain::FatalError(const std::string &message)
 {
     const bool inGlCallback = m_life.Now() == State::Starting;
     m_exitStatus = EXIT_FAILURE;
     Enter(State::Ending);
     if (!inGlCallback) {
-        ShowFatalError(std::string(message));
+        ShowFatalError(message);
         EndProgram(EXIT_FAILURE);
         return;
     }
@@ -319,7 +319,7 @@ void frmMain::FatalError(std::string_view message)
     // over, and nothing is drawn until then.
     QMetaObject::invokeMethod(
         this,
-        [this, text = std::string(message)] {
+        [this, text = message] {
             ShowFatalError(text);
             EndProgram(EXIT_FAILURE);
         },

@@ -7,7 +7,7 @@
 
 #include <QWidget>
 
-#include <string_view>
+#include <string>
 
 class Announcer;
 class IntervalTimer;
@@ -58,7 +58,7 @@ private:
     void LoadWithContext();
     void Unload();
     // The ends of the program: a message box that says why, then the end.
-    void FatalError(std::string_view message);
+    void FatalError(const std::string &message);
     void EndProgram(int status);
 
     AnimationState &m_animation;

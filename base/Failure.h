@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// The program fails in three ways, each for its own reason:
+// - The report record (ProgramError, ErrorSink): an error inside a step of
+//   the load sequence, a resize or a frame is thrown where it happens and
+//   reported by the routine that owns the step, with that routine's phase.
+//   The window shows it in a box and runs on; a picture ends with it.
+// - A Failure, below: a step that either goes well or cannot go on, and
+//   says why in one line (a context that cannot be made, a file that cannot
+//   be written, a command line refused). The caller decides what the line
+//   becomes: a box, a printed line, an answer with its usage.
+// - The exit status, an int: what a job returns to main, and main alone
+//   ends the program with it.
+
+// Nothing when the step went well, else the line that says why it did not.
+using Failure = std::optional<std::string>;
