@@ -229,28 +229,38 @@ void tst_EndToEnd::withoutGlOnlyTheFatalBoxShows()
 
 void tst_EndToEnd::withoutADisplayOneLine_data()
 {
-    QTest::addColumn<QString>("platform");
-    QTest::addColumn<QString>("display");
+    QTest::addColumn<QStringList>("settings"); // NAME=value, over a bare environment
+    QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("variable");
-    QTest::newRow("no DISPLAY") << "" << "" << "DISPLAY";
-    QTest::newRow("DISPLAY names no server") << "" << ":4711" << "DISPLAY";
-    QTest::newRow("Wayland, no compositor") << "wayland" << "" << "WAYLAND_DISPLAY";
+    const QString session = QStringLiteral("DISPLAY=") + qEnvironmentVariable("DISPLAY");
+    QTest::newRow("no DISPLAY") << QStringList{} << QStringList{} << "DISPLAY";
+    QTest::newRow("DISPLAY names no server") << QStringList{"DISPLAY=:4711"} << QStringList{} << "DISPLAY";
+    // The option is what Qt connects to, whatever the session's display.
+    QTest::newRow("-display names no server") << QStringList{session} << QStringList{"-display", ":4711"} << "DISPLAY";
+    QTest::newRow("Wayland, no compositor") << QStringList{"QT_QPA_PLATFORM=wayland"} << QStringList{} << "WAYLAND_DISPLAY";
+    QTest::newRow("WAYLAND_DISPLAY names no compositor")
+        << QStringList{"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=nothing-here"} << QStringList{} << "WAYLAND_DISPLAY";
+    QTest::newRow("-platform wayland beside an X server")
+        << QStringList{session} << QStringList{"-platform", "wayland"} << "WAYLAND_DISPLAY";
+    // A Wayland session is tried before X; the first display tried is named.
+    QTest::newRow("Wayland session, neither display there")
+        << QStringList{"XDG_SESSION_TYPE=wayland", "DISPLAY=:4711"} << QStringList{} << "WAYLAND_DISPLAY";
+    QTest::newRow("Wayland, then X, neither there")
+        << QStringList{"QT_QPA_PLATFORM=wayland;xcb"} << QStringList{} << "WAYLAND_DISPLAY";
 }
 
 void tst_EndToEnd::withoutADisplayOneLine()
 {
-    QFETCH(QString, platform);
-    QFETCH(QString, display);
+    QFETCH(QStringList, settings);
+    QFETCH(QStringList, arguments);
     QFETCH(QString, variable);
     QProcessEnvironment environment = BareEnvironment();
     const QTemporaryDir runtime;
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    if (!platform.isEmpty())
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
-    if (!display.isEmpty())
-        environment.insert(QStringLiteral("DISPLAY"), display);
+    for (const QString &setting : settings)
+        environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
 
-    const Run run = RunShell(QString::fromLatin1(ExecBinary), {}, environment);
+    const Run run = RunShell(QString::fromLatin1(ExecBinary), arguments, environment);
     QCOMPARE(run.status, 1);
     QCOMPARE(run.err, QStringLiteral("handview: no display could be reached; check %1\n").arg(variable));
     QVERIFY(run.out.isEmpty());
@@ -444,19 +454,26 @@ void tst_EndToEnd::qtOptionsStillWork()
 void tst_EndToEnd::platformsThatCannotShowTheDrawing_data()
 {
     QTest::addColumn<QString>("platform");
+    QTest::addColumn<bool>("withDisplay");
     // Every plugin Debian's Qt ships that starts here without a GL widget:
     // eglfs and linuxfb need a display device, minimalegl a frame buffer.
     for (const char *platform : {"offscreen", "minimal", "vnc", "vkkhrdisplay"})
-        QTest::newRow(platform) << platform;
+        QTest::newRow(platform) << platform << true;
+    // These start without any display: what they cannot do is the answer.
+    for (const char *platform : {"offscreen", "minimal"})
+        QTest::addRow("%s, no display", platform) << platform << false;
 }
 
 void tst_EndToEnd::platformsThatCannotShowTheDrawing()
 {
     QFETCH(QString, platform);
+    QFETCH(bool, withDisplay);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // Qt's plugins leave what they allocated to the end of the process.
     environment = WithoutLeakCheck(environment);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    if (!withDisplay)
+        environment.remove(QStringLiteral("DISPLAY"));
     const Run run = RunShell(QString::fromLatin1(ExecBinary), {}, environment);
     QCOMPARE(run.status, 1);
     QVERIFY2(run.err.endsWith(QStringLiteral("handview: Qt's platform '%1' cannot show an OpenGL drawing\n").arg(platform)),
@@ -473,6 +490,9 @@ void tst_EndToEnd::platformThatCannotStart_data()
     const QString notFound = QStringLiteral("Could not find the Qt platform plugin \"nonsense\"");
     QTest::newRow("-platform nonsense") << QStringList{"-platform", "nonsense"} << "" << "" << notFound;
     QTest::newRow("QT_QPA_PLATFORM=nonsense") << QStringList{} << "QT_QPA_PLATFORM" << "nonsense" << notFound;
+    // No display either, but that is not what failed.
+    QTest::newRow("-platform nonsense, no display") << QStringList{"-platform", "nonsense"} << "DISPLAY" << ":4711"
+                                                    << notFound;
     // Warnings made fatal end at the first of them, which is shown.
     QTest::newRow("fatal warnings, no display") << QStringList{} << "QT_FATAL_WARNINGS" << "1"
                                                 << "could not connect to display";
