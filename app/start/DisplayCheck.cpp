@@ -1,14 +1,18 @@
 #include "DisplayCheck.h"
 
+#include "DisplayReach.h"
 #include "base/ProgramLine.h"
 #include "base/Texts.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 #include <QtGui/private/qguiapplication_p.h>
 #include <qpa/qplatformintegration.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -44,17 +48,77 @@ void ReplayHeld()
         Show(held.type, QMessageLogContext(held.file, held.line, held.function, held.category), held.text);
 }
 
-// What Qt's platform plugins say when the connection itself fails, and the
-// variable that names what they tried to reach.
+// What Qt is asked to start, read before it takes its own options out of
+// the command line: the platforms it tries in turn, and the X display
+// named by -display (none: $DISPLAY).
+struct DisplaysAsked {
+    QList<QByteArray> platforms;
+    QByteArray xDisplay;
+};
+DisplaysAsked &Asked()
+{
+    static DisplaysAsked asked;
+    return asked;
+}
+
+// The value after the last option of that name, spelt with one dash or
+// two, as Qt and its xcb platform read it.
+QByteArray LastValue(int argc, char *argv[], const char *name)
+{
+    QByteArray value;
+    for (int i = 1; i + 1 < argc; ++i) {
+        const char *option = std::strncmp(argv[i], "--", 2) == 0 ? argv[i] + 1 : argv[i];
+        if (option[0] == '-' && std::strcmp(option + 1, name) == 0)
+            value = argv[++i];
+    }
+    return value;
+}
+
+// The platforms Qt tries, in order: those -platform or QT_QPA_PLATFORM
+// name, or else a Wayland session's compositor and then X, where Debian's
+// Qt starts when nothing else is named. Each without its options.
+QList<QByteArray> PlatformsTried(int argc, char *argv[])
+{
+    QByteArray named = LastValue(argc, argv, "platform");
+    if (named.isEmpty())
+        named = qgetenv("QT_QPA_PLATFORM");
+    QList<QByteArray> platforms;
+    if (named.isEmpty()) {
+        if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland")
+            platforms << "wayland";
+        platforms << "xcb";
+    }
+    for (const QByteArray &platform : named.split(';'))
+        if (!platform.isEmpty())
+            platforms << platform.split(':').constFirst();
+    return platforms;
+}
+
+// The variable naming the display that platform connects to, where that
+// display does not answer; none for a platform that needs no display, or
+// whose display answered and so failed for another reason.
+const char *UnansweredDisplay(const QByteArray &platform)
+{
+    if (platform == "xcb")
+        return XServerAnswers(Asked().xDisplay) ? nullptr : "DISPLAY";
+    if (platform.startsWith("wayland"))
+        return WaylandCompositorAnswers() ? nullptr : "WAYLAND_DISPLAY";
+    return nullptr;
+}
+
+// Once no platform could start: the variable naming the first display
+// tried, where every platform tried failed for want of its display.
 const char *UnreachedDisplay()
 {
-    for (const HeldMessage &held : Held()) {
-        if (held.text.startsWith(QLatin1String("could not connect to display")))
-            return "DISPLAY";
-        if (held.text.startsWith(QLatin1String("Failed to create wl_display")))
-            return "WAYLAND_DISPLAY";
+    const char *first = nullptr;
+    for (const QByteArray &platform : Asked().platforms) {
+        const char *variable = UnansweredDisplay(platform);
+        if (!variable)
+            return nullptr;
+        if (!first)
+            first = variable;
     }
-    return nullptr;
+    return first;
 }
 
 void HoldOrGiveUp(QtMsgType type, const QMessageLogContext &context, const QString &text)
@@ -74,11 +138,13 @@ void HoldOrGiveUp(QtMsgType type, const QMessageLogContext &context, const QStri
 
 } // namespace
 
-void ExitQuietlyWithoutADisplay()
+void ExitQuietlyWithoutADisplay(int argc, char *argv[])
 {
     // Whoever makes Qt's warnings fatal wants to see them as they come.
-    if (qEnvironmentVariableIsEmpty("QT_FATAL_WARNINGS") && qEnvironmentVariableIsEmpty("QT_FATAL_CRITICALS"))
-        g_qtHandler = qInstallMessageHandler(HoldOrGiveUp);
+    if (!qEnvironmentVariableIsEmpty("QT_FATAL_WARNINGS") || !qEnvironmentVariableIsEmpty("QT_FATAL_CRITICALS"))
+        return;
+    Asked() = {PlatformsTried(argc, argv), LastValue(argc, argv, "display")};
+    g_qtHandler = qInstallMessageHandler(HoldOrGiveUp);
 }
 
 void StopHoldingQtMessages()

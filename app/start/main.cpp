@@ -74,7 +74,7 @@ int main(int argc, char *argv[])
     }
     HoldHeapForWindows();
     SetWindowFormatAsDefault();
-    ExitQuietlyWithoutADisplay();
+    ExitQuietlyWithoutADisplay(argc, argv);
     QApplication app(argc, argv);
     StopHoldingQtMessages();
     if (!PlatformShowsGlWidgets()) {
