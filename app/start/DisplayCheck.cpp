@@ -8,8 +8,6 @@
 #include <QList>
 #include <QString>
 #include <QtGlobal>
-#include <QtGui/private/qguiapplication_p.h>
-#include <qpa/qplatformintegration.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -153,14 +151,4 @@ void StopHoldingQtMessages()
         return;
     qInstallMessageHandler(g_qtHandler);
     ReplayHeld();
-}
-
-bool PlatformShowsGlWidgets()
-{
-    // Qt composes a GL widget with the rest of its window only where the
-    // platform offers both. Whether GL itself is there is the probe's to
-    // tell, with a box that such a platform can show.
-    const QPlatformIntegration *platform = QGuiApplicationPrivate::platformIntegration();
-    return platform->hasCapability(QPlatformIntegration::RhiBasedRendering)
-        && platform->hasCapability(QPlatformIntegration::RasterGLSurface);
 }

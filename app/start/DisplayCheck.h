@@ -10,7 +10,3 @@ void ExitQuietlyWithoutADisplay(int argc, char *argv[]);
 // Once the application exists: the held messages are shown, and Qt's
 // messages go out as usual from then on.
 void StopHoldingQtMessages();
-// Whether the platform Qt started can show a window with a GL widget at all
-// (offscreen, minimal, vnc and a Vulkan display cannot, and could show no
-// message box either). Needs the application.
-bool PlatformShowsGlWidgets();

@@ -1,6 +1,7 @@
 #include "BuildSettings.h"
 #include "CommandLine.h"
 #include "DisplayCheck.h"
+#include "GlWidgetPlatform.h"
 #include "HeapSettings.h"
 #include "Picture.h"
 #include "QuotedName.h"
