@@ -3,6 +3,7 @@
 // that takes connections where a Wayland compositor's would be.
 #include "DisplayReach.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -34,8 +35,9 @@ private:
     bool m_listening = false;
 };
 
-// The variables a row sets, "NAME=value", each value's %1 the folder given;
-// those not named are unset. The test's own come back at the end.
+// The variables a row sets, "NAME=value", each value's %1 the folder given
+// and %2 the same folder relative to the current one; those not named are
+// unset. The test's own come back at the end.
 class Settings {
 public:
     Settings(const QStringList &settings, const QString &folder)
@@ -46,7 +48,10 @@ public:
         }
         for (const QString &setting : settings)
             qputenv(setting.section(QLatin1Char('='), 0, 0).toLatin1().constData(),
-                    setting.section(QLatin1Char('='), 1).replace(QStringLiteral("%1"), folder).toLocal8Bit());
+                    setting.section(QLatin1Char('='), 1)
+                        .replace(QStringLiteral("%1"), folder)
+                        .replace(QStringLiteral("%2"), QDir::current().relativeFilePath(folder))
+                        .toLocal8Bit());
     }
     ~Settings()
     {
@@ -116,8 +121,9 @@ void tst_Displays::waylandCompositor_data()
     QTest::newRow("named, nothing there")
         << "compositor" << QStringList{"XDG_RUNTIME_DIR=%1", "WAYLAND_DISPLAY=nothing-here"} << false;
     QTest::newRow("named, no runtime folder") << "compositor" << QStringList{"WAYLAND_DISPLAY=compositor"} << false;
+    // libwayland-client refuses the folder even where the socket is there.
     QTest::newRow("runtime folder not absolute")
-        << "compositor" << QStringList{"XDG_RUNTIME_DIR=relative", "WAYLAND_DISPLAY=compositor"} << false;
+        << "compositor" << QStringList{"XDG_RUNTIME_DIR=%2", "WAYLAND_DISPLAY=compositor"} << false;
     QTest::newRow("a path, no runtime folder") << "compositor" << QStringList{"WAYLAND_DISPLAY=%1/compositor"} << true;
     QTest::newRow("a path to nothing") << "compositor" << QStringList{"WAYLAND_DISPLAY=%1/nothing-here"} << false;
     // Qt is given the connection itself: it alone can tell whether it works.
