@@ -147,13 +147,17 @@ Viewer Viewer::Loaded(const LibraryFaults &faults)
     return viewer;
 }
 
+bool WindowTest::StartShown(const LibraryFaults &faults)
+{
+    m_viewer = Viewer::Loaded(faults);
+    return m_viewer.Show();
+}
+
 void WindowTest::init()
 {
     m_closer = std::make_unique<ModalCloser>();
-    if (m_start == Start::Shown) {
-        m_viewer = Viewer::Loaded();
-        QVERIFY(m_viewer.Show());
-    }
+    if (m_start == Start::Shown)
+        QVERIFY(StartShown());
 }
 
 void WindowTest::cleanup()

@@ -141,6 +141,9 @@ protected:
     virtual bool MayShowBoxes() const { return false; }
     // Runs when the current test function has failed, before its window goes.
     virtual void Failed() {}
+    // The window loaded, with the faults given in force, and shown: how most
+    // test functions start. False when it did not show.
+    [[nodiscard]] bool StartShown(const LibraryFaults &faults = {});
 
     Viewer m_viewer;
     std::unique_ptr<ModalCloser> m_closer;

@@ -31,8 +31,7 @@ private slots:
 
 void tst_Faults::failedPresentIsIgnored()
 {
-    m_viewer = Viewer::Loaded();
-    QVERIFY(m_viewer.Show());
+    QVERIFY(StartShown());
     const QImage first = m_viewer.Screen();
 
     m_viewer.target->faults.swapFails = true;
@@ -51,8 +50,7 @@ void tst_Faults::failedPresentIsIgnored()
 
 void tst_Faults::everyTickFailingWhileCycling()
 {
-    m_viewer = Viewer::Loaded();
-    QVERIFY(m_viewer.Show());
+    QVERIFY(StartShown());
     // The drawing alone: Cycle shows itself pressed in while it cycles.
     const QRect drawing = DrawingArea();
     const QImage shown = m_viewer.Screen().copy(drawing);
@@ -86,8 +84,7 @@ void tst_Faults::everyTickFailingWhileCycling()
 
 void tst_Faults::ticksWhileAReportIsOpenAreDropped()
 {
-    m_viewer = Viewer::Loaded();
-    QVERIFY(m_viewer.Show());
+    QVERIFY(StartShown());
     auto *timer = m_viewer.window->findChild<IntervalTimer *>(QStringLiteral("Timer1"));
     QSignalSpy ticks(timer, &IntervalTimer::Timer);
     int keyFrameAtOpen = -1;
@@ -116,8 +113,7 @@ void tst_Faults::ticksWhileAReportIsOpenAreDropped()
 
 void tst_Faults::backBufferRefusedForAnotherReason()
 {
-    m_viewer = Viewer::Loaded();
-    QVERIFY(m_viewer.Show());
+    QVERIFY(StartShown());
     const int swaps = m_viewer.target->swaps;
     m_viewer.target->faults.incompleteBackBuffer = true;
     m_viewer.Draw(4, 35, 0, 0);
@@ -132,8 +128,7 @@ void tst_Faults::backBufferRefusedForAnotherReason()
 
 void tst_Faults::noMemoryForTheBackBuffer()
 {
-    m_viewer = Viewer::Loaded();
-    QVERIFY(m_viewer.Show());
+    QVERIFY(StartShown());
     const int swaps = m_viewer.target->swaps;
 
     // Every frame fails while there is no memory for it, one report at a time.
@@ -183,8 +178,7 @@ private:
 
 void tst_Faults::windowLargerThanGlCanDraw()
 {
-    m_viewer = Viewer::Loaded();
-    QVERIFY(m_viewer.Show());
+    QVERIFY(StartShown());
     frmMain &window = *m_viewer.window;
     auto *surface = window.findChild<GlSurface *>();
     surface->makeCurrent();

@@ -137,8 +137,7 @@ private:
 
 bool tst_Picture::Show(QSize size)
 {
-    m_viewer = Viewer::Loaded();
-    if (!m_viewer.Show())
+    if (!StartShown())
         return false;
     if (size != m_viewer.window->size()) {
         const int swaps = m_viewer.target->swaps;

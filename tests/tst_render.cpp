@@ -138,8 +138,7 @@ void tst_Render::Failed()
 void tst_Render::Show(const LibraryFaults &faults)
 {
     m_lastScreen = QImage();
-    m_viewer = Viewer::Loaded(faults);
-    QVERIFY(m_viewer.Show());
+    QVERIFY(StartShown(faults));
     QCOMPARE(m_viewer.window->size(), QSize(474, 468));
 }
 

@@ -130,8 +130,7 @@ void tst_Screenshot::matchesTheReference()
 // Pixel for pixel what the window shows, where no control lies.
 void tst_Screenshot::matchesTheWindow()
 {
-    m_viewer = Viewer::Loaded();
-    QVERIFY(m_viewer.Show());
+    QVERIFY(StartShown());
     m_viewer.Draw(4, 120, 15, 60);
     const QImage window = m_viewer.Screen();
 

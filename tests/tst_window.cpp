@@ -50,8 +50,7 @@ private slots:
 
 void tst_Window::windowAtCreation()
 {
-    m_viewer = Viewer::Loaded();
-    QVERIFY(m_viewer.Show());
+    QVERIFY(StartShown());
     frmMain &window = *m_viewer.window;
 
     QCOMPARE(window.size(), QSize(474, 468));
@@ -121,8 +120,7 @@ void tst_Window::controls()
     QFETCH(QString, caption);
     QFETCH(QRect, geometry);
 
-    m_viewer = Viewer::Loaded();
-    QVERIFY(m_viewer.Show());
+    QVERIFY(StartShown());
     auto *control = m_viewer.window->findChild<QWidget *>(name);
     QVERIFY(control);
     QCOMPARE(control->mapTo(m_viewer.window.get(), QPoint(0, 0)), geometry.topLeft());
@@ -151,8 +149,7 @@ void tst_Window::sliders()
     QFETCH(Qt::Orientation, orientation);
     QFETCH(int, value);
 
-    m_viewer = Viewer::Loaded();
-    QVERIFY(m_viewer.Show());
+    QVERIFY(StartShown());
     auto *slider = m_viewer.window->findChild<QSlider *>(name);
     QCOMPARE(slider->orientation(), orientation);
     QCOMPARE(slider->minimum(), 0);
@@ -164,8 +161,7 @@ void tst_Window::sliders()
 
 void tst_Window::tabOrder()
 {
-    m_viewer = Viewer::Loaded();
-    QVERIFY(m_viewer.Show());
+    QVERIFY(StartShown());
     const QStringList order{"cmdAdvance", "cmdRetreat", "cmdCycle", "sliderYaw", "sliderPitch",
                             "cmdAdvance"};
     QTRY_VERIFY(QApplication::focusWidget());
@@ -193,8 +189,7 @@ void tst_Window::accessibleNames()
     QFETCH(QString, control);
     QFETCH(QString, spoken);
 
-    m_viewer = Viewer::Loaded();
-    QVERIFY(m_viewer.Show());
+    QVERIFY(StartShown());
     QAccessibleInterface *accessible =
         QAccessible::queryAccessibleInterface(m_viewer.window->findChild<QWidget *>(control));
     QVERIFY(accessible);
@@ -203,8 +198,7 @@ void tst_Window::accessibleNames()
 
 void tst_Window::keyboardWorksTheButtons()
 {
-    m_viewer = Viewer::Loaded();
-    QVERIFY(m_viewer.Show());
+    QVERIFY(StartShown());
     const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
     QTRY_VERIFY(QApplication::focusWidget());
     press(Qt::Key_Space); // Advance
@@ -248,8 +242,7 @@ void tst_Window::keysThatPressAFocusedButton()
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(int, keyFrameAfter);
-    m_viewer = Viewer::Loaded();
-    QVERIFY(m_viewer.Show());
+    QVERIFY(StartShown());
     m_viewer.state->CurrentKeyFrame = 3;
     QWidget *control = m_viewer.window->findChild<QWidget *>(focus);
     control->setFocus();
@@ -289,8 +282,7 @@ void tst_Window::sliderKeys()
     QFETCH(int, key);
     QFETCH(int, expected);
 
-    m_viewer = Viewer::Loaded();
-    QVERIFY(m_viewer.Show());
+    QVERIFY(StartShown());
     auto *slider = m_viewer.window->findChild<QSlider *>(name);
     slider->setValue(start);
     slider->setFocus();
@@ -309,8 +301,7 @@ void tst_Window::sliderKeys()
 
 void tst_Window::resizingMovesNoControl()
 {
-    m_viewer = Viewer::Loaded();
-    QVERIFY(m_viewer.Show());
+    QVERIFY(StartShown());
     auto *advance = m_viewer.Control<QPushButton>("cmdAdvance");
     auto *pitch = m_viewer.Control<QSlider>("sliderPitch");
     const QRect advanceAt = advance->geometry();
@@ -333,8 +324,7 @@ void tst_Window::resizingMovesNoControl()
 
 void tst_Window::zeroHeightResize()
 {
-    m_viewer = Viewer::Loaded();
-    QVERIFY(m_viewer.Show());
+    QVERIFY(StartShown());
     const QImage original = m_viewer.Screen();
     const GlState before = ReadGlState(m_viewer);
 
@@ -363,8 +353,7 @@ void tst_Window::zeroHeightResize()
 
 void tst_Window::everyResizeDrawsOneFrame()
 {
-    m_viewer = Viewer::Loaded();
-    QVERIFY(m_viewer.Show());
+    QVERIFY(StartShown());
     // Larger, smaller, to no height, from no height back to one pixel, and back.
     const QSize sizes[] = {QSize(600, 520), QSize(300, 200), QSize(300, 0), QSize(300, 1),
                            QSize(300, 0), QSize(474, 468)};
@@ -383,8 +372,7 @@ void tst_Window::everyResizeDrawsOneFrame()
 
 void tst_Window::releaseOrderAtClose()
 {
-    m_viewer = Viewer::Loaded();
-    QVERIFY(m_viewer.Show());
+    QVERIFY(StartShown());
     // The probe's context, the format set, the surface's own context, and
     // that one made current for the program.
     const std::vector<std::string> loaded{"create context", "set format", "create context", "make current"};
@@ -407,8 +395,7 @@ void tst_Window::releaseOrderAtClose()
 
 void tst_Window::reportShownAndDismissed()
 {
-    m_viewer = Viewer::Loaded();
-    QVERIFY(m_viewer.Show());
+    QVERIFY(StartShown());
     m_viewer.state->CurrentKeyFrame = 8;
     // The handler shows the report its frame raised before it returns, not
     // later from the event loop, where other events could come first: the
@@ -471,8 +458,7 @@ void tst_Window::errorEscapingAHandlerEndsTheProgram()
 {
     LibraryFaults faults;
     faults.releaseUnreachable = true;
-    m_viewer = Viewer::Loaded(faults);
-    QVERIFY(m_viewer.Show());
+    QVERIFY(StartShown(faults));
     m_viewer.window->close();
     QTRY_COMPARE(m_closer->boxes.size(), std::size_t{1});
     QCOMPARE(m_closer->boxes.front().icon, QMessageBox::Critical);
