@@ -286,6 +286,22 @@ void ModalCloser::Poll()
     box->button(QMessageBox::Ok)->click();
 }
 
+void ExpectReport(const ModalCloser::Box &box, int number, const char *source, const char *phase,
+                  const char *description, std::source_location caller)
+{
+    QString expected = QStringLiteral("Error #%1 has occured in %2 during %3.")
+                           .arg(number)
+                           .arg(QString::fromLatin1(source), QString::fromLatin1(phase));
+    const bool whole = description != nullptr;
+    if (whole)
+        expected += QStringLiteral("\r\n\r\nDescription: ") + QString::fromLatin1(description);
+    if (whole ? box.text == expected : box.text.startsWith(expected))
+        return;
+    const QString said = QStringLiteral("the report says\n  \"%1\"\nnot%2\n  \"%3\"")
+                             .arg(box.text, whole ? QString() : QStringLiteral(" what opens with"), expected);
+    QTest::qFail(qPrintable(said), caller.file_name(), int(caller.line()));
+}
+
 Run RunShell(const QString &script, const QStringList &arguments, const QProcessEnvironment &environment)
 {
     QProcess process;

@@ -21,6 +21,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,15 @@ private:
     void Poll();
     QTimer m_timer;
 };
+
+// Fails the current test, at the caller, unless the box is the report of the
+// error numbered number, raised in source while phase ("Error #1006 has
+// occured in GLU during auxSolidSphere creation."), and, where one is given,
+// has that description and nothing more. Written out here from its parts,
+// as the user reads it.
+void ExpectReport(const ModalCloser::Box &box, int number, const char *source, const char *phase,
+                  const char *description = nullptr,
+                  std::source_location caller = std::source_location::current());
 
 // The fixture of a test of the real window: each test function starts with
 // a fresh closer of message boxes (and, if asked, the window loaded and

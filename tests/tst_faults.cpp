@@ -63,7 +63,7 @@ void tst_Faults::everyTickFailingWhileCycling()
     // One box at a time, each for one failed frame; nothing reached the screen.
     QCOMPARE(m_closer->mostOpenAtOnce, 1);
     for (const ModalCloser::Box &box : m_closer->boxes)
-        QVERIFY(box.text.contains(QStringLiteral("#1005")) && box.text.contains(QStringLiteral(" during rendering.")));
+        ExpectReport(box, 1005, HANDVIEW_INTERNAL_NAME, "rendering");
     QCOMPARE(m_viewer.Screen().copy(drawing), shown);
 
     m_viewer.target->faults.swapUnreachable = false;
@@ -118,9 +118,8 @@ void tst_Faults::backBufferRefusedForAnotherReason()
     m_viewer.target->faults.incompleteBackBuffer = true;
     m_viewer.Draw(4, 35, 0, 0);
     QTRY_COMPARE(m_closer->boxes.size(), std::size_t{1});
-    QCOMPARE(m_closer->boxes.front().text,
-             QStringLiteral("Error #1008 has occured in " HANDVIEW_INTERNAL_NAME " during rendering.\r\n\r\n"
-                            "Description: The buffer for the drawing could not be made"));
+    ExpectReport(m_closer->boxes.front(), 1008, HANDVIEW_INTERNAL_NAME, "rendering",
+                 "The buffer for the drawing could not be made");
     QCOMPARE(m_viewer.target->swaps, swaps);
     m_viewer.target->faults.incompleteBackBuffer = false;
     m_closer->boxes.clear();
@@ -138,8 +137,7 @@ void tst_Faults::noMemoryForTheBackBuffer()
     QTRY_VERIFY(m_closer->boxes.size() >= 2);
     QCOMPARE(m_closer->mostOpenAtOnce, 1);
     for (const ModalCloser::Box &box : m_closer->boxes)
-        QVERIFY2(box.text.startsWith(QStringLiteral("Error #1007 has occured in " HANDVIEW_INTERNAL_NAME " during rendering.")),
-                 qPrintable(box.text));
+        ExpectReport(box, 1007, HANDVIEW_INTERNAL_NAME, "rendering");
     QCOMPARE(m_viewer.target->swaps, swaps);
 
     // Memory again: the next frame, after a smaller resize, is drawn.
@@ -258,9 +256,7 @@ void tst_Faults::loadEndedEarlyRunsNoContextStep()
     m_viewer = Viewer::Loaded(faults);
     InjectedFaults().probeUnreachable = false;
     QTRY_COMPARE(m_closer->boxes.size(), std::size_t{1});
-    QVERIFY2(m_closer->boxes.front().text.startsWith(
-                 QStringLiteral("Error #1005 has occured in " HANDVIEW_INTERNAL_NAME " during initialization.")),
-             qPrintable(m_closer->boxes.front().text));
+    ExpectReport(m_closer->boxes.front(), 1005, HANDVIEW_INTERNAL_NAME, "initialization");
     QVERIFY(m_viewer.Show());
     QTest::qWait(200);
     // The probe's context only: the format was never set, and nothing was

@@ -1,6 +1,7 @@
 // Frames as the user sees them: real Mesa GL in the real window, read back
 // from the screen and compared with a kinematic model of the hand written
 // here from its geometry, independently of the drawing code.
+#include "BuildSettings.h"
 #include "ReferenceScene.h"
 #include "TestSupport.h"
 
@@ -328,9 +329,7 @@ void tst_Render::markerFailureStillPresents()
     for (int frame = 1; frame <= 3; ++frame) {
         m_viewer.Draw(2 + frame, 35, 0, 0);
         QTRY_COMPARE(m_closer->boxes.size(), std::size_t(frame));
-        QVERIFY2(m_closer->boxes.back().text.startsWith(
-                     QStringLiteral("Error #1006 has occured in GLU during auxSolidSphere creation.")),
-                 qPrintable(m_closer->boxes.back().text));
+        ExpectReport(m_closer->boxes.back(), 1006, "GLU", "auxSolidSphere creation");
         QCOMPARE(m_viewer.target->swaps, swaps + frame);
     }
     const QImage screen = Screen(QStringLiteral("nomarker"));
@@ -359,7 +358,7 @@ void tst_Render::keyFrameOutOfRange()
 
     m_viewer.Draw(keyFrame, 35, 0, 0);
     QTRY_COMPARE(m_closer->boxes.size(), std::size_t{1});
-    QVERIFY(m_closer->boxes.front().text.contains(QStringLiteral(" during rendering.\r\n\r\n")));
+    ExpectReport(m_closer->boxes.front(), 1001, HANDVIEW_INTERNAL_NAME, "rendering", "Index out of range");
     QCOMPARE(m_viewer.target->swaps, swaps);
     QCOMPARE(Screen(QStringLiteral("kept")), shown);
     // Assistive technology is still told of the frame on screen.

@@ -410,10 +410,7 @@ void tst_Window::reportShownAndDismissed()
     QCOMPARE(box.title, QStringLiteral(HANDVIEW_TITLE));
     QCOMPARE(box.icon, QMessageBox::NoIcon);
     QCOMPARE(box.buttons, int(QMessageBox::Ok));
-    QVERIFY2(box.text.startsWith(QStringLiteral("Error #1001 has occured in " HANDVIEW_INTERNAL_NAME
-                                                " during rendering.")),
-             qPrintable(box.text));
-    QVERIFY(box.text.endsWith(QStringLiteral("Description: Index out of range")));
+    ExpectReport(box, 1001, HANDVIEW_INTERNAL_NAME, "rendering", "Index out of range");
     QCOMPARE(m_closer->mostOpenAtOnce, 1);
 }
 
