@@ -19,6 +19,7 @@
 
 #include "GlSurface.h"
 #include "ReferenceScene.h"
+#include "WindowSystemBarrier.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -227,6 +228,12 @@ void Viewer::Click(const char *button) const
 void Viewer::Repaint() const
 {
     window->Surface().PaintNow();
+}
+
+void Viewer::Settle() const
+{
+    PassWindowSystemBarrier(*window);
+    QCoreApplication::processEvents();
 }
 
 void Viewer::Draw(int keyFrame, int yaw, int pitch, int lightAngle) const

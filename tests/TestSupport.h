@@ -95,6 +95,10 @@ struct Viewer {
     void Click(const char *button) const;
     // Has the window paint itself now, as an expose would.
     void Repaint() const;
+    // Returns once every event the window system sent before now has come
+    // and what it caused has run: the frames it drew, the boxes it opened.
+    // What should not have happened by then did not.
+    void Settle() const;
     // Sets what a frame is drawn from, then repaints.
     void Draw(int keyFrame, int yaw, int pitch, int lightAngle) const;
     // Sets the key frame, as a step would, without drawing.

@@ -278,8 +278,9 @@ void tst_EndToEnd::writesNoFiles()
     QVERIFY(Start(environment));
     const std::optional<WId> window = FindWindow(m_viewer.processId(), QStringLiteral(HANDVIEW_CAPTION));
     QVERIFY2(window, "the viewer's window did not show");
-    ClickAt(*window, QPoint(20, 20));
-    QTest::qWait(200);
+    QVERIFY(ShowsPicture(*window, Reference(0, 0), QStringLiteral("start")));
+    ClickAt(*window, QPoint(20, 20)); // the light moves on: a frame of its own
+    QVERIFY(ShowsPicture(*window, Reference(0, 20), QStringLiteral("light20")));
     RequestClose(*window);
     QVERIFY(m_viewer.waitForFinished(10000));
     QCOMPARE(m_viewer.exitCode(), 0);
@@ -540,18 +541,16 @@ void tst_EndToEnd::stepCycleAndMoveTheLight()
     QVERIFY2(ShowsPicture(*window, keyFrame3Light20, QStringLiteral("light20")), "the light did not move");
 
     ClickAt(*window, QPoint(360, 428)); // "Cycle"
-    QElapsedTimer clock;
-    clock.start();
-    QImage previous;
+    QImage previous = Shot(*window).copy(Drawing);
     int changes = 0;
-    while (clock.elapsed() < 600) {
+    const auto changedThrice = [&] {
         const QImage now = Shot(*window).copy(Drawing);
-        if (!previous.isNull() && now != previous)
-            ++changes;
+        changes += now != previous;
         previous = now;
-        QTest::qWait(30);
-    }
-    QVERIFY2(changes >= 3, qPrintable(QStringLiteral("%1 changes while cycling").arg(changes)));
+        return changes >= 3;
+    };
+    QVERIFY2(QTest::qWaitFor(changedThrice, 5000),
+             qPrintable(QStringLiteral("%1 changes while cycling").arg(changes)));
 
     RequestClose(*window);
     QVERIFY(m_viewer.waitForFinished(10000));
@@ -586,8 +585,8 @@ void tst_EndToEnd::largeWindowGivesItsMemoryBack()
     const std::optional<WId> window = FindWindow(m_viewer.processId(), QStringLiteral(HANDVIEW_CAPTION));
     QVERIFY2(window, "the viewer's window did not show");
     const qint64 pid = m_viewer.processId();
-    QTRY_VERIFY(ResidentKiB(pid) > 0);
-    QTest::qWait(500);
+    // Measured once the start-up has drawn its picture.
+    QVERIFY(ShowsPicture(*window, Reference(0, 0), QStringLiteral("start")));
     const qint64 small = ResidentKiB(pid);
     for (int round = 1; round <= 2; ++round) {
         Xdotool({"windowsize", QString::number(*window), "3840", "2160"});

@@ -35,8 +35,11 @@ void tst_Faults::failedPresentIsIgnored()
     const QImage first = m_viewer.Screen();
 
     m_viewer.target->faults.swapFails = true;
+    const int swaps = m_viewer.target->swaps;
     m_viewer.Draw(7, 35, 0, 0);
-    QTest::qWait(100);
+    // The frame went as far as its present, and nothing it sent opened a box.
+    QCOMPARE(m_viewer.target->swaps, swaps + 1);
+    m_viewer.Settle();
     QVERIFY(m_closer->boxes.empty());
 
     m_viewer.target->faults.swapFails = false;
@@ -67,7 +70,8 @@ void tst_Faults::everyTickFailingWhileCycling()
     QCOMPARE(m_viewer.Screen().copy(drawing), shown);
 
     m_viewer.target->faults.swapUnreachable = false;
-    QTest::qWait(150); // a box may still be waiting for its OK
+    // What the last box's close sent (its exposes, a tick owed) has run.
+    m_viewer.Settle();
     const std::size_t reported = m_closer->boxes.size();
     const int keyFrame = m_viewer.state->CurrentKeyFrame;
     const auto ticked = ticks.count();
@@ -93,7 +97,7 @@ void tst_Faults::ticksWhileAReportIsOpenAreDropped()
     m_closer->whileNextOpen = [&] {
         keyFrameAtOpen = m_viewer.state->CurrentKeyFrame;
         const qsizetype before = ticks.count();
-        QTest::qWait(350);
+        QTRY_VERIFY(ticks.count() >= before + 2);
         ticksWhileOpen = ticks.count() - before;
         keyFrameAtOk = m_viewer.state->CurrentKeyFrame;
     };
@@ -142,7 +146,7 @@ void tst_Faults::noMemoryForTheBackBuffer()
 
     // Memory again: the next frame, after a smaller resize, is drawn.
     m_viewer.target->faults.noBackBuffer = false;
-    QTest::qWait(100);
+    m_viewer.Settle();
     const std::size_t reported = m_closer->boxes.size();
     m_viewer.window->resize(420, 400);
     QTRY_COMPARE(m_viewer.window->size(), QSize(420, 400));
@@ -240,7 +244,7 @@ void tst_Faults::screenScaledToNothing()
     QCOMPARE(m_viewer.window->devicePixelRatioF(), 0.0);
     m_viewer.window->show();
     QTRY_VERIFY(m_viewer.target->frameStarts > 0);
-    QTest::qWait(200);
+    m_viewer.Settle();
     QCOMPARE(m_viewer.target->swaps, 0);
     QVERIFY(m_closer->boxes.empty());
     QVERIFY(!QApplication::activeModalWidget());
@@ -258,7 +262,8 @@ void tst_Faults::loadEndedEarlyRunsNoContextStep()
     QTRY_COMPARE(m_closer->boxes.size(), std::size_t{1});
     ExpectReport(m_closer->boxes.front(), 1005, HANDVIEW_INTERNAL_NAME, "initialization");
     QVERIFY(m_viewer.Show());
-    QTest::qWait(200);
+    QTRY_VERIFY(m_viewer.window->Surface().context());
+    m_viewer.Settle();
     // The probe's context only: the format was never set, and nothing was
     // made current for the program.
     QCOMPARE(LibraryCalls().front(), std::string("create context"));

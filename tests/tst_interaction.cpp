@@ -95,7 +95,7 @@ void tst_Interaction::framesPerEvent()
         QCOMPARE(m_viewer.Screen().copy(0, 0, 474, 400), before.copy(0, 0, 474, 400));
     // Nothing more comes later but the ticks that Cycle starts, a frame each,
     // however late the wait returns.
-    QTest::qWait(60);
+    m_viewer.Settle();
     QCOMPARE(m_viewer.target->swaps, swaps + frames + int(ticks.count()));
     if (button != QLatin1String("cmdCycle"))
         QCOMPARE(ticks.count(), 0);
@@ -236,7 +236,7 @@ void tst_Interaction::slidersShowWithTheNextFrame()
 {
     const QImage before = m_viewer.Screen();
     m_viewer.Control<QSlider>("sliderYaw")->setValue(120);
-    QTest::qWait(50);
+    m_viewer.Settle();
     const QRect drawing = DrawingArea();
     QCOMPARE(m_viewer.Screen().copy(drawing), before.copy(drawing));
     m_viewer.Press(QPoint(20, 20));

@@ -1,7 +1,6 @@
 // Every pixel of the drawing against a reference picture, and every call of
 // a frame against the calls the scene is made of. Both expectations come
 // from ReferenceScene, which restates the scene without the product's code.
-#include "WindowSystemBarrier.h"
 #include "ReferenceScene.h"
 #include "TestSupport.h"
 
@@ -325,7 +324,7 @@ void tst_Picture::resizeWhileAReportWaitsRedrawsOnce()
         m_viewer.SetKeyFrame(6);
         m_viewer.window->resize(larger);
         resized = QTest::qWaitFor([&] { return m_viewer.window->size() == larger; });
-        QTest::qWait(50);
+        m_viewer.Settle();
         swapsWhileOpen = m_viewer.target->swaps;
     };
     m_viewer.state->CurrentKeyFrame = 8;
@@ -335,7 +334,7 @@ void tst_Picture::resizeWhileAReportWaitsRedrawsOnce()
     QVERIFY(resized);
     // One frame once the report is closed, and no more.
     QTRY_COMPARE(m_viewer.target->swaps, swapsWhileOpen + 1);
-    QTest::qWait(100);
+    m_viewer.Settle();
     QCOMPARE(m_viewer.target->swaps, swapsWhileOpen + 1);
     QCOMPARE(m_closer->boxes.size(), std::size_t{1});
     ExpectPicture({6, 35, 0, 20}, QStringLiteral("after-report"));
@@ -350,8 +349,7 @@ void tst_Picture::ExposeAgain(Expose how)
         cover.setGeometry(m_viewer.window->geometry().adjusted(-10, -10, 10, 10));
         cover.show();
         QVERIFY(QTest::qWaitForWindowExposed(&cover));
-        QGuiApplication::sync();
-        QTest::qWait(50);
+        m_viewer.Settle();
         cover.hide();
         return;
     }
@@ -384,8 +382,7 @@ void tst_Picture::exposeDrawsTheCurrentState()
     QFETCH(QSize, window);
     QVERIFY(Show(window));
     // The resize's own exposes come and go first.
-    PassWindowSystemBarrier(*m_viewer.window);
-    QCoreApplication::processEvents();
+    m_viewer.Settle();
     ExposeCounter exposes(m_viewer.window->windowHandle());
     // A slider draws nothing by itself; the expose shows its angle.
     m_viewer.Control<QSlider>("sliderYaw")->setValue(65);
@@ -396,8 +393,7 @@ void tst_Picture::exposeDrawsTheCurrentState()
             return;
         QTRY_VERIFY(exposes.count >= again);
         // Every expose has come, and what it drew.
-        PassWindowSystemBarrier(*m_viewer.window);
-        QCoreApplication::processEvents();
+        m_viewer.Settle();
         // One frame for the angle, however many exposes Qt was told of; the
         // next expose has nothing new to show, and Qt puts the frame back.
         QCOMPARE(m_viewer.target->swaps, swaps + 1);
@@ -414,7 +410,7 @@ void tst_Picture::exposeWhileAReportWaitsDrawsNothing()
         swapsWhileOpen = m_viewer.target->swaps;
         ExposeAgain(Expose::MapAgain);
         QTRY_VERIFY(m_viewer.window->windowHandle()->isExposed());
-        QTest::qWait(100);
+        m_viewer.Settle();
     };
     // The press's frame fails: a report, and the last frame stays on screen.
     m_viewer.state->CurrentKeyFrame = 8;
@@ -423,7 +419,7 @@ void tst_Picture::exposeWhileAReportWaitsDrawsNothing()
     QTRY_VERIFY(swapsWhileOpen >= 0);
     // Nothing under the box, nothing as it closes: a frame drawn for the
     // box's own exposes would fail and report again, for ever.
-    QTest::qWait(200);
+    m_viewer.Settle();
     QCOMPARE(m_viewer.target->swaps, swapsWhileOpen);
     QCOMPARE(m_closer->boxes.size(), std::size_t{1});
     ExpectPicture({0, 35, 0, 0}, QStringLiteral("expose-under-report"));

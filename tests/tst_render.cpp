@@ -319,9 +319,11 @@ void tst_Render::markerFailureStillPresents()
     LibraryFaults faults;
     faults.noQuadric = true;
     Show(faults);
-    // Start-up's own frames already reported the marker once each.
-    QTRY_VERIFY(!m_closer->boxes.empty());
-    QTest::qWait(50);
+    // Start-up's own frames, the show's among them, reported the marker
+    // once each.
+    m_viewer.Settle();
+    QVERIFY(!m_closer->boxes.empty());
+    QCOMPARE(m_closer->boxes.size(), std::size_t(m_viewer.target->frameStarts));
     m_closer->boxes.clear();
     const int swaps = m_viewer.target->swaps;
 

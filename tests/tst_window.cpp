@@ -292,7 +292,7 @@ void tst_Window::sliderKeys()
 
     QTest::keyClick(slider, Qt::Key(key));
     QCOMPARE(slider->value(), expected);
-    QTest::qWait(50);
+    m_viewer.Settle();
     QCOMPARE(m_viewer.target->swaps, swaps); // a slider draws nothing
     const QImage after = m_viewer.Screen();
     const QRect drawing = DrawingArea(); // clear of the slider itself
@@ -329,7 +329,7 @@ void tst_Window::zeroHeightResize()
     const GlState before = ReadGlState(m_viewer);
 
     m_viewer.window->resize(474, 0);
-    QTest::qWait(100);
+    m_viewer.Settle();
     const GlState flat = ReadGlState(m_viewer);
     QCOMPARE(flat.matrixMode, GLint(GL_MODELVIEW));
     QCOMPARE(flat.projection, before.projection);
@@ -337,7 +337,7 @@ void tst_Window::zeroHeightResize()
 
     m_viewer.window->resize(474, 468);
     QTRY_COMPARE(m_viewer.window->size(), QSize(474, 468));
-    QTest::qWait(100);
+    m_viewer.Settle();
     const GlState restored = ReadGlState(m_viewer);
     QCOMPARE(restored.projection, before.projection);
     QCOMPARE(restored.viewport, before.viewport);
@@ -362,7 +362,7 @@ void tst_Window::everyResizeDrawsOneFrame()
         m_viewer.window->resize(size);
         QTRY_COMPARE(m_viewer.window->size(), size);
         QTRY_VERIFY(m_viewer.target->swaps > swaps);
-        QTest::qWait(50);
+        m_viewer.Settle();
         QVERIFY2(m_viewer.target->swaps == swaps + 1,
                  qPrintable(QStringLiteral("%1 frames for the resize to %2 x %3")
                                 .arg(m_viewer.target->swaps - swaps).arg(size.width()).arg(size.height())));
