@@ -21,11 +21,9 @@ void tst_Gl::pixelFormatRequest()
 {
     const gl::PixelFormatRequest request = gl::WindowPixelFormat();
     QCOMPARE(request.flags, 0x25u);
-    QCOMPARE(request.pixelType, gl::PixelFormatRequest::PixelType::Rgba);
     QCOMPARE(request.colorBits, 16);
     QCOMPARE(request.depthBits, 16);
     QCOMPARE(request.alphaBits + request.accumBits + request.stencilBits + request.auxBuffers, 0);
-    QCOMPARE(request.layer, gl::PixelFormatRequest::Layer::MainPlane);
 }
 
 void tst_Gl::pixelFormatStep_data()

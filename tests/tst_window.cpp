@@ -2,6 +2,7 @@
 // controls, its keys, resizing, the start and end of its GL life, and the
 // reports it shows.
 #include "BuildSettings.h"
+#include "GlSurface.h"
 #include "TestSupport.h"
 #include "gl/PixelFormat.h"
 
@@ -10,6 +11,7 @@
 #include <QScreen>
 #include <QSlider>
 #include <QMouseEvent>
+#include <QOpenGLContext>
 #include <QTest>
 
 #include <map>
@@ -97,7 +99,16 @@ void tst_Window::requestedFormat()
     QCOMPARE(format.alphaBufferSize(), 0);
     QCOMPARE(format.depthBufferSize(), 16);
     QCOMPARE(format.stencilBufferSize(), 0);
-    QCOMPARE(QSurfaceFormat::defaultFormat(), format);
+    // The loaded window's surface asks for it; once shown, the context Qt
+    // made for it has what was asked for (Qt then tells that one instead).
+    m_viewer = Viewer::Loaded();
+    const GlSurface &surface = m_viewer.window->Surface();
+    QCOMPARE(surface.format(), format);
+    QVERIFY(m_viewer.Show());
+    const QSurfaceFormat made = surface.context()->format();
+    QCOMPARE(made.swapBehavior(), QSurfaceFormat::DoubleBuffer);
+    QVERIFY(made.redBufferSize() >= 5 && made.greenBufferSize() >= 6 && made.blueBufferSize() >= 5);
+    QVERIFY(made.depthBufferSize() >= 16);
 }
 
 void tst_Window::controls_data()
