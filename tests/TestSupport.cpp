@@ -304,8 +304,11 @@ void ExpectReport(const ModalCloser::Box &box, int number, const char *source, c
         expected += QStringLiteral("\r\n\r\nDescription: ") + QString::fromLatin1(description);
     if (whole ? box.text == expected : box.text.startsWith(expected))
         return;
+    // Its line breaks shown as written, so that the two line up.
+    const auto shown = [](QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\\r\\n")); };
     const QString said = QStringLiteral("the report says\n  \"%1\"\nnot%2\n  \"%3\"")
-                             .arg(box.text, whole ? QString() : QStringLiteral(" what opens with"), expected);
+                             .arg(shown(box.text), whole ? QString() : QStringLiteral(" what opens with"),
+                                  shown(expected));
     QTest::qFail(qPrintable(said), caller.file_name(), int(caller.line()));
 }
 
