@@ -1,8 +1,8 @@
 #include "FloorWidget.h"
 
 #include "ControlLayout.h"
+#include "WindowTexts.h"
 #include "anim/KeyFrames.h"
-#include "base/Texts.h"
 #include "gl/ViewSetup.h"
 #include "model/Frame.h"
 

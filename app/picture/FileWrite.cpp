@@ -1,8 +1,8 @@
 #include "FileWrite.h"
 
 #include "Interruption.h"
+#include "PictureTexts.h"
 #include "QuotedName.h"
-#include "base/Texts.h"
 
 #include <QFile>
 

@@ -1,7 +1,6 @@
 #include "GifAnimation.h"
 
 #include "FileWrite.h"
-#include "base/Texts.h"
 
 #include <gif_lib.h>
 

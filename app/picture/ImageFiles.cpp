@@ -3,7 +3,7 @@
 #include "FileWrite.h"
 #include "Interruption.h"
 #include "NumberedName.h"
-#include "base/Texts.h"
+#include "PictureTexts.h"
 
 #include <QBuffer>
 

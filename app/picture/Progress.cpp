@@ -1,5 +1,6 @@
 #include "Progress.h"
 
+#include "PictureTexts.h"
 #include "QuotedName.h"
 #include "base/Texts.h"
 

@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "BuildSettings.h"
+#include "StartTexts.h"
 #include "anim/Animation.h"
 #include "anim/KeyFrames.h"
 #include "FileWrite.h"

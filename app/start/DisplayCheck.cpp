@@ -1,8 +1,8 @@
 #include "DisplayCheck.h"
 
 #include "DisplayReach.h"
+#include "StartTexts.h"
 #include "base/ProgramLine.h"
-#include "base/Texts.h"
 
 #include <QByteArray>
 #include <QList>

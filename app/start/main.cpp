@@ -6,10 +6,10 @@
 #include "Picture.h"
 #include "QuotedName.h"
 #include "StandardStreams.h"
+#include "StartTexts.h"
 #include "SurfaceFormat.h"
 #include "base/LeakCheck.h"
 #include "base/ProgramLine.h"
-#include "base/Texts.h"
 #include "frmMain.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "AccessibleRoles.h"
 
 #include "GlSurface.h"
-#include "base/Texts.h"
+#include "WindowTexts.h"
 
 #include <QAccessibleWidget>
 #include <QWidget>

@@ -1,9 +1,9 @@
 #include "ErrorReport.h"
 
 #include "BuildSettings.h"
+#include "WindowTexts.h"
 #include "base/ErrorText.h"
 #include "base/ProgramLine.h"
-#include "base/Texts.h"
 
 #include <QMessageBox>
 #include <QString>

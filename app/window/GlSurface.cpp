@@ -1,9 +1,9 @@
 #include "GlSurface.h"
 
 #include "SurfaceFormat.h"
+#include "WindowTexts.h"
 #include "anim/KeyFrames.h"
 #include "base/ProgramError.h"
-#include "base/Texts.h"
 #include "gl/RenderContext.h"
 #include "gl/SizeLimits.h"
 #include "model/SceneLoad.h"

@@ -7,8 +7,8 @@
 #include "ControlLayout.h"
 #include "ErrorReport.h"
 #include "IntervalTimer.h"
+#include "WindowTexts.h"
 #include "anim/KeyFrames.h"
-#include "base/Texts.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

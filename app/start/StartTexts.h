@@ -1,0 +1,75 @@
+#pragma once
+
+// The texts of the program's start: the usage and its options, the
+// answers and refusals of the command line, and what stops the start.
+namespace Text {
+
+// The usage.
+inline constexpr const char *Summary =
+    "Shows an articulated hand that closes into a fist, lit by a circling light.";
+inline constexpr const char *HelpOption = "Prints this summary and exits.";
+inline constexpr const char *VersionOption = "Prints the version and exits.";
+// After the version line, as GNU programs print it (and help2man reads it).
+inline constexpr const char *VersionNotice = "Copyright (C) 2026 The handview developers\n"
+                                             "License MIT: <https://opensource.org/licenses/MIT>.\n"
+                                             "This is free software: you are free to change and redistribute it.\n"
+                                             "There is NO WARRANTY, to the extent permitted by law.\n";
+
+// What was typed comes quoted, as names are.
+inline constexpr const char *UnexpectedArgument = "unexpected argument %1";
+inline constexpr const char *UnknownOption = "unknown option %1";
+inline constexpr const char *MissingValue = "missing value after %1";
+inline constexpr const char *UnexpectedValue = "unexpected value in %1: the option takes none";
+inline constexpr const char *BadValue = "invalid value %1 for '%2'";
+inline constexpr const char *TooManyFrames = "invalid value %1 for '%2': a series has 100000 frames at most";
+
+// Options that go only with others, or not together.
+inline constexpr const char *NeedsScreenshot = "'%1' only goes with '--screenshot'";
+inline constexpr const char *OneSeries = "'%1' and '%2' cannot both make a series: one thing changes in a "
+                                         "series";
+inline constexpr const char *NeedsSeries = "'%1' only goes with a series";
+
+// The picture's options.
+inline constexpr const char *ScreenshotOption = "Draws the hand into a PNG, JPEG, GIF or WebP file, by its "
+                                                "extension (- for PNG on standard output), without a window "
+                                                "or a display, and exits. A series of PNG or JPEG pictures "
+                                                "is numbered where the name has %d (or %03d, ...), from 1.";
+inline constexpr const char *KeyFrameOption = "The picture's key frame, 1 to 8 (1); FIRST-LAST for a series of "
+                                              "them.";
+inline constexpr const char *YawOption = "The picture's yaw in degrees, 0 to 360 (35); FROM:TO:STEP for a "
+                                         "series up to but not including TO, of 100000 frames at most.";
+inline constexpr const char *PitchOption = "The picture's pitch in degrees, 0 to 360 (0); FROM:TO:STEP for a "
+                                           "series, as for --yaw.";
+inline constexpr const char *LightOption = "Where the light is on its orbit, 0 up to 360 degrees (0); "
+                                           "FROM:TO:STEP for a series, as for --yaw.";
+inline constexpr const char *CycleOption = "A series of the cycle, as the window walks it: one frame a tick, "
+                                           "up to the fist and back, from the key frame given.";
+inline constexpr const char *DelayOption = "How long each frame of a series is shown, in milliseconds, 10 to "
+                                           "60000 (100, the cycle's tick); in GIF 20 at least, as browsers "
+                                           "play shorter GIF delays at 100 ms.";
+inline constexpr const char *SamplesOption = "Smooths the edges with that many samples a pixel, 2 to 16 (none: "
+                                             "pixel for pixel what the window shows).";
+inline constexpr const char *SizeOption = "The picture's size in pixels (474x468).";
+inline constexpr const char *BackgroundOption = "The picture's background: a colour as #RRGGBB, #RGB or by its "
+                                                "name, or transparent (or none; in PNG and WebP); the window's "
+                                                "grey by default.";
+inline constexpr const char *ForceOption = "Writes the picture to standard output even when it is a terminal.";
+
+// A picture that cannot be written as asked.
+inline constexpr const char *UnknownFormat = "cannot write %1: its extension names no picture format "
+                                             "written here";
+inline constexpr const char *NeedsNumber = "cannot write a series to %1: its name needs a place for the "
+                                           "number, as in frame%d.png, or a .gif or .webp extension";
+inline constexpr const char *NoTransparency = "cannot write %1: its format keeps no transparency";
+inline constexpr const char *GifDelayTooShort = "a GIF cannot show a frame for %1 ms: browsers play delays under "
+                                                "20 ms at 100 ms";
+
+// What stops the start.
+inline constexpr const char *WriteError = "write error: ";
+inline constexpr const char *NoDisplay = "no display could be reached; check ";
+inline constexpr const char *NoGlWidgets = "Qt's platform '%1' cannot show an OpenGL drawing";
+inline constexpr const char *NameNotKept = "cannot write %1: file names are taken as UTF-8, whatever the "
+                                           "locale; the name typed is not valid UTF-8 and would be written as "
+                                           "another";
+
+} // namespace Text
