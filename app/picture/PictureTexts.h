@@ -1,9 +1,18 @@
 #pragma once
 
-// The texts of the picture drawn without a window: why it could not be
-// drawn or written, and how far a series has come.
+// The texts of the picture drawn without a window.
 namespace Text {
 
+// A picture that cannot be written as asked.
+inline constexpr const char *UnknownFormat = "cannot write %1: its extension names no picture format "
+                                             "written here";
+inline constexpr const char *NeedsNumber = "cannot write a series to %1: its name needs a place for the "
+                                           "number, as in frame%d.png, or a .gif or .webp extension";
+inline constexpr const char *NoTransparency = "cannot write %1: its format keeps no transparency";
+inline constexpr const char *GifDelayTooShort = "a GIF cannot show a frame for %1 ms: browsers play delays under "
+                                                "20 ms at 100 ms";
+
+// What drawing and writing it meet, and how far a series has come.
 inline constexpr const char *NotEncoded = "the picture could not be encoded";
 inline constexpr const char *NotEnoughMemory = "not enough memory for the picture";
 inline constexpr const char *OtherLibwebp = "the libwebp found is not the version the program was built with";

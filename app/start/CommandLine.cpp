@@ -4,8 +4,7 @@
 #include "StartTexts.h"
 #include "anim/Animation.h"
 #include "anim/KeyFrames.h"
-#include "FileWrite.h"
-#include "NumberedName.h"
+#include "PictureRules.h"
 #include "QuotedName.h"
 #include "base/ProgramLine.h"
 #include "base/Texts.h"
@@ -22,10 +21,6 @@
 namespace {
 
 constexpr int WriteErrorStatus = 1;
-
-// The shortest delay a GIF plays as given: it keeps hundredths of a second,
-// and browsers play a frame of none or one of them for ten.
-constexpr int ShortestGifDelay = 20;
 
 // A whole number written in digits alone, within [lowest, highest].
 bool SetWhole(const QString &text, int lowest, int highest, int &value)
@@ -340,34 +335,14 @@ private:
         for (const Option &option : Options)
             if (option.role == Role::SeriesSetting && IsSet(option) && !series)
                 return UsageError(QString::fromLatin1(Text::NeedsSeries).arg(Typed(option)));
-        const std::optional<QByteArray> format = PictureFormat(request.file);
-        if (!format)
-            return RefusedFile(Text::UnknownFormat, request.file);
-        request.format = *format;
-        // Pictures one a file need a number in each name; a descriptor
-        // ("-", /dev/stdout) takes them in turn.
-        if (series && EncodingOf(request.format) == Encoding::Image && !DescriptorNamed(request.file)
-            && !NumberedName(request.file, 1))
-            return RefusedFile(Text::NeedsNumber, request.file);
-        if (request.background && request.background->alpha() < 255 && !KeepsTransparency(request.format))
-            return RefusedFile(Text::NoTransparency, request.file);
-        // Refused rather than raised: the file would not play as asked.
-        if (series && EncodingOf(request.format) == Encoding::Gif && request.series.delay < ShortestGifDelay)
-            return Answer{Answer::Stream::Error,
-                          OneLine(QString::fromLatin1(Text::GifDelayTooShort).arg(request.series.delay)), UsageStatus};
+        if (const std::optional<QString> refusal = PictureRefusal(request))
+            return Answer{Answer::Stream::Error, OneLine(*refusal), UsageStatus};
         return request;
     }
 
     static QString OneLine(const QString &text)
     {
         return QStringLiteral("%1: %2\n").arg(QString::fromLatin1(Text::ProgramName), text);
-    }
-
-    // The picture refused for what its file is, the name quoted.
-    static Answer RefusedFile(const char *text, const QString &file)
-    {
-        return {Answer::Stream::Error, OneLine(QString::fromLatin1(text).arg(QuotedName(file, Quotes::Always))),
-                UsageStatus};
     }
 
     Answer UsageError(const QString &complaint) const

@@ -55,15 +55,6 @@ inline constexpr const char *BackgroundOption = "The picture's background: a col
                                                 "grey by default.";
 inline constexpr const char *ForceOption = "Writes the picture to standard output even when it is a terminal.";
 
-// A picture that cannot be written as asked.
-inline constexpr const char *UnknownFormat = "cannot write %1: its extension names no picture format "
-                                             "written here";
-inline constexpr const char *NeedsNumber = "cannot write a series to %1: its name needs a place for the "
-                                           "number, as in frame%d.png, or a .gif or .webp extension";
-inline constexpr const char *NoTransparency = "cannot write %1: its format keeps no transparency";
-inline constexpr const char *GifDelayTooShort = "a GIF cannot show a frame for %1 ms: browsers play delays under "
-                                                "20 ms at 100 ms";
-
 // What stops the start.
 inline constexpr const char *WriteError = "write error: ";
 inline constexpr const char *NoDisplay = "no display could be reached; check ";
