@@ -363,8 +363,10 @@ void tst_Series::gifQuantisesManyColours()
     const QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("many.gif"));
     GifAnimation animation(file);
-    QString failure;
-    QVERIFY2(animation.Add(gradient, 100, failure) && animation.Finish(failure), qPrintable(failure));
+    Failure failed = animation.Add(gradient, 100);
+    if (!failed)
+        failed = animation.Finish();
+    QVERIFY2(!failed, failed ? failed->c_str() : "");
     const Decoded decoded = DecodeGif(file);
     QCOMPARE(decoded.frames.size(), std::size_t(1));
     const QImage &shown = decoded.frames[0].picture;

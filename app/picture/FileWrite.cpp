@@ -244,13 +244,12 @@ QString Reason(Outcome outcome)
 
 } // namespace
 
-bool WriteFile(const QByteArray &bytes, const QString &file, QString &why)
+Failure WriteFile(const QByteArray &bytes, const QString &file)
 {
     const Outcome outcome = Write(bytes, file);
     if (outcome == Done)
-        return true;
-    why = Reason(outcome);
-    return false;
+        return std::nullopt;
+    return CannotWrite(file, Reason(outcome));
 }
 
 std::optional<int> DescriptorNamed(const QString &file)
@@ -275,7 +274,7 @@ std::optional<int> DescriptorNamed(const QString &file)
     return std::nullopt;
 }
 
-QString CannotWrite(const QString &file, const QString &why)
+std::string CannotWrite(const QString &file, const QString &why)
 {
-    return QString::fromLatin1(Text::CannotWrite).arg(QuotedName(file, Quotes::Always), why);
+    return QString::fromLatin1(Text::CannotWrite).arg(QuotedName(file, Quotes::Always), why).toStdString();
 }

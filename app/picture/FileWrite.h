@@ -1,9 +1,12 @@
 #pragma once
 
+#include "base/Failure.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <optional>
+#include <string>
 
 // Writes the bytes, encoded whole beforehand, as careful editors write a
 // file. A regular file with one link, reached without a symbolic link, is
@@ -14,13 +17,13 @@
 // new name is made whole or not at all. A dangling symbolic link is refused.
 // What is not a regular file (a device, a FIFO, a terminal) is written into;
 // "-", /dev/stdout, /dev/fd/N and /proc/self/fd/N are the descriptor already
-// open, written at its offset. False, with why, when it could not; an
+// open, written at its offset. The line that says why when it could not; an
 // interruption abandons the write.
-bool WriteFile(const QByteArray &bytes, const QString &file, QString &why);
+Failure WriteFile(const QByteArray &bytes, const QString &file);
 
 // The descriptor the name stands for, where it names one already open
 // rather than a file to open.
 std::optional<int> DescriptorNamed(const QString &file);
 
 // The line that says the file could not be written, and why.
-QString CannotWrite(const QString &file, const QString &why);
+std::string CannotWrite(const QString &file, const QString &why);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Failure.h"
+
 #include <QImage>
 #include <QString>
 
@@ -12,11 +14,11 @@ public:
     FrameWriter(const FrameWriter &) = delete;
     FrameWriter &operator=(const FrameWriter &) = delete;
 
-    // Takes the next frame, shown for delay milliseconds; false with the
-    // line that says why when it cannot.
-    virtual bool Add(const QImage &frame, int delay, QString &failure) = 0;
+    // Takes the next frame, shown for delay milliseconds; the line that
+    // says why when it cannot.
+    virtual Failure Add(const QImage &frame, int delay) = 0;
     // Writes what is still to be written once the last frame is in.
-    virtual bool Finish(QString &failure) = 0;
+    virtual Failure Finish() = 0;
     // The file the frame of that index (from 0) goes to.
     virtual QString FileOf(int index) const = 0;
 };

@@ -175,24 +175,23 @@ bool GifAnimation::Begin(int width, int height)
         && EGifPutExtensionTrailer(m_gif) != GIF_ERROR;
 }
 
-bool GifAnimation::Fail(int error, QString &failure)
+Failure GifAnimation::Fail(int error)
 {
     if (m_appendFailed || error == E_GIF_ERR_NOT_ENOUGH_MEM)
         throw std::bad_alloc();
-    failure = CannotWrite(m_file, QString::fromLatin1(GifErrorString(error)));
-    return false;
+    return CannotWrite(m_file, QString::fromLatin1(GifErrorString(error)));
 }
 
-bool GifAnimation::Add(const QImage &frame, int delay, QString &failure)
+Failure GifAnimation::Add(const QImage &frame, int delay)
 {
     if (!m_gif) {
         // giflib says why it could not start: memory, or an error of its own.
         int error = 0;
         m_gif = EGifOpen(this, Append, &error);
         if (!m_gif)
-            return Fail(error, failure);
+            return Fail(error);
         if (!Begin(frame.width(), frame.height()))
-            return Fail(m_gif->Error, failure);
+            return Fail(m_gif->Error);
     }
     const QRect area = Changed(m_shown, frame);
     Indexed indexed;
@@ -213,23 +212,19 @@ bool GifAnimation::Add(const QImage &frame, int delay, QString &failure)
             != GIF_ERROR;
     GifFreeMapObject(map);
     if (!written)
-        return Fail(m_gif->Error, failure);
+        return Fail(m_gif->Error);
     m_shown = frame.copy();
     if (m_shown.isNull())
         throw std::bad_alloc();
-    return true;
+    return std::nullopt;
 }
 
-bool GifAnimation::Finish(QString &failure)
+Failure GifAnimation::Finish()
 {
     int error = 0;
     const int closed = EGifCloseFile(m_gif, &error);
     m_gif = nullptr;
     if (closed == GIF_ERROR)
-        return Fail(error, failure);
-    QString why;
-    if (WriteFile(m_bytes, m_file, why))
-        return true;
-    failure = CannotWrite(m_file, why);
-    return false;
+        return Fail(error);
+    return WriteFile(m_bytes, m_file);
 }

@@ -17,14 +17,14 @@ public:
     GifAnimation(const GifAnimation &) = delete;
     GifAnimation &operator=(const GifAnimation &) = delete;
 
-    bool Add(const QImage &frame, int delay, QString &failure) override;
-    bool Finish(QString &failure) override;
+    Failure Add(const QImage &frame, int delay) override;
+    Failure Finish() override;
     QString FileOf(int) const override { return m_file; }
 
 private:
     static int Append(GifFileType *gif, const unsigned char *bytes, int length);
     bool Begin(int width, int height);
-    bool Fail(int error, QString &failure);
+    Failure Fail(int error);
 
     QString m_file;
     QByteArray m_bytes;

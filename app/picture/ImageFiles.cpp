@@ -48,7 +48,7 @@ ImageFiles::~ImageFiles()
         encoding.wait();
 }
 
-bool ImageFiles::Add(const QImage &frame, int, QString &failure)
+Failure ImageFiles::Add(const QImage &frame, int)
 {
     // Converted here, into pixels of its own: the frame's are the
     // platform's, and change with the next frame.
@@ -58,27 +58,27 @@ bool ImageFiles::Add(const QImage &frame, int, QString &failure)
     if (m_inFlight == 0)
         m_inFlight = InFlightFor(picture);
     m_encoding.push_back(std::async(std::launch::async, Encode, picture, m_format));
-    return m_encoding.size() <= m_inFlight || WriteOldest(failure);
+    if (m_encoding.size() <= m_inFlight)
+        return std::nullopt;
+    return WriteOldest();
 }
 
-bool ImageFiles::Finish(QString &failure)
+Failure ImageFiles::Finish()
 {
     while (!m_encoding.empty() && !Interruption::Caught())
-        if (!WriteOldest(failure))
-            return false;
-    return true;
+        if (Failure failed = WriteOldest())
+            return failed;
+    return std::nullopt;
 }
 
-bool ImageFiles::WriteOldest(QString &failure)
+Failure ImageFiles::WriteOldest()
 {
     const QString file = FileOf(m_written++);
     const QByteArray bytes = m_encoding.front().get();
     m_encoding.pop_front();
-    QString why = QString::fromLatin1(Text::NotEncoded);
-    if (!bytes.isEmpty() && WriteFile(bytes, file, why))
-        return true;
-    failure = CannotWrite(file, why);
-    return false;
+    if (bytes.isEmpty())
+        return CannotWrite(file, QString::fromLatin1(Text::NotEncoded));
+    return WriteFile(bytes, file);
 }
 
 QString ImageFiles::FileOf(int index) const

@@ -18,13 +18,13 @@ public:
     ImageFiles(const ImageFiles &) = delete;
     ImageFiles &operator=(const ImageFiles &) = delete;
 
-    bool Add(const QImage &frame, int delay, QString &failure) override;
-    bool Finish(QString &failure) override;
+    Failure Add(const QImage &frame, int delay) override;
+    Failure Finish() override;
     QString FileOf(int index) const override;
 
 private:
     // Writes the oldest frame encoded, waiting for it if need be.
-    bool WriteOldest(QString &failure);
+    Failure WriteOldest();
 
     QString m_file;
     QByteArray m_format;

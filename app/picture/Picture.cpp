@@ -34,17 +34,18 @@ public:
     void Report(const ErrorRecord &error, Phase phase) override
     {
         if (!text)
-            text = QString::fromStdString(ErrorReportText(error, phase)).replace(QStringLiteral("\r\n\r\n"),
-                                                                                 QStringLiteral(" "));
+            text = QString::fromStdString(ErrorReportText(error, phase))
+                       .replace(QStringLiteral("\r\n\r\n"), QStringLiteral(" "))
+                       .toStdString();
     }
-    std::optional<QString> text;
+    Failure text;
 };
 
 // One line, unless a signal is ending the program: it then ends quietly.
-int Fail(const QString &line)
+int Fail(const std::string &line)
 {
     if (!Interruption::Caught())
-        PrintProgramLine({line.toStdString()});
+        PrintProgramLine({line});
     return EXIT_FAILURE;
 }
 
@@ -69,33 +70,31 @@ std::unique_ptr<FrameWriter> WriterFor(const PictureRequest &request)
 
 // Each frame drawn and handed to the writer as soon as it is read back,
 // until the last or until a signal asks the program to end.
-std::optional<QString> DrawFrames(gl::EglPlatform &platform, const PictureRequest &request, const model::HandLists &lists,
-                                  model::LightMarker &marker, FirstReport &report)
+Failure DrawFrames(gl::EglPlatform &platform, const PictureRequest &request, const model::HandLists &lists,
+                   model::LightMarker &marker, FirstReport &report)
 {
     const std::unique_ptr<FrameWriter> writer = WriterFor(request);
     const std::vector<model::FrameInput> frames = SeriesFrames(request.state, request.series);
     Progress progress(int(frames.size()));
-    QString failure;
     for (std::size_t i = 0; i < frames.size(); ++i) {
         // A frame that reported an error is no picture, presented or not.
         if (!model::RenderFrame(frames[i], lists, marker, platform, report) || report.text)
-            return report.text.value_or(QString::fromLatin1(Text::PictureNotRead));
+            return report.text.value_or(Text::PictureNotRead);
         const QImage frame(platform.Picture().data(), request.width, request.height, qsizetype(request.width) * 4,
                            QImage::Format_RGBA8888);
-        if (!writer->Add(frame, request.series.delay, failure))
-            return failure;
+        if (Failure failed = writer->Add(frame, request.series.delay))
+            return failed;
+        // Ends quietly: the signal's own end follows.
         if (Interruption::Caught())
-            return QString();
+            return std::string();
         progress.Done(int(i), writer->FileOf(int(i)));
     }
-    if (!writer->Finish(failure))
-        return failure;
-    return std::nullopt;
+    return writer->Finish();
 }
 
 // The load steps that need the context, as the window runs them, its first
 // visible frame's resize, and the frames.
-std::optional<QString> DrawInto(gl::EglPlatform &platform, const PictureRequest &request)
+Failure DrawInto(gl::EglPlatform &platform, const PictureRequest &request)
 {
     FirstReport report;
     try {
@@ -117,28 +116,26 @@ std::optional<QString> DrawInto(gl::EglPlatform &platform, const PictureRequest 
 
 // The context made, the frames drawn and the context released again: the
 // line that says why the pictures are not all written, or nothing.
-std::optional<QString> DrawOffscreen(gl::EglPlatform &platform, const PictureRequest &request)
+Failure DrawOffscreen(gl::EglPlatform &platform, const PictureRequest &request)
 {
-    QString fatal;
+    Failure fatal;
     try {
-        Failure message = gl::AcceptPixelFormat(platform.ChooseConfig(gl::WindowPixelFormat()));
-        if (!message)
-            message = gl::RenderContextMade(platform.CreateContext());
-        if (message)
-            fatal = QString::fromStdString(*message);
+        fatal = gl::AcceptPixelFormat(platform.ChooseConfig(gl::WindowPixelFormat()));
+        if (!fatal)
+            fatal = gl::RenderContextMade(platform.CreateContext());
     } catch (const ProgramError &error) {
-        fatal = QString::fromStdString(error.record().description);
+        fatal = error.record().description;
     }
-    std::optional<QString> failed;
-    if (!fatal.isEmpty())
-        failed = QString::fromLatin1(Text::NoOffscreenGl).arg(fatal);
-    else if (const Failure unready = platform.MakeReady())
-        failed = QString::fromStdString(*unready);
+    Failure failed;
+    if (fatal)
+        failed = QString::fromLatin1(Text::NoOffscreenGl).arg(QString::fromStdString(*fatal)).toStdString();
+    else if (Failure unready = platform.MakeReady())
+        failed = std::move(unready);
     else
         try {
             failed = DrawInto(platform, request);
         } catch (const std::bad_alloc &) {
-            failed = QString::fromLatin1(Text::NotEnoughMemory);
+            failed = Text::NotEnoughMemory;
         }
     platform.ReleaseContext();
     return failed;
@@ -152,16 +149,16 @@ int DrawPicture(const PictureRequest &request)
     // state the user did not ask for: refused, as gzip refuses it.
     if (const std::optional<int> descriptor = DescriptorNamed(request.file);
         descriptor && !request.toTerminal && ::isatty(*descriptor))
-        return Fail(QString::fromLatin1(Text::NotToATerminal));
+        return Fail(Text::NotToATerminal);
     Interruption interruption;
     int status = EXIT_FAILURE;
     try {
         gl::EglPlatform platform(request.width, request.height, request.samples);
-        const std::optional<QString> failed = DrawOffscreen(platform, request);
+        const Failure failed = DrawOffscreen(platform, request);
         status = failed ? Fail(*failed) : EXIT_SUCCESS;
         CheckLeaksWhileLoaded(); // the display closes with the platform
     } catch (const std::bad_alloc &) {
-        status = Fail(QString::fromLatin1(Text::NotEnoughMemory));
+        status = Fail(Text::NotEnoughMemory);
     }
     if (Interruption::Caught())
         interruption.EndByIt();

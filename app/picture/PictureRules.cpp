@@ -13,14 +13,14 @@ namespace {
 constexpr int ShortestGifDelay = 20;
 
 // The picture refused for what its file is, the name quoted.
-QString RefusedFile(const char *text, const QString &file)
+std::string RefusedFile(const char *text, const QString &file)
 {
-    return QString::fromLatin1(text).arg(QuotedName(file, Quotes::Always));
+    return QString::fromLatin1(text).arg(QuotedName(file, Quotes::Always)).toStdString();
 }
 
 } // namespace
 
-std::optional<QString> PictureRefusal(PictureRequest &request)
+Failure PictureRefusal(PictureRequest &request)
 {
     const std::optional<QByteArray> format = PictureFormat(request.file);
     if (!format)
@@ -36,6 +36,6 @@ std::optional<QString> PictureRefusal(PictureRequest &request)
         return RefusedFile(Text::NoTransparency, request.file);
     // Refused rather than raised: the file would not play as asked.
     if (series && EncodingOf(request.format) == Encoding::Gif && request.series.delay < ShortestGifDelay)
-        return QString::fromLatin1(Text::GifDelayTooShort).arg(request.series.delay);
+        return QString::fromLatin1(Text::GifDelayTooShort).arg(request.series.delay).toStdString();
     return std::nullopt;
 }

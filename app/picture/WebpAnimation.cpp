@@ -59,14 +59,13 @@ WebpAnimation::~WebpAnimation()
     WebPAnimEncoderDelete(m_encoder);
 }
 
-bool WebpAnimation::Fail(QString &failure)
+Failure WebpAnimation::Fail()
 {
     const char *why = m_encoder ? WebPAnimEncoderGetError(m_encoder) : "";
-    failure = CannotWrite(m_file, QString::fromLatin1(why));
-    return false;
+    return CannotWrite(m_file, QString::fromLatin1(why));
 }
 
-bool WebpAnimation::Add(const QImage &frame, int delay, QString &failure)
+Failure WebpAnimation::Add(const QImage &frame, int delay)
 try {
     if (!m_encoder) {
         WebPAnimEncoderOptions options;
@@ -84,28 +83,23 @@ try {
     if (!WebPAnimEncoderAdd(m_encoder, picture.get(), m_time, &config)) {
         if (picture.get()->error_code == VP8_ENC_ERROR_OUT_OF_MEMORY)
             throw std::bad_alloc();
-        return Fail(failure);
+        return Fail();
     }
     m_time += delay;
-    return true;
+    return std::nullopt;
 } catch (const OtherLibwebp &) {
-    failure = CannotWrite(m_file, QString::fromLatin1(Text::OtherLibwebp));
-    return false;
+    return CannotWrite(m_file, QString::fromLatin1(Text::OtherLibwebp));
 }
 
-bool WebpAnimation::Finish(QString &failure)
+Failure WebpAnimation::Finish()
 {
     // The last frame's end, then the file.
     WebPData data;
     WebPDataInit(&data);
     if (!WebPAnimEncoderAdd(m_encoder, nullptr, m_time, nullptr) || !WebPAnimEncoderAssemble(m_encoder, &data))
-        return Fail(failure);
+        return Fail();
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data.bytes), qsizetype(data.size));
-    QString why;
-    const bool written = WriteFile(bytes, m_file, why);
+    Failure failed = WriteFile(bytes, m_file);
     WebPDataClear(&data);
-    if (written)
-        return true;
-    failure = CannotWrite(m_file, why);
-    return false;
+    return failed;
 }

@@ -14,12 +14,12 @@ public:
     WebpAnimation(const WebpAnimation &) = delete;
     WebpAnimation &operator=(const WebpAnimation &) = delete;
 
-    bool Add(const QImage &frame, int delay, QString &failure) override;
-    bool Finish(QString &failure) override;
+    Failure Add(const QImage &frame, int delay) override;
+    Failure Finish() override;
     QString FileOf(int) const override { return m_file; }
 
 private:
-    bool Fail(QString &failure);
+    Failure Fail();
 
     QString m_file;
     WebPAnimEncoder *m_encoder = nullptr;

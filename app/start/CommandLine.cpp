@@ -335,19 +335,16 @@ private:
         for (const Option &option : Options)
             if (option.role == Role::SeriesSetting && IsSet(option) && !series)
                 return UsageError(QString::fromLatin1(Text::NeedsSeries).arg(Typed(option)));
-        if (const std::optional<QString> refusal = PictureRefusal(request))
-            return Answer{Answer::Stream::Error, OneLine(*refusal), UsageStatus};
+        if (const Failure refusal = PictureRefusal(request))
+            return Answer{Answer::Stream::Error, QString::fromStdString(ProgramLine({*refusal})), UsageStatus};
         return request;
-    }
-
-    static QString OneLine(const QString &text)
-    {
-        return QStringLiteral("%1: %2\n").arg(QString::fromLatin1(Text::ProgramName), text);
     }
 
     Answer UsageError(const QString &complaint) const
     {
-        return {Answer::Stream::Error, OneLine(complaint) + QLatin1Char('\n') + Usage(), UsageStatus};
+        return {Answer::Stream::Error,
+                QString::fromStdString(ProgramLine({complaint.toStdString()})) + QLatin1Char('\n') + Usage(),
+                UsageStatus};
     }
 
     // The usage names the program as it is installed, however it was started.
