@@ -35,12 +35,15 @@ add_custom_target(compressed_docs ALL DEPENDS ${packaging}/changelog.gz ${packag
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 install(TARGETS handview RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS handview_window_module LIBRARY DESTINATION ${HANDVIEW_MODULE_DIR})
 # A stripped install also drops the compiler's .comment, as Debian's own packages do.
 install(CODE "
     if(CMAKE_INSTALL_DO_STRIP)
-        execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
-                        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/handview\"
-                        COMMAND_ERROR_IS_FATAL ANY)
+        foreach(file ${CMAKE_INSTALL_BINDIR}/handview ${HANDVIEW_MODULE_DIR}/${HANDVIEW_WINDOW_MODULE})
+            execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${file}\"
+                            COMMAND_ERROR_IS_FATAL ANY)
+        endforeach()
     endif()")
 install(FILES ${packaging}/${HANDVIEW_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${packaging}/${HANDVIEW_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

@@ -23,6 +23,9 @@ for file in bin/handview \
             share/doc/handview/changelog.gz; do
     [ -e "$prefix/$file" ] || { echo "not installed: $file"; exit 1; }
 done
+# The window's library, in the program's own folder below the architecture's.
+modules=("$prefix"/lib/*/handview/libhandview-window.so)
+[ -e "${modules[0]}" ] || { echo "not installed: the window's library"; exit 1; }
 desktop-file-validate "$prefix/share/applications/$app_id.desktop"
 grep -qx "Icon=$app_id" "$prefix/share/applications/$app_id.desktop"
 grep -qx "Exec=handview" "$prefix/share/applications/$app_id.desktop"

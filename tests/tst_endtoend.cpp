@@ -135,6 +135,7 @@ private slots:
     void commandLine();
     void answersThatCannotBeWritten_data();
     void answersThatCannotBeWritten();
+    void onlyTheWindowLoadsItsLibrary();
     void startedWithAStreamClosed_data();
     void startedWithAStreamClosed();
     void qtOptionsStillWork();
@@ -409,6 +410,21 @@ void tst_EndToEnd::answersThatCannotBeWritten()
     const Run run = RunShell(QStringLiteral("exec \"$0\" %1 %2").arg(option, redirect), {});
     QCOMPARE(run.status, 1);
     QCOMPARE(run.err, err);
+}
+
+// The program copied alone, without the window's library beside it: the
+// answers and pictures need none of it, and the window says what is
+// missing in one line.
+void tst_EndToEnd::onlyTheWindowLoadsItsLibrary()
+{
+    const Run run = RunShell(QStringLiteral("d=$(mktemp -d); cp \"$0\" $d/handview; "
+                                            "$d/handview --version >/dev/null; echo \"version $?\"; "
+                                            "$d/handview --screenshot $d/hand.png; s=$?; test -s $d/hand.png; echo \"picture $s $?\"; "
+                                            "$d/handview; echo \"window $?\"; rm -rf $d"),
+                             {});
+    QCOMPARE(run.out, QByteArray("version 0\npicture 0 0\nwindow 1\n"));
+    QCOMPARE(run.err, QStringLiteral("handview: cannot open the window: its library libhandview-window.so is "
+                                     "not installed beside the program\n"));
 }
 
 void tst_EndToEnd::startedWithAStreamClosed_data()

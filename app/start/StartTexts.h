@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BuildSettings.h"
+
 // The texts of the program's start: the usage and its options, the
 // answers and refusals of the command line, and what stops the start.
 namespace Text {
@@ -62,5 +64,10 @@ inline constexpr const char *NoGlWidgets = "Qt's platform '%1' cannot show an Op
 inline constexpr const char *NameNotKept = "cannot write %1: file names are taken as UTF-8, whatever the "
                                            "locale; the name typed is not valid UTF-8 and would be written as "
                                            "another";
+
+// The window's library, loaded to open the window.
+inline constexpr const char *NoWindowLibrary = "cannot open the window: ";
+inline constexpr const char *WindowLibraryNotInstalled = "its library " HANDVIEW_WINDOW_MODULE
+                                                         " is not installed beside the program";
 
 } // namespace Text

@@ -1,18 +1,11 @@
-#include "BuildSettings.h"
 #include "CommandLine.h"
-#include "DisplayCheck.h"
-#include "GlWidgetPlatform.h"
-#include "HeapSettings.h"
 #include "Picture.h"
 #include "QuotedName.h"
 #include "StandardStreams.h"
 #include "StartTexts.h"
-#include "SurfaceFormat.h"
-#include "base/LeakCheck.h"
+#include "WindowModule.h"
 #include "base/ProgramLine.h"
-#include "frmMain.h"
 
-#include <QApplication>
 #include <QByteArrayView>
 #include <QFile>
 
@@ -73,25 +66,5 @@ int main(int argc, char *argv[])
         }
         return DrawPicture(*picture);
     }
-    HoldHeapForWindows();
-    SetWindowFormatAsDefault();
-    ExitQuietlyWithoutADisplay(argc, argv);
-    QApplication app(argc, argv);
-    StopHoldingQtMessages();
-    if (!PlatformShowsGlWidgets()) {
-        const QString platform = QGuiApplication::platformName();
-        PrintProgramLine({QString::fromLatin1(Text::NoGlWidgets).arg(platform).toStdString()});
-        return EXIT_FAILURE;
-    }
-    QGuiApplication::setDesktopFileName(QStringLiteral(HANDVIEW_APP_ID));
-    AnimationState animation;
-    frmMain window(animation);
-    if (!window.Load()) {
-        CheckLeaksWhileLoaded();
-        return window.ExitStatus();
-    }
-    window.show();
-    const int status = QApplication::exec();
-    CheckLeaksWhileLoaded();
-    return window.ExitStatus() != 0 ? window.ExitStatus() : status;
+    return RunWindowModule(argc, argv);
 }
