@@ -146,10 +146,14 @@ public:
     Outcome Made() const { return m_made; }
     int Descriptor() const { return m_descriptor; }
 
-    // On disk, then in the file's place, unless a signal came meanwhile.
-    Outcome Commit()
+    // On disk, then in the file's place, unless a signal came meanwhile. A
+    // file of a series is synced with the others once all are in place,
+    // unless its writer may not read it (a mode kept from the old file):
+    // it could not be opened again then.
+    Outcome Commit(SeriesSync *series)
     {
-        if (::fdatasync(m_descriptor) != 0 || !Named())
+        const bool later = series && ReadableAgain();
+        if ((!later && ::fdatasync(m_descriptor) != 0) || !Named())
             return Failed();
         if (const Outcome closed = Close(std::exchange(m_descriptor, -1), Done); closed != Done)
             return closed;
@@ -158,10 +162,18 @@ public:
         if (::rename(m_temporary.constData(), m_name.constData()) != 0)
             return Failed();
         m_temporary.clear();
+        if (later)
+            series->Note(m_name, FolderOf(m_name));
         return Done;
     }
 
 private:
+    bool ReadableAgain() const
+    {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_descriptor);
+        return ::faccessat(AT_FDCWD, self.constData(), R_OK, AT_EACCESS) == 0;
+    }
+
     // An unnamed file is given a name only now, to be renamed at once.
     bool Named()
     {
@@ -199,7 +211,7 @@ bool KeepsOwner(int descriptor, const struct stat &old)
 // any byte: the write then clears a set-user-ID bit exactly where writing
 // into the file would (for a writer who may not keep it). NotKept where the
 // owner or group could not be kept or the folder may not be written.
-Outcome Replace(const QByteArray &name, const QByteArray &bytes, const struct stat *old)
+Outcome Replace(const QByteArray &name, const QByteArray &bytes, const struct stat *old, SeriesSync *series)
 {
     NewFile file(name);
     if (file.Made() != Done)
@@ -210,10 +222,10 @@ Outcome Replace(const QByteArray &name, const QByteArray &bytes, const struct st
         return Failed();
     if (const Outcome written = WriteAll(file.Descriptor(), bytes); written != Done)
         return written;
-    return file.Commit();
+    return file.Commit(series);
 }
 
-Outcome Write(const QByteArray &bytes, const QString &file)
+Outcome Write(const QByteArray &bytes, const QString &file, SeriesSync *series)
 {
     if (const std::optional<int> descriptor = DescriptorNamed(file))
         return WriteDescriptor(*descriptor, bytes);
@@ -221,7 +233,7 @@ Outcome Write(const QByteArray &bytes, const QString &file)
     struct stat found {};
     errno = 0;
     if (::lstat(name.constData(), &found) != 0)
-        return errno == ENOENT ? Replace(name, bytes, nullptr) : Failed();
+        return errno == ENOENT ? Replace(name, bytes, nullptr, series) : Failed();
     if (S_ISLNK(found.st_mode)) {
         // Followed by the kernel, never here, so that its guards for links
         // (in sticky folders) apply.
@@ -231,25 +243,29 @@ Outcome Write(const QByteArray &bytes, const QString &file)
     }
     if (!S_ISREG(found.st_mode) || found.st_nlink > 1)
         return WriteInPlace(name, bytes);
-    const Outcome replaced = Replace(name, bytes, &found);
+    const Outcome replaced = Replace(name, bytes, &found, series);
     return replaced == NotKept ? WriteInPlace(name, bytes) : replaced;
 }
 
-QString Reason(Outcome outcome)
+Failure Written(Outcome outcome, const QString &file)
 {
+    if (outcome == Done)
+        return std::nullopt;
     if (outcome == Dangling)
-        return QString::fromLatin1(Text::DanglingLink);
-    return QString::fromLocal8Bit(std::strerror(outcome));
+        return CannotWrite(file, QString::fromLatin1(Text::DanglingLink));
+    return CannotWrite(file, outcome);
 }
 
 } // namespace
 
 Failure WriteFile(const QByteArray &bytes, const QString &file)
 {
-    const Outcome outcome = Write(bytes, file);
-    if (outcome == Done)
-        return std::nullopt;
-    return CannotWrite(file, Reason(outcome));
+    return Written(Write(bytes, file, nullptr), file);
+}
+
+Failure WriteFile(const QByteArray &bytes, const QString &file, SeriesSync &series)
+{
+    return Written(Write(bytes, file, &series), file);
 }
 
 std::optional<int> DescriptorNamed(const QString &file)
@@ -277,4 +293,9 @@ std::optional<int> DescriptorNamed(const QString &file)
 std::string CannotWrite(const QString &file, const QString &why)
 {
     return QString::fromLatin1(Text::CannotWrite).arg(QuotedName(file, Quotes::Always), why).toStdString();
+}
+
+std::string CannotWrite(const QString &file, int error)
+{
+    return CannotWrite(file, QString::fromLocal8Bit(std::strerror(error)));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SeriesSync.h"
 #include "base/Failure.h"
 
 #include <QByteArray>
@@ -18,8 +19,11 @@
 // What is not a regular file (a device, a FIFO, a terminal) is written into;
 // "-", /dev/stdout, /dev/fd/N and /proc/self/fd/N are the descriptor already
 // open, written at its offset. The line that says why when it could not; an
-// interruption abandons the write.
+// interruption abandons the write. A file made and renamed is on disk first.
 Failure WriteFile(const QByteArray &bytes, const QString &file);
+// As above, for a file of a series: one made and renamed is not synced
+// here, but noted in series, to be synced with the others at the end.
+Failure WriteFile(const QByteArray &bytes, const QString &file, SeriesSync &series);
 
 // The descriptor the name stands for, where it names one already open
 // rather than a file to open.
@@ -27,3 +31,4 @@ std::optional<int> DescriptorNamed(const QString &file);
 
 // The line that says the file could not be written, and why.
 std::string CannotWrite(const QString &file, const QString &why);
+std::string CannotWrite(const QString &file, int error);

@@ -68,7 +68,7 @@ Failure ImageFiles::Finish()
     while (!m_encoding.empty() && !Interruption::Caught())
         if (Failure failed = WriteOldest())
             return failed;
-    return std::nullopt;
+    return m_series.Sync();
 }
 
 Failure ImageFiles::WriteOldest()
@@ -78,7 +78,7 @@ Failure ImageFiles::WriteOldest()
     m_encoding.pop_front();
     if (bytes.isEmpty())
         return CannotWrite(file, QString::fromLatin1(Text::NotEncoded));
-    return WriteFile(bytes, file);
+    return m_numbered ? WriteFile(bytes, file, m_series) : WriteFile(bytes, file);
 }
 
 QString ImageFiles::FileOf(int index) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FrameWriter.h"
+#include "SeriesSync.h"
 
 #include <QByteArray>
 
@@ -10,7 +11,8 @@
 // Each frame a picture file of its own in a format Qt writes (PNG, JPEG):
 // one picture under its name as typed, a series under the names numbered
 // from 1, or every frame in turn on standard output. Frames are encoded on
-// threads of their own while the next ones are drawn, and written in order.
+// threads of their own while the next ones are drawn, and written in order;
+// the files of a series are synced together after the last.
 class ImageFiles final : public FrameWriter {
 public:
     ImageFiles(const QString &file, const QByteArray &format, bool numbered, bool keepsAlpha);
@@ -33,4 +35,5 @@ private:
     int m_written = 0;
     std::size_t m_inFlight = 0; // set by the first frame's size
     std::deque<std::future<QByteArray>> m_encoding;
+    SeriesSync m_series;
 };
