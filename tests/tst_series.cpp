@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <gif_lib.h>
+#include <sys/stat.h>
 #include <webp/demux.h>
 
 #include <csignal>
@@ -189,6 +190,63 @@ int Colours(const QImage &image)
     return int(colours.size());
 }
 
+// What the sync log told, in order: each call and the device and inode it
+// was about.
+struct Told {
+    QByteArray call;
+    QByteArray about;
+};
+
+std::vector<Told> SyncLog(const QString &file)
+{
+    std::vector<Told> told;
+    for (const QByteArray &line : Contents(file).split('\n'))
+        if (!line.isEmpty()) {
+            const qsizetype space = line.indexOf(' ');
+            told.push_back({line.left(space), space < 0 ? QByteArray() : line.mid(space + 1)});
+        }
+    return told;
+}
+
+// The device and inode, as the log tells them.
+QByteArray Identity(const QString &path)
+{
+    struct stat found {};
+    if (::stat(QFile::encodeName(path).constData(), &found) != 0)
+        return "missing " + QFile::encodeName(path);
+    return QByteArray::number(quint64(found.st_dev)) + ':' + QByteArray::number(quint64(found.st_ino));
+}
+
+bool IsSync(const Told &told)
+{
+    for (const char *call : {"fsync", "fdatasync", "syncfs", "sync_file_range", "sync"})
+        if (told.call == call)
+            return true;
+    return false;
+}
+
+// Where a file is put under its name: a link only gives it a name beside.
+bool IsPlacing(const Told &told)
+{
+    return told.call.startsWith("rename");
+}
+
+QString Telling(const std::vector<Told> &told)
+{
+    QStringList lines;
+    for (const Told &line : told)
+        lines << QString::fromLatin1(line.call + ' ' + line.about);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QStringList NumberedNames(const char *pattern, int count)
+{
+    QStringList names;
+    for (int i = 1; i <= count; ++i)
+        names << QString::fromLatin1(pattern).arg(i, 2, 10, QLatin1Char('0'));
+    return names;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(std::vector<SceneState>)
@@ -208,8 +266,15 @@ private slots:
     void signalPartWay_data();
     void signalPartWay();
     void animationOfTheReadme();
+    void syncedOnceAtTheEnd_data();
+    void syncedOnceAtTheEnd();
+    void syncFailingAtTheEnd_data();
+    void syncFailingAtTheEnd();
 
 private:
+    // A run of the binary with every sync and rename told in the log.
+    Run Logged(const QStringList &arguments, const QString &log, const QString &failing = {},
+               const QString &also = {});
     Run Series(const QStringList &arguments, const QString &script = QString::fromLatin1(ExecBinary));
     // The frames of a series written into the folder, in the order shown.
     std::vector<QImage> Frames(const QString &file, int tick, const QByteArray &out);
@@ -565,6 +630,126 @@ void tst_Series::animationOfTheReadme()
     QCOMPARE(shown.size(), expected.size());
     for (std::size_t i = 0; i < shown.size(); ++i)
         ExpectSamePicture(QStringLiteral("readme-cycle-%1").arg(i), shown[i], expected[i]);
+}
+
+Run tst_Series::Logged(const QStringList &arguments, const QString &log, const QString &failing,
+                       const QString &also)
+{
+    QProcessEnvironment environment = NoDisplay(m_home.path());
+    // Mesa's cache would write (and sync) files of its own.
+    environment.insert(QStringLiteral("MESA_SHADER_CACHE_DISABLE"), QStringLiteral("true"));
+    environment.insert(QStringLiteral("HANDVIEW_SYNC_LOG"), log);
+    if (!failing.isEmpty())
+        environment.insert(QStringLiteral("HANDVIEW_SYNC_FAILS"), failing);
+    Preload(environment, QStringLiteral(HANDVIEW_SYNC_LOG) + (also.isEmpty() ? also : QLatin1Char(' ') + also));
+    return RunShell(QString::fromLatin1(ExecBinary), QStringList{"--size", "240x236"} + arguments, environment);
+}
+
+void tst_Series::syncedOnceAtTheEnd_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("file");      // in a folder of its own, "-" for standard output
+    QTest::addColumn<QStringList>("names"); // the files written
+    QTest::addColumn<bool>("there");        // each is there before, and replaced
+    QTest::addColumn<QString>("also");      // another stand-in loaded
+    QTest::addColumn<bool>("atTheEnd");     // synced once all are in place, rather than each before
+
+    const QStringList yaw{"--yaw", "0:360:36"};
+    const QStringList pngs = NumberedNames("f%1.png", 10);
+    QTest::newRow("ten PNG frames") << yaw << "f%02d.png" << pngs << false << "" << true;
+    QTest::newRow("ten JPEG frames") << yaw << "f%02d.jpg" << NumberedNames("f%1.jpg", 10) << false << "" << true;
+    QTest::newRow("ten PNG frames replacing files") << yaw << "f%02d.png" << pngs << true << "" << true;
+    QTest::newRow("ten PNG frames, temporary files named")
+        << yaw << "f%02d.png" << pngs << false << HANDVIEW_SLOW_DISK << true;
+    QTest::newRow("a single picture") << QStringList{} << "one.png" << QStringList{"one.png"} << false << "" << false;
+    QTest::newRow("a single picture replacing a file")
+        << QStringList{} << "one.jpg" << QStringList{"one.jpg"} << true << "" << false;
+    QTest::newRow("a GIF of eight frames")
+        << QStringList{"--key-frame", "1-8"} << "eight.gif" << QStringList{"eight.gif"} << false << "" << false;
+    QTest::newRow("a WebP of eight frames")
+        << QStringList{"--key-frame", "1-8"} << "eight.webp" << QStringList{"eight.webp"} << false << "" << false;
+    QTest::newRow("a series on standard output") << yaw << "-" << QStringList{} << false << "" << false;
+}
+
+// A file of a series is put in place without a sync of its own; once the
+// last is in place, each is synced once and its folder after them. A
+// single picture or an animation is synced once, before it is put in place;
+// a descriptor is not synced. Nothing else is synced.
+void tst_Series::syncedOnceAtTheEnd()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, file);
+    QFETCH(QStringList, names);
+    QFETCH(bool, there);
+    QFETCH(QString, also);
+    QFETCH(bool, atTheEnd);
+
+    const QTemporaryDir folder;
+    const QTemporaryDir notes;
+    for (const QString &name : names)
+        if (there) {
+            QFile old(folder.filePath(name));
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+    const QString log = notes.filePath(QStringLiteral("log"));
+    const QString path = file == QLatin1String("-") ? file : folder.filePath(file);
+    const Run run = Logged(QStringList{"--screenshot", path} + options, log, {}, also);
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
+             names);
+
+    const std::vector<Told> told = SyncLog(log);
+    const QString telling = Telling(told);
+    std::size_t lastPlaced = 0;
+    for (std::size_t i = 0; i < told.size(); ++i)
+        if (IsPlacing(told[i]))
+            lastPlaced = i;
+    const auto where = [&told](const QByteArray &about, bool (*kind)(const Told &)) {
+        std::vector<std::size_t> found;
+        for (std::size_t i = 0; i < told.size(); ++i)
+            if (told[i].about == about && kind(told[i]))
+                found.push_back(i);
+        return found;
+    };
+    for (const QString &name : names) {
+        const QByteArray about = Identity(folder.filePath(name));
+        const std::vector<std::size_t> synced = where(about, IsSync);
+        const std::vector<std::size_t> placed = where(about, IsPlacing);
+        QVERIFY2(synced.size() == 1, qPrintable(name + QLatin1Char('\n') + telling));
+        QVERIFY2(placed.size() == 1, qPrintable(name + QLatin1Char('\n') + telling));
+        QVERIFY2(atTheEnd ? synced[0] > lastPlaced : synced[0] < placed[0],
+                 qPrintable(name + QLatin1Char('\n') + telling));
+    }
+    const std::vector<std::size_t> folderSynced = where(Identity(folder.path()), IsSync);
+    QVERIFY2(folderSynced.size() == std::size_t(atTheEnd), qPrintable(telling));
+    QVERIFY2(!atTheEnd || folderSynced[0] > lastPlaced, qPrintable(telling));
+    const auto syncs = std::count_if(told.begin(), told.end(), IsSync);
+    QVERIFY2(syncs == names.size() + atTheEnd, qPrintable(telling));
+}
+
+void tst_Series::syncFailingAtTheEnd_data()
+{
+    QTest::addColumn<QString>("failing"); // in the folder; empty for the folder itself
+    QTest::addColumn<QString>("named");   // the file the line names
+    QTest::newRow("a frame's file") << "f05.png" << "f05.png";
+    QTest::newRow("the folder") << "" << "f01.png";
+}
+
+// A sync that fails at the end of a series fails the program with the line
+// of a write that failed: the series is not known to be on disk.
+void tst_Series::syncFailingAtTheEnd()
+{
+    QFETCH(QString, failing);
+    QFETCH(QString, named);
+    const QTemporaryDir folder;
+    const QTemporaryDir notes;
+    const Run run = Logged({"--screenshot", folder.filePath(QStringLiteral("f%02d.png")), "--yaw", "0:360:36"},
+                           notes.filePath(QStringLiteral("log")), folder.filePath(failing));
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err, QStringLiteral("handview: cannot write '%1': Input/output error\n").arg(folder.filePath(named)));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files, QDir::Name), NumberedNames("f%1.png", 10));
 }
 
 HANDVIEW_GUI_TEST_MAIN(tst_Series)
