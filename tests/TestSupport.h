@@ -213,6 +213,15 @@ struct Run {
 // Runs the binary through sh, as $0 with arguments, so that a test can set
 // a limit or redirect.
 constexpr char ExecBinary[] = "exec \"$0\" \"$@\"";
+// The start of a script that runs a copy of the program as nobody, as
+// "as $d/program": the copy, and one of the leak checker's suppressions,
+// are made in the folder $d, opened to all, so that nobody may read them
+// wherever the build lies.
+constexpr char AsNobody[] =
+    "chmod 755 $d; cp \"$0\" $d/program; supp=$(echo \"$LSAN_OPTIONS\" | sed -n 's/\\(^\\|.*:\\)suppressions=\\([^:]*\\).*/\\2/p'); "
+    "if [ -n \"$supp\" ]; then cp \"$supp\" $d/lsan.supp; "
+    "LSAN_OPTIONS=$(echo \"$LSAN_OPTIONS\" | sed \"s#\\(^\\|:\\)suppressions=[^:]*#\\1suppressions=$d/lsan.supp#\"); fi; "
+    "as() { setpriv --reuid=65534 --regid=65534 --clear-groups \"$@\"; }; ";
 Run RunShell(const QString &script, const QStringList &arguments,
              const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
 

@@ -273,13 +273,7 @@ void tst_Screenshot::writtenAsCpWrites_data()
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("verdict");
     QTest::addColumn<bool>("needsRoot");
-    // As nobody, with a copy of the program and of the leak checker's
-    // suppressions that nobody may read, wherever the build lies.
-    const QString nobody = QStringLiteral(
-        "chmod 755 $d; cp \"$0\" $d/program; supp=$(echo \"$LSAN_OPTIONS\" | sed -n 's/\\(^\\|.*:\\)suppressions=\\([^:]*\\).*/\\2/p'); "
-        "if [ -n \"$supp\" ]; then cp \"$supp\" $d/lsan.supp; "
-        "LSAN_OPTIONS=$(echo \"$LSAN_OPTIONS\" | sed \"s#\\(^\\|:\\)suppressions=[^:]*#\\1suppressions=$d/lsan.supp#\"); fi; "
-        "as() { setpriv --reuid=65534 --regid=65534 --clear-groups \"$@\"; }; ");
+    const QString nobody = QString::fromLatin1(AsNobody);
     QTest::newRow("a FIFO with a reader")
         << "mkfifo $d/f; cat $d/f > $d/got & \"$0\" --screenshot $d/f; s=$?; wait; "
            "[ -p $d/f ] && cmp -s $d/got $d/ref.png && echo \"fifo $s\""
