@@ -225,10 +225,35 @@ bool IsSync(const Told &told)
     return false;
 }
 
+// A sync of the file's data, as against its whole file system's.
+bool IsDataSync(const Told &told)
+{
+    return told.call == "fsync" || told.call == "fdatasync";
+}
+
 // Where a file is put under its name: a link only gives it a name beside.
 bool IsPlacing(const Told &told)
 {
     return told.call.startsWith("rename");
+}
+
+// The lines of that kind about the file or folder, by their place in the log.
+std::vector<std::size_t> Where(const std::vector<Told> &told, const QByteArray &about, bool (*kind)(const Told &))
+{
+    std::vector<std::size_t> found;
+    for (std::size_t i = 0; i < told.size(); ++i)
+        if (told[i].about == about && kind(told[i]))
+            found.push_back(i);
+    return found;
+}
+
+std::size_t LastPlaced(const std::vector<Told> &told)
+{
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < told.size(); ++i)
+        if (IsPlacing(told[i]))
+            last = i;
+    return last;
 }
 
 QString Telling(const std::vector<Told> &told)
@@ -270,11 +295,11 @@ private slots:
     void syncedOnceAtTheEnd();
     void syncFailingAtTheEnd_data();
     void syncFailingAtTheEnd();
+    void syncedAtTheEndWhatItsWriterMayNotRead();
 
 private:
-    // A run of the binary with every sync and rename told in the log.
-    Run Logged(const QStringList &arguments, const QString &log, const QString &failing = {},
-               const QString &also = {});
+    // Runs with every sync and rename told in the log, through those stand-ins.
+    QProcessEnvironment Logging(const QString &log, const QString &preload = QStringLiteral(HANDVIEW_SYNC_LOG));
     Run Series(const QStringList &arguments, const QString &script = QString::fromLatin1(ExecBinary));
     // The frames of a series written into the folder, in the order shown.
     std::vector<QImage> Frames(const QString &file, int tick, const QByteArray &out);
@@ -632,17 +657,14 @@ void tst_Series::animationOfTheReadme()
         ExpectSamePicture(QStringLiteral("readme-cycle-%1").arg(i), shown[i], expected[i]);
 }
 
-Run tst_Series::Logged(const QStringList &arguments, const QString &log, const QString &failing,
-                       const QString &also)
+QProcessEnvironment tst_Series::Logging(const QString &log, const QString &preload)
 {
     QProcessEnvironment environment = NoDisplay(m_home.path());
     // Mesa's cache would write (and sync) files of its own.
     environment.insert(QStringLiteral("MESA_SHADER_CACHE_DISABLE"), QStringLiteral("true"));
     environment.insert(QStringLiteral("HANDVIEW_SYNC_LOG"), log);
-    if (!failing.isEmpty())
-        environment.insert(QStringLiteral("HANDVIEW_SYNC_FAILS"), failing);
-    Preload(environment, QStringLiteral(HANDVIEW_SYNC_LOG) + (also.isEmpty() ? also : QLatin1Char(' ') + also));
-    return RunShell(QString::fromLatin1(ExecBinary), QStringList{"--size", "240x236"} + arguments, environment);
+    Preload(environment, preload);
+    return environment;
 }
 
 void tst_Series::syncedOnceAtTheEnd_data()
@@ -694,7 +716,9 @@ void tst_Series::syncedOnceAtTheEnd()
         }
     const QString log = notes.filePath(QStringLiteral("log"));
     const QString path = file == QLatin1String("-") ? file : folder.filePath(file);
-    const Run run = Logged(QStringList{"--screenshot", path} + options, log, {}, also);
+    const QString preload = QStringLiteral(HANDVIEW_SYNC_LOG) + (also.isEmpty() ? also : QLatin1Char(' ') + also);
+    const Run run = RunShell(QString::fromLatin1(ExecBinary),
+                             QStringList{"--size", "240x236", "--screenshot", path} + options, Logging(log, preload));
     QVERIFY2(run.status == 0, qPrintable(run.err));
     QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
@@ -702,27 +726,17 @@ void tst_Series::syncedOnceAtTheEnd()
 
     const std::vector<Told> told = SyncLog(log);
     const QString telling = Telling(told);
-    std::size_t lastPlaced = 0;
-    for (std::size_t i = 0; i < told.size(); ++i)
-        if (IsPlacing(told[i]))
-            lastPlaced = i;
-    const auto where = [&told](const QByteArray &about, bool (*kind)(const Told &)) {
-        std::vector<std::size_t> found;
-        for (std::size_t i = 0; i < told.size(); ++i)
-            if (told[i].about == about && kind(told[i]))
-                found.push_back(i);
-        return found;
-    };
+    const std::size_t lastPlaced = LastPlaced(told);
     for (const QString &name : names) {
         const QByteArray about = Identity(folder.filePath(name));
-        const std::vector<std::size_t> synced = where(about, IsSync);
-        const std::vector<std::size_t> placed = where(about, IsPlacing);
+        const std::vector<std::size_t> synced = Where(told, about, IsSync);
+        const std::vector<std::size_t> placed = Where(told, about, IsPlacing);
         QVERIFY2(synced.size() == 1, qPrintable(name + QLatin1Char('\n') + telling));
         QVERIFY2(placed.size() == 1, qPrintable(name + QLatin1Char('\n') + telling));
         QVERIFY2(atTheEnd ? synced[0] > lastPlaced : synced[0] < placed[0],
                  qPrintable(name + QLatin1Char('\n') + telling));
     }
-    const std::vector<std::size_t> folderSynced = where(Identity(folder.path()), IsSync);
+    const std::vector<std::size_t> folderSynced = Where(told, Identity(folder.path()), IsSync);
     QVERIFY2(folderSynced.size() == std::size_t(atTheEnd), qPrintable(telling));
     QVERIFY2(!atTheEnd || folderSynced[0] > lastPlaced, qPrintable(telling));
     const auto syncs = std::count_if(told.begin(), told.end(), IsSync);
@@ -745,11 +759,63 @@ void tst_Series::syncFailingAtTheEnd()
     QFETCH(QString, named);
     const QTemporaryDir folder;
     const QTemporaryDir notes;
-    const Run run = Logged({"--screenshot", folder.filePath(QStringLiteral("f%02d.png")), "--yaw", "0:360:36"},
-                           notes.filePath(QStringLiteral("log")), folder.filePath(failing));
+    QProcessEnvironment environment = Logging(notes.filePath(QStringLiteral("log")));
+    environment.insert(QStringLiteral("HANDVIEW_SYNC_FAILS"), folder.filePath(failing));
+    const Run run = RunShell(QString::fromLatin1(ExecBinary),
+                             {"--size", "240x236", "--screenshot", folder.filePath(QStringLiteral("f%02d.png")), "--yaw",
+                              "0:360:36"},
+                             environment);
     QCOMPARE(run.status, 1);
     QCOMPARE(run.err, QStringLiteral("handview: cannot write '%1': Input/output error\n").arg(folder.filePath(named)));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files, QDir::Name), NumberedNames("f%1.png", 10));
+}
+
+// Another user's series, in a folder they may write but not read (one
+// that others drop files into), over a file of theirs that they may write
+// but not read: neither can be opened again to be synced. The file is
+// synced before it is put in place, as a single picture is; the folder's
+// file system is synced once the last file is in place.
+void tst_Series::syncedAtTheEndWhatItsWriterMayNotRead()
+{
+    if (::geteuid() != 0)
+        QSKIP("another user needs root");
+    const QTemporaryDir folder;
+    const QString d = folder.path();
+    QVERIFY(QFile::copy(QStringLiteral(HANDVIEW_SYNC_LOG), d + QStringLiteral("/log.so")));
+    const Run run = RunShell(QStringLiteral("d=$1; shift; ") + QString::fromLatin1(AsNobody)
+                                 + QStringLiteral("mkdir $d/drop; echo old > $d/drop/f03.png; chmod 0200 $d/drop/f03.png; "
+                                                  "chown -R 65534:65534 $d/drop; chmod 0300 $d/drop; "
+                                                  ": > $d/log; chmod 0666 $d/log; as $d/program \"$@\""),
+                             {d, "--size", "240x236", "--screenshot", d + QStringLiteral("/drop/f%02d.png"), "--yaw",
+                              "0:360:36"},
+                             Logging(d + QStringLiteral("/log"), d + QStringLiteral("/log.so")));
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    const QStringList names = NumberedNames("f%1.png", 10);
+    QCOMPARE(QDir(d + QStringLiteral("/drop")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                                                         QDir::Name),
+             names);
+
+    const std::vector<Told> told = SyncLog(d + QStringLiteral("/log"));
+    const QString telling = Telling(told);
+    const std::size_t lastPlaced = LastPlaced(told);
+    QSet<QByteArray> files;
+    for (const QString &name : names) {
+        const QByteArray about = Identity(d + QStringLiteral("/drop/") + name);
+        files.insert(about);
+        const std::vector<std::size_t> synced = Where(told, about, IsDataSync);
+        const std::vector<std::size_t> placed = Where(told, about, IsPlacing);
+        QVERIFY2(synced.size() == 1 && placed.size() == 1, qPrintable(name + QLatin1Char('\n') + telling));
+        QVERIFY2(name == QLatin1String("f03.png") ? synced[0] < placed[0] : synced[0] > lastPlaced,
+                 qPrintable(name + QLatin1Char('\n') + telling));
+    }
+    std::vector<std::size_t> wholeFileSystem;
+    for (std::size_t i = 0; i < told.size(); ++i)
+        if (told[i].call == "syncfs")
+            wholeFileSystem.push_back(i);
+    QVERIFY2(wholeFileSystem.size() == 1 && wholeFileSystem[0] > lastPlaced
+                 && files.contains(told[wholeFileSystem[0]].about),
+             qPrintable(telling));
+    QVERIFY2(std::count_if(told.begin(), told.end(), IsSync) == names.size() + 1, qPrintable(telling));
 }
 
 HANDVIEW_GUI_TEST_MAIN(tst_Series)
