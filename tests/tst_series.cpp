@@ -708,12 +708,11 @@ void tst_Series::syncedOnceAtTheEnd()
 
     const QTemporaryDir folder;
     const QTemporaryDir notes;
-    for (const QString &name : names)
-        if (there) {
-            QFile old(folder.filePath(name));
-            QVERIFY(old.open(QIODevice::WriteOnly));
-            old.write("old");
-        }
+    for (const QString &name : there ? names : QStringList()) {
+        QFile old(folder.filePath(name));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
     const QString log = notes.filePath(QStringLiteral("log"));
     const QString path = file == QLatin1String("-") ? file : folder.filePath(file);
     const QString preload = QStringLiteral(HANDVIEW_SYNC_LOG) + (also.isEmpty() ? also : QLatin1Char(' ') + also);
@@ -762,8 +761,8 @@ void tst_Series::syncFailingAtTheEnd()
     QProcessEnvironment environment = Logging(notes.filePath(QStringLiteral("log")));
     environment.insert(QStringLiteral("HANDVIEW_SYNC_FAILS"), folder.filePath(failing));
     const Run run = RunShell(QString::fromLatin1(ExecBinary),
-                             {"--size", "240x236", "--screenshot", folder.filePath(QStringLiteral("f%02d.png")), "--yaw",
-                              "0:360:36"},
+                             {"--size", "240x236", "--screenshot", folder.filePath(QStringLiteral("f%02d.png")),
+                              "--yaw", "0:360:36"},
                              environment);
     QCOMPARE(run.status, 1);
     QCOMPARE(run.err, QStringLiteral("handview: cannot write '%1': Input/output error\n").arg(folder.filePath(named)));
@@ -783,9 +782,10 @@ void tst_Series::syncedAtTheEndWhatItsWriterMayNotRead()
     const QString d = folder.path();
     QVERIFY(QFile::copy(QStringLiteral(HANDVIEW_SYNC_LOG), d + QStringLiteral("/log.so")));
     const Run run = RunShell(QStringLiteral("d=$1; shift; ") + QString::fromLatin1(AsNobody)
-                                 + QStringLiteral("mkdir $d/drop; echo old > $d/drop/f03.png; chmod 0200 $d/drop/f03.png; "
-                                                  "chown -R 65534:65534 $d/drop; chmod 0300 $d/drop; "
-                                                  ": > $d/log; chmod 0666 $d/log; as $d/program \"$@\""),
+                                 + QStringLiteral("mkdir $d/drop; echo old > $d/drop/f03.png; "
+                                                  "chmod 0200 $d/drop/f03.png; chown -R 65534:65534 $d/drop; "
+                                                  "chmod 0300 $d/drop; : > $d/log; chmod 0666 $d/log; "
+                                                  "as $d/program \"$@\""),
                              {d, "--size", "240x236", "--screenshot", d + QStringLiteral("/drop/f%02d.png"), "--yaw",
                               "0:360:36"},
                              Logging(d + QStringLiteral("/log"), d + QStringLiteral("/log.so")));
