@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 #include <gif_lib.h>
 #include <sys/stat.h>
 #include <webp/demux.h>
@@ -295,6 +297,8 @@ private slots:
     void syncedOnceAtTheEnd();
     void syncFailingAtTheEnd_data();
     void syncFailingAtTheEnd();
+    void writtenInPlaceIsSynced_data();
+    void writtenInPlaceIsSynced();
     void syncedAtTheEndWhatItsWriterMayNotRead();
 
 private:
@@ -740,6 +744,49 @@ void tst_Series::syncedOnceAtTheEnd()
     QVERIFY2(!atTheEnd || folderSynced[0] > lastPlaced, qPrintable(telling));
     const auto syncs = std::count_if(told.begin(), told.end(), IsSync);
     QVERIFY2(syncs == names.size() + atTheEnd, qPrintable(telling));
+}
+
+void tst_Series::writtenInPlaceIsSynced_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("a single picture") << QStringList{} << "one.png" << QStringList{"one.png"};
+    QTest::newRow("three frames") << QStringList{"--key-frame", "1-3"} << "f%02d.png" << NumberedNames("f%1.png", 3);
+}
+
+// A file with a second link is written in place, as cp writes it: it is
+// never renamed, and is synced as it is written, so that the program's
+// success means it is on disk as well.
+void tst_Series::writtenInPlaceIsSynced()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, file);
+    QFETCH(QStringList, names);
+    const QTemporaryDir folder;
+    const QTemporaryDir notes;
+    for (const QString &name : names) {
+        QFile old(folder.filePath(name));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        // A second link, in another folder.
+        QCOMPARE(::link(QFile::encodeName(folder.filePath(name)).constData(),
+                        QFile::encodeName(notes.filePath(name)).constData()),
+                 0);
+    }
+    const QString log = notes.filePath(QStringLiteral("log"));
+    const Run run = RunShell(QString::fromLatin1(ExecBinary),
+                             QStringList{"--size", "240x236", "--screenshot", folder.filePath(file)} + options,
+                             Logging(log));
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    const std::vector<Told> told = SyncLog(log);
+    for (const QString &name : names) {
+        const QByteArray about = Identity(folder.filePath(name));
+        QVERIFY2(Where(told, about, IsSync).size() == 1, qPrintable(name + QLatin1Char('\n') + Telling(told)));
+        QVERIFY2(Where(told, about, IsPlacing).empty(), qPrintable(name + QLatin1Char('\n') + Telling(told)));
+        QCOMPARE(QFileInfo(notes.filePath(name)).size(), QFileInfo(folder.filePath(name)).size());
+    }
 }
 
 void tst_Series::syncFailingAtTheEnd_data()

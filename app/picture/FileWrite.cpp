@@ -82,13 +82,20 @@ Outcome WriteDescriptor(int descriptor, const QByteArray &bytes)
 }
 
 // Into what the name reaches, through any link, as cp writes: the file
-// keeps its inode, links, owner and mode.
+// keeps its inode, links, owner and mode. A regular file is on disk before
+// it is done, as a replaced one is (in a series too: it is no rename that
+// the series' pass would sync); a device or a FIFO is only written into.
 Outcome WriteInPlace(const QByteArray &name, const QByteArray &bytes)
 {
     const int descriptor = ::open(name.constData(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0)
         return Failed();
-    return Close(descriptor, WriteAll(descriptor, bytes));
+    Outcome written = WriteAll(descriptor, bytes);
+    struct stat opened {};
+    if (written == Done && ::fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode)
+        && ::fdatasync(descriptor) != 0)
+        written = Failed();
+    return Close(descriptor, written);
 }
 
 QByteArray FolderOf(const QByteArray &name)

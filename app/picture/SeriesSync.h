@@ -11,8 +11,8 @@
 // drawing it, and more the longer the series. They are synced together
 // once the last is in place, and each folder they were renamed in after
 // them, so that a series that ends well is on disk, names and all. Files
-// written in place or into a descriptor are not noted: they are written as
-// a single picture writes them.
+// written in place (synced as they are written) or into a descriptor are
+// not noted: they are written as a single picture writes them.
 class SeriesSync {
 public:
     // A file just renamed into place within that folder.
