@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QTest>
+#include <QWindow>
 
 #include <map>
 
@@ -27,6 +28,7 @@ private slots:
     void lifecycleMoves();
     void windowAtCreation();
     void iconPicture();
+    void windowIconIsThePicture();
     void requestedFormat();
     void controls_data();
     void controls();
@@ -72,9 +74,19 @@ void tst_Window::windowAtCreation()
     QVERIFY(m_viewer.window->Surface().context());
 }
 
+namespace {
+
+// The icon installed for the desktop, read from the file.
+QImage InstalledIcon()
+{
+    return QImage(QStringLiteral(HANDVIEW_SOURCE_DIR "/app/handview.png"));
+}
+
+} // namespace
+
 void tst_Window::iconPicture()
 {
-    const QImage icon(QStringLiteral(":/icons/handview.png"));
+    const QImage icon = InstalledIcon();
     QCOMPARE(icon.size(), QSize(32, 32));
     QSet<QRgb> colours;
     for (int y = 0; y < 32; ++y)
@@ -88,6 +100,27 @@ void tst_Window::iconPicture()
     QCOMPARE(icon.pixel(24, 16), qRgb(0, 0, 255));
     QCOMPARE(icon.pixel(13, 20), qRgb(0, 255, 0));
     QCOMPARE(icon.pixel(6, 20), qRgb(0, 0, 128));
+}
+
+// The window's icon is the installed icon's picture, pixel for pixel, at
+// its one size: what the window manager is given for the window.
+void tst_Window::windowIconIsThePicture()
+{
+    QVERIFY(StartShown());
+    const QImage expected = InstalledIcon().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QVERIFY(!expected.isNull());
+    const QIcon icon = m_viewer.window->windowHandle()->icon();
+    QCOMPARE(icon.availableSizes(), QList<QSize>{expected.size()});
+    // Compared as drawn, premultiplied: a pixel without cover has no colour.
+    const QImage shown =
+        icon.pixmap(expected.size(), 1.0).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(shown.size(), expected.size());
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            QVERIFY2(shown.pixel(x, y) == expected.pixel(x, y),
+                     qPrintable(QStringLiteral("at %1,%2: %3, the file has %4")
+                                    .arg(x).arg(y).arg(shown.pixel(x, y), 8, 16, QLatin1Char('0'))
+                                    .arg(expected.pixel(x, y), 8, 16, QLatin1Char('0'))));
 }
 
 void tst_Window::requestedFormat()

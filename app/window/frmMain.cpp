@@ -7,6 +7,7 @@
 #include "ControlLayout.h"
 #include "ErrorReport.h"
 #include "IntervalTimer.h"
+#include "WindowIcon.h"
 #include "WindowTexts.h"
 #include "anim/KeyFrames.h"
 
@@ -14,7 +15,6 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QPushButton>
 #include <QKeySequence>
 #include <QMouseEvent>
@@ -97,7 +97,7 @@ frmMain::frmMain(AnimationState &animation)
     TellAccessibleRoles();
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral(HANDVIEW_CAPTION));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/handview.png")));
+    setWindowIcon(WindowIcon());
 
     m_surface = new GlSurface(m_reporter, this);
     m_surface->setGeometry(QRect(QPoint(0, 0), ControlLayout::ClientAreaAtCreation));
