@@ -5,6 +5,8 @@
 #include "TestSupport.h"
 
 #include <QDirIterator>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QProcess>
@@ -146,6 +148,8 @@ private slots:
     void stepCycleAndMoveTheLight();
     void largeWindowGivesItsMemoryBack();
     void scaledScreenFillsTheWindow();
+    void firstFrameMapsNoImagePlugin();
+    void firstFrameSearchesOnlyQtsOwnPluginFolders();
 
 private:
     QImage Reference(int keyFrame, int lightAngle);
@@ -631,6 +635,66 @@ void tst_EndToEnd::scaledScreenFillsTheWindow()
     QTRY_VERIFY((shot = Shot(*window)).size() == QSize(948, 936) && IsMarkerYellow(shot.pixel(474, 468)));
     QVERIFY(IsBackground(shot.pixel(6, 6)));
     QVERIFY(IsBackground(shot.pixel(940, 6)));
+
+    RequestClose(*window);
+    QVERIFY(m_viewer.waitForFinished(10000));
+    QCOMPARE(m_viewer.exitCode(), 0);
+}
+
+// Once the window has drawn its first frame, nothing that reads an image
+// through Qt has been loaded: no image plug-in, no icon engine, no SVG.
+void tst_EndToEnd::firstFrameMapsNoImagePlugin()
+{
+    constexpr const char *NotLoaded[] = {"/plugins/imageformats/", "/plugins/iconengines/", "/libQt6Svg"};
+    QVERIFY(Start(QProcessEnvironment::systemEnvironment()));
+    const std::optional<WId> window = FindWindow(m_viewer.processId(), QStringLiteral(HANDVIEW_CAPTION));
+    QVERIFY2(window, "the viewer's window did not show");
+    QVERIFY(ShowsPicture(*window, Reference(0, 0), QStringLiteral("first-frame-maps")));
+
+    const QString maps = QString::fromLocal8Bit(Contents(QStringLiteral("/proc/%1/maps").arg(m_viewer.processId())));
+    // The X platform plug-in is mapped: the list is the one to look in.
+    QVERIFY2(maps.contains(QLatin1String("/plugins/platforms/libqxcb.so")), qPrintable(maps));
+    for (const QString &line : maps.split(QLatin1Char('\n')))
+        for (const char *library : NotLoaded)
+            QVERIFY2(!line.contains(QLatin1String(library)), qPrintable(line));
+
+    RequestClose(*window);
+    QVERIFY(m_viewer.waitForFinished(10000));
+    QCOMPARE(m_viewer.exitCode(), 0);
+}
+
+// On the way to its first frame the program searches only the plug-in
+// folders that Qt searches for any widget window on X, each for what it
+// needs: the platform, its theme, the input method, the platform's GL, the
+// widget style and the bridge to assistive technology. No image formats,
+// icon engines or accessibility plug-ins are looked for.
+void tst_EndToEnd::firstFrameSearchesOnlyQtsOwnPluginFolders()
+{
+    const QStringList qtsOwn = {"platforms", "platformthemes", "platforminputcontexts",
+                                "xcbglintegrations", "styles", "accessiblebridge"};
+    const QTemporaryDir folder;
+    const QString log = folder.filePath(QStringLiteral("folders"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    Preload(environment, QStringLiteral(HANDVIEW_FOLDERS_OPENED));
+    environment.insert(QStringLiteral("HANDVIEW_FOLDERS_OPENED"), log);
+    QVERIFY(Start(environment));
+    const std::optional<WId> window = FindWindow(m_viewer.processId(), QStringLiteral(HANDVIEW_CAPTION));
+    QVERIFY2(window, "the viewer's window did not show");
+    QVERIFY(ShowsPicture(*window, Reference(0, 0), QStringLiteral("first-frame-folders")));
+
+    // Qt looks for plug-ins in its own folder and in the program's.
+    const QStringList searched = {QLibraryInfo::path(QLibraryInfo::PluginsPath),
+                                  QFileInfo(m_binary).absolutePath()};
+    QStringList folders;
+    for (const QString &opened : QString::fromLocal8Bit(Contents(log)).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QFileInfo path(opened);
+        if (searched.contains(path.absolutePath()) && !folders.contains(path.fileName()))
+            folders << path.fileName();
+    }
+    QVERIFY2(folders.contains(QLatin1String("platforms")), qPrintable(folders.join(QLatin1String(", "))));
+    for (const QString &name : folders)
+        QVERIFY2(qtsOwn.contains(name), qPrintable(QStringLiteral("searched %1 (all: %2)")
+                                                      .arg(name, folders.join(QLatin1String(", ")))));
 
     RequestClose(*window);
     QVERIFY(m_viewer.waitForFinished(10000));
