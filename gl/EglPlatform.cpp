@@ -137,18 +137,12 @@ FrameBuffer EglPlatform::BeginFrame()
 
 bool EglPlatform::Present()
 {
-    // Read into the picture itself and turned top row first in place: a
+    // Read into the picture itself, which the encoders read as it lies: a
     // series reads a frame after another into the same pixels.
     m_picture.resize(std::size_t(m_width) * 4 * std::size_t(m_height));
     // A multisampled frame is resolved first, as a window's is presented.
-    if (m_samples > 0 ? !m_backBuffer.Present() || !m_resolved.ReadInto(m_picture.data())
-                      : !m_backBuffer.ReadInto(m_picture.data()))
-        return false;
-    const std::ptrdiff_t row = std::ptrdiff_t(m_width) * 4;
-    for (int top = 0, bottom = m_height - 1; top < bottom; ++top, --bottom)
-        std::swap_ranges(m_picture.begin() + row * top, m_picture.begin() + row * (top + 1),
-                         m_picture.begin() + row * bottom);
-    return true;
+    return m_samples > 0 ? m_backBuffer.Present() && m_resolved.ReadInto(m_picture.data())
+                         : m_backBuffer.ReadInto(m_picture.data());
 }
 
 } // namespace gl

@@ -39,7 +39,8 @@ public:
 
     FrameBuffer BeginFrame() override;
     bool Present() override;
-    // The last frame presented, top row first, 4 bytes a pixel (RGBA).
+    // The last frame presented, as GL reads it: bottom row first, 4 bytes a
+    // pixel (RGBA).
     const std::vector<unsigned char> &Picture() const { return m_picture; }
 
 private:

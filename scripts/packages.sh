@@ -28,16 +28,19 @@ ensure_packages() {
 # To build and run the viewer: the compiler and Qt (with the header that
 # tells what a platform plugin can show), Mesa's GL and GLU, EGL (with
 # Mesa's, for pictures drawn without a display), XCB's header for Qt's X
-# connection, Qt's window-system plugins, a font for the captions, and
-# giflib and libwebp for the animations written without a window.
+# connection, Qt's window-system plugins, a font for the captions, and the
+# encoders of the pictures written without a window: libpng, libjpeg-turbo,
+# giflib and libwebp.
 BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-base-private-dev libqt6opengl6-dev libglu1-mesa-dev libgl1-mesa-dri
-                libegl-dev libxcb1-dev qt6-qpa-plugins fonts-dejavu-core libgif-dev libwebp-dev)
+                libegl-dev libxcb1-dev qt6-qpa-plugins fonts-dejavu-core libpng-dev libjpeg62-turbo-dev libgif-dev
+                libwebp-dev)
 # To run the suite headless and check the install and the Debian package:
 # an X server and input, Wayland, the accessibility bus with its client
 # library and a session bus to start it on, desktop-entry, AppStream and man
 # page checks, what CPack and lintian need (file, dpkg-dev), clazy for the
-# static checks, and Debian's screen reader with its speech and a window
-# manager, to hear what a blind user hears.
+# static checks, Debian's screen reader with its speech and a window
+# manager, to hear what a blind user hears, and decoders apart from the
+# program's encoders (ImageMagick, libwebp's tools).
 TEST_PACKAGES=(xvfb xauth xdotool weston qt6-wayland at-spi2-core libatspi2.0-dev pkg-config
                dbus-daemon dbus-bin desktop-file-utils appstream man-db file dpkg-dev lintian clazy
-               orca speech-dispatcher speech-dispatcher-espeak-ng libao4 openbox procps)
+               orca speech-dispatcher speech-dispatcher-espeak-ng libao4 openbox procps imagemagick webp)

@@ -457,7 +457,7 @@ void tst_Series::gifQuantisesManyColours()
     const QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("many.gif"));
     GifAnimation animation(file);
-    Failure failed = animation.Add(gradient, 100);
+    Failure failed = animation.Add({gradient.constBits(), 128, 128, gradient.bytesPerLine()}, 100);
     if (!failed)
         failed = animation.Finish();
     QVERIFY2(!failed, failed ? failed->c_str() : "");

@@ -2,6 +2,8 @@
 
 #include "FileWrite.h"
 
+#include <QRect>
+
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -15,25 +17,25 @@ namespace {
 constexpr int MostColours = 256;
 
 // The pixel at (x, y) of an RGBA frame, as 0xRRGGBB.
-unsigned Rgb(const QImage &frame, int x, int y)
+unsigned Rgb(const RgbaFrame &frame, int x, int y)
 {
-    const uchar *pixel = frame.constScanLine(y) + 4 * x;
+    const unsigned char *pixel = frame.Row(y) + 4 * x;
     return unsigned(pixel[0]) << 16 | unsigned(pixel[1]) << 8 | pixel[2];
 }
 
 // The smallest rectangle outside which the frame is what is shown already;
 // one pixel where nothing changed, since a GIF frame cannot be empty.
-QRect Changed(const QImage &shown, const QImage &frame)
+QRect Changed(const KeptFrame &kept, const RgbaFrame &frame)
 {
-    if (shown.isNull())
-        return frame.rect();
+    if (kept.IsEmpty())
+        return QRect(0, 0, frame.width, frame.height);
+    const RgbaFrame &shown = kept.Frame();
     QRect changed;
-    for (int y = 0; y < frame.height(); ++y) {
-        const qsizetype row = qsizetype(frame.width()) * 4;
-        if (std::memcmp(shown.constScanLine(y), frame.constScanLine(y), std::size_t(row)) == 0)
+    for (int y = 0; y < frame.height; ++y) {
+        if (std::memcmp(shown.Row(y), frame.Row(y), std::size_t(frame.width) * 4) == 0)
             continue;
         // Bounded: a row may differ in alpha alone, which the colours omit.
-        int left = 0, right = frame.width() - 1;
+        int left = 0, right = frame.width - 1;
         while (left < right && Rgb(shown, left, y) == Rgb(frame, left, y))
             ++left;
         while (right > left && Rgb(shown, right, y) == Rgb(frame, right, y))
@@ -45,10 +47,11 @@ QRect Changed(const QImage &shown, const QImage &frame)
 
 // Whether most of the rectangle is what is shown already: then leaving
 // those pixels pays (a turntable, which changes nearly all, would grow).
-bool MostlyAsShown(const QImage &shown, const QImage &frame, const QRect &area)
+bool MostlyAsShown(const KeptFrame &kept, const RgbaFrame &frame, const QRect &area)
 {
-    if (shown.isNull())
+    if (kept.IsEmpty())
         return false;
+    const RgbaFrame &shown = kept.Frame();
     qint64 same = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
@@ -67,9 +70,10 @@ struct Indexed {
 // Each colour of the rectangle its own entry, while there are no more than
 // 256 with the transparent one: a small open-addressed table from colour to
 // index.
-bool IndexExactly(const QImage &shown, const QImage &frame, const QRect &area, Indexed &indexed)
+bool IndexExactly(const KeptFrame &kept, const RgbaFrame &frame, const QRect &area, Indexed &indexed)
 {
-    if (MostlyAsShown(shown, frame, area)) {
+    const RgbaFrame &shown = kept.Frame();
+    if (MostlyAsShown(kept, frame, area)) {
         indexed.transparent = 0;
         indexed.colours.push_back({0, 0, 0});
     }
@@ -103,14 +107,14 @@ bool IndexExactly(const QImage &shown, const QImage &frame, const QRect &area, I
 }
 
 // More than 256 colours (smoothed edges): giflib's own quantiser.
-bool Quantise(const QImage &frame, const QRect &area, Indexed &indexed)
+bool Quantise(const RgbaFrame &frame, const QRect &area, Indexed &indexed)
 {
     const std::size_t count = std::size_t(area.width()) * std::size_t(area.height());
     std::vector<GifByteType> red(count), green(count), blue(count);
     std::size_t next = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x, ++next) {
-            const uchar *pixel = frame.constScanLine(y) + 4 * x;
+            const unsigned char *pixel = frame.Row(y) + 4 * x;
             red[next] = pixel[0];
             green[next] = pixel[1];
             blue[next] = pixel[2];
@@ -182,7 +186,7 @@ Failure GifAnimation::Fail(int error)
     return CannotWrite(m_file, QString::fromLatin1(GifErrorString(error)));
 }
 
-Failure GifAnimation::Add(const QImage &frame, int delay)
+Failure GifAnimation::Add(const RgbaFrame &frame, int delay)
 {
     if (!m_gif) {
         // giflib says why it could not start: memory, or an error of its own.
@@ -190,7 +194,7 @@ Failure GifAnimation::Add(const QImage &frame, int delay)
         m_gif = EGifOpen(this, Append, &error);
         if (!m_gif)
             return Fail(error);
-        if (!Begin(frame.width(), frame.height()))
+        if (!Begin(frame.width, frame.height))
             return Fail(m_gif->Error);
     }
     const QRect area = Changed(m_shown, frame);
@@ -213,9 +217,7 @@ Failure GifAnimation::Add(const QImage &frame, int delay)
     GifFreeMapObject(map);
     if (!written)
         return Fail(m_gif->Error);
-    m_shown = frame.copy();
-    if (m_shown.isNull())
-        throw std::bad_alloc();
+    m_shown = KeptFrame(frame);
     return std::nullopt;
 }
 

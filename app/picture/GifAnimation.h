@@ -17,7 +17,7 @@ public:
     GifAnimation(const GifAnimation &) = delete;
     GifAnimation &operator=(const GifAnimation &) = delete;
 
-    Failure Add(const QImage &frame, int delay) override;
+    Failure Add(const RgbaFrame &frame, int delay) override;
     Failure Finish() override;
     QString FileOf(int) const override { return m_file; }
 
@@ -30,5 +30,5 @@ private:
     QByteArray m_bytes;
     bool m_appendFailed = false;
     GifFileType *m_gif = nullptr;
-    QImage m_shown; // what the animation shows after the frames so far
+    KeptFrame m_shown; // what the animation shows after the frames so far
 };

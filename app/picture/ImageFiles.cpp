@@ -2,62 +2,60 @@
 
 #include "FileWrite.h"
 #include "Interruption.h"
+#include "JpegEncoding.h"
 #include "NumberedName.h"
-#include "PictureTexts.h"
-
-#include <QBuffer>
+#include "PngEncoding.h"
 
 #include <algorithm>
-#include <new>
 #include <thread>
 
 namespace {
 
 // Frames encoding at once: as many as there are cores beside the one
 // drawing, and no more than this many bytes of them.
-constexpr qsizetype InFlightBytes = qsizetype(256) << 20;
+constexpr std::size_t InFlightBytes = std::size_t(256) << 20;
 
-std::size_t InFlightFor(const QImage &frame)
+std::size_t InFlightFor(const RgbaFrame &frame)
 {
     const std::size_t cores = std::max(2u, std::thread::hardware_concurrency()) - 1;
-    return std::clamp(std::size_t(InFlightBytes / std::max<qsizetype>(frame.sizeInBytes(), 1)), std::size_t(1),
-                      cores);
-}
-
-// The picture in the format's bytes; nothing where the writer failed.
-QByteArray Encode(const QImage &picture, const QByteArray &format)
-{
-    QByteArray bytes;
-    QBuffer encoded(&bytes);
-    if (!encoded.open(QIODevice::WriteOnly) || !picture.save(&encoded, format.constData()))
-        return {};
-    return bytes;
+    const std::size_t bytes = std::max<std::size_t>(std::size_t(frame.width) * std::size_t(frame.height) * 4, 1);
+    return std::clamp(InFlightBytes / bytes, std::size_t(1), cores);
 }
 
 } // namespace
 
-ImageFiles::ImageFiles(const QString &file, const QByteArray &format, bool numbered, bool keepsAlpha)
-    : m_file(file), m_format(format), m_numbered(numbered), m_keepsAlpha(keepsAlpha)
+ImageFiles::ImageFiles(const QString &file, Encoding encoding, bool numbered, bool keepsAlpha, int frames)
+    : m_file(file), m_format(encoding), m_numbered(numbered), m_keepsAlpha(keepsAlpha), m_frames(frames)
 {
 }
 
 ImageFiles::~ImageFiles()
 {
     // The frames still encoding are not written; their threads are waited for.
-    for (std::future<QByteArray> &encoding : m_encoding)
+    for (std::future<Encoded> &encoding : m_encoding)
         encoding.wait();
 }
 
-Failure ImageFiles::Add(const QImage &frame, int)
+ImageFiles::Encoded ImageFiles::Encode(const RgbaFrame &frame) const
 {
-    // Converted here, into pixels of its own: the frame's are the
-    // platform's, and change with the next frame.
-    const QImage picture = frame.convertToFormat(m_keepsAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    if (picture.isNull())
-        throw std::bad_alloc();
+    Encoded encoded;
+    encoded.failed = m_format == Encoding::Jpeg ? EncodeJpeg(frame, encoded.bytes)
+                                                   : EncodePng(frame, m_keepsAlpha, encoded.bytes);
+    return encoded;
+}
+
+Failure ImageFiles::Add(const RgbaFrame &frame, int)
+{
     if (m_inFlight == 0)
-        m_inFlight = InFlightFor(picture);
-    m_encoding.push_back(std::async(std::launch::async, Encode, picture, m_format));
+        m_inFlight = InFlightFor(frame);
+    // A frame that others follow is copied, as it lies, to encode while the
+    // next is read back into the platform's pixels; the last is not.
+    if (++m_added < m_frames)
+        m_encoding.push_back(std::async(std::launch::async, [this, kept = KeptFrame(frame)] {
+            return Encode(kept.Frame());
+        }));
+    else
+        m_encoding.push_back(std::async(std::launch::async, [this, frame] { return Encode(frame); }));
     if (m_encoding.size() <= m_inFlight)
         return std::nullopt;
     return WriteOldest();
@@ -74,11 +72,11 @@ Failure ImageFiles::Finish()
 Failure ImageFiles::WriteOldest()
 {
     const QString file = FileOf(m_written++);
-    const QByteArray bytes = m_encoding.front().get();
+    const Encoded encoded = m_encoding.front().get();
     m_encoding.pop_front();
-    if (bytes.isEmpty())
-        return CannotWrite(file, QString::fromLatin1(Text::NotEncoded));
-    return m_numbered ? WriteFile(bytes, file, m_series) : WriteFile(bytes, file);
+    if (encoded.failed)
+        return CannotWrite(file, QString::fromStdString(*encoded.failed));
+    return m_numbered ? WriteFile(encoded.bytes, file, m_series) : WriteFile(encoded.bytes, file);
 }
 
 QString ImageFiles::FileOf(int index) const

@@ -17,8 +17,6 @@
 #include "model/SceneLoad.h"
 #include "model/LightMarker.h"
 
-#include <QImage>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -49,23 +47,31 @@ int Fail(const std::string &line)
     return EXIT_FAILURE;
 }
 
-bool KeepsAlpha(const PictureRequest &request)
+// A channel of 8 bits as GL takes it, from 0 to 1.
+float Channel(unsigned char value)
 {
-    return request.background && request.background->alpha() < 255;
+    return float(value / 255.0);
 }
 
-std::unique_ptr<FrameWriter> WriterFor(const PictureRequest &request)
+bool KeepsAlpha(const PictureRequest &request)
 {
-    switch (EncodingOf(request.format)) {
-    case Encoding::Image:
+    return request.background && request.background->alpha < 255;
+}
+
+std::unique_ptr<FrameWriter> WriterFor(const PictureRequest &request, int frames)
+{
+    const Encoding encoding = EncodingOf(request.format);
+    switch (encoding) {
+    case Encoding::Png:
+    case Encoding::Jpeg:
         break;
     case Encoding::Gif:
         return std::make_unique<GifAnimation>(request.file);
     case Encoding::Webp:
         return std::make_unique<WebpAnimation>(request.file);
     }
-    return std::make_unique<ImageFiles>(request.file, request.format, request.series.kind != Series::Kind::None,
-                                        KeepsAlpha(request));
+    return std::make_unique<ImageFiles>(request.file, encoding, request.series.kind != Series::Kind::None,
+                                        KeepsAlpha(request), frames);
 }
 
 // Each frame drawn and handed to the writer as soon as it is read back,
@@ -73,15 +79,14 @@ std::unique_ptr<FrameWriter> WriterFor(const PictureRequest &request)
 Failure DrawFrames(gl::EglPlatform &platform, const PictureRequest &request, const model::HandLists &lists,
                    model::LightMarker &marker, FirstReport &report)
 {
-    const std::unique_ptr<FrameWriter> writer = WriterFor(request);
     const std::vector<model::FrameInput> frames = SeriesFrames(request.state, request.series);
+    const std::unique_ptr<FrameWriter> writer = WriterFor(request, int(frames.size()));
     Progress progress(int(frames.size()));
     for (std::size_t i = 0; i < frames.size(); ++i) {
         // A frame that reported an error is no picture, presented or not.
         if (!model::RenderFrame(frames[i], lists, marker, platform, report) || report.text)
             return report.text.value_or(Text::PictureNotRead);
-        const QImage frame(platform.Picture().data(), request.width, request.height, qsizetype(request.width) * 4,
-                           QImage::Format_RGBA8888);
+        const RgbaFrame frame = BottomUp(platform.Picture().data(), request.width, request.height);
         if (Failure failed = writer->Add(frame, request.series.delay))
             return failed;
         // Ends quietly: the signal's own end follows.
@@ -102,9 +107,9 @@ Failure DrawInto(gl::EglPlatform &platform, const PictureRequest &request)
         // The frames asked for take the place of the start pose.
         model::LoadedScene scene;
         model::LoadScene(size, scene);
-        if (const std::optional<QColor> &colour = request.background)
-            gl::SetBackground(float(colour->redF()), float(colour->greenF()), float(colour->blueF()),
-                              float(colour->alphaF()));
+        if (const std::optional<Colour> &colour = request.background)
+            gl::SetBackground(Channel(colour->red), Channel(colour->green), Channel(colour->blue),
+                              Channel(colour->alpha));
         model::LightMarker marker;
         gl::ResizeView(size);
         return DrawFrames(platform, request, scene.lists, marker, report);

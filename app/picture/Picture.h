@@ -1,11 +1,11 @@
 #pragma once
 
+#include "Colour.h"
 #include "PictureFormat.h"
 #include "Series.h"
 #include "model/Frame.h"
 
 #include <QByteArray>
-#include <QColor>
 #include <QString>
 
 #include <optional>
@@ -25,7 +25,7 @@ struct PictureRequest {
     bool toTerminal = false;
     // In place of the window's grey; one with no alpha leaves the picture
     // transparent there, in a format that keeps alpha.
-    std::optional<QColor> background;
+    std::optional<Colour> background;
 };
 
 // Draws the frames offscreen and writes each file whole, or leaves it as it

@@ -1,7 +1,6 @@
 #include "PictureFormat.h"
 
 #include <QFileInfo>
-#include <QImageWriter>
 
 namespace {
 
@@ -14,8 +13,8 @@ struct Format {
 // The formats pictures are written in, known by their extensions; the first
 // is also that of a name without one.
 constexpr Format Formats[] = {
-    {"png", Encoding::Image, true},  {"jpg", Encoding::Image, false}, {"jpeg", Encoding::Image, false},
-    {"gif", Encoding::Gif, false},   {"webp", Encoding::Webp, true},
+    {"png", Encoding::Png, true},  {"jpg", Encoding::Jpeg, false}, {"jpeg", Encoding::Jpeg, false},
+    {"gif", Encoding::Gif, false}, {"webp", Encoding::Webp, true},
 };
 
 const Format *Find(const QByteArray &extension)
@@ -33,9 +32,7 @@ std::optional<QByteArray> PictureFormat(const QString &file)
     const QByteArray extension = file == QLatin1String("-") ? QByteArray() : QFileInfo(file).suffix().toLower().toUtf8();
     if (extension.isEmpty())
         return QByteArray(Formats[0].extension);
-    const Format *format = Find(extension);
-    if (!format
-        || (format->encoding == Encoding::Image && !QImageWriter::supportedImageFormats().contains(extension)))
+    if (!Find(extension))
         return std::nullopt;
     return extension;
 }
@@ -49,5 +46,10 @@ bool KeepsTransparency(const QByteArray &format)
 Encoding EncodingOf(const QByteArray &format)
 {
     const Format *found = Find(format);
-    return found ? found->encoding : Encoding::Image;
+    return found ? found->encoding : Encoding::Png;
+}
+
+bool IsAnimation(Encoding encoding)
+{
+    return encoding == Encoding::Gif || encoding == Encoding::Webp;
 }

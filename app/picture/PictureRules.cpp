@@ -29,10 +29,10 @@ Failure PictureRefusal(PictureRequest &request)
     const bool series = request.series.kind != Series::Kind::None;
     // Pictures one a file need a number in each name; a descriptor
     // ("-", /dev/stdout) takes them in turn.
-    if (series && EncodingOf(request.format) == Encoding::Image && !DescriptorNamed(request.file)
+    if (series && !IsAnimation(EncodingOf(request.format)) && !DescriptorNamed(request.file)
         && !NumberedName(request.file, 1))
         return RefusedFile(Text::NeedsNumber, request.file);
-    if (request.background && request.background->alpha() < 255 && !KeepsTransparency(request.format))
+    if (request.background && request.background->alpha < 255 && !KeepsTransparency(request.format))
         return RefusedFile(Text::NoTransparency, request.file);
     // Refused rather than raised: the file would not play as asked.
     if (series && EncodingOf(request.format) == Encoding::Gif && request.series.delay < ShortestGifDelay)

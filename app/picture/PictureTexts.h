@@ -13,7 +13,6 @@ inline constexpr const char *GifDelayTooShort = "a GIF cannot show a frame for %
                                                 "20 ms at 100 ms";
 
 // What drawing and writing it meet, and how far a series has come.
-inline constexpr const char *NotEncoded = "the picture could not be encoded";
 inline constexpr const char *NotEnoughMemory = "not enough memory for the picture";
 inline constexpr const char *OtherLibwebp = "the libwebp found is not the version the program was built with";
 inline constexpr const char *SeriesProgress = "frame %1 of %2: %3";

@@ -15,17 +15,18 @@ namespace {
 // with, whose structures they would fill.
 struct OtherLibwebp {};
 
-// The frame as libwebp takes it, its pixels imported (and so copied).
+// The frame as libwebp takes it, its pixels imported (and so copied) into
+// libwebp's own form, top row first.
 class Picture {
 public:
-    explicit Picture(const QImage &frame)
+    explicit Picture(const RgbaFrame &frame)
     {
         if (!WebPPictureInit(&m_picture))
             throw OtherLibwebp();
         m_picture.use_argb = 1;
-        m_picture.width = frame.width();
-        m_picture.height = frame.height();
-        if (!WebPPictureImportRGBA(&m_picture, frame.constBits(), int(frame.bytesPerLine())))
+        m_picture.width = frame.width;
+        m_picture.height = frame.height;
+        if (!WebPPictureImportRGBA(&m_picture, frame.top, int(frame.stride)))
             throw std::bad_alloc();
     }
     ~Picture() { WebPPictureFree(&m_picture); }
@@ -65,14 +66,14 @@ Failure WebpAnimation::Fail()
     return CannotWrite(m_file, QString::fromLatin1(why));
 }
 
-Failure WebpAnimation::Add(const QImage &frame, int delay)
+Failure WebpAnimation::Add(const RgbaFrame &frame, int delay)
 try {
     if (!m_encoder) {
         WebPAnimEncoderOptions options;
         if (!WebPAnimEncoderOptionsInit(&options))
             throw OtherLibwebp();
         options.anim_params.loop_count = 0; // for ever
-        m_encoder = WebPAnimEncoderNew(frame.width(), frame.height(), &options);
+        m_encoder = WebPAnimEncoderNew(frame.width, frame.height, &options);
         // Of the version the options were, and of a size it takes: only
         // memory is left for it to fail for.
         if (!m_encoder)

@@ -14,7 +14,7 @@ public:
     WebpAnimation(const WebpAnimation &) = delete;
     WebpAnimation &operator=(const WebpAnimation &) = delete;
 
-    Failure Add(const QImage &frame, int delay) override;
+    Failure Add(const RgbaFrame &frame, int delay) override;
     Failure Finish() override;
     QString FileOf(int) const override { return m_file; }
 

@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "BuildSettings.h"
+#include "Colour.h"
 #include "StartTexts.h"
 #include "anim/Animation.h"
 #include "anim/KeyFrames.h"
@@ -9,7 +10,6 @@
 #include "base/ProgramLine.h"
 #include "base/Texts.h"
 
-#include <QColor>
 #include <QCommandLineParser>
 #include <QRegularExpression>
 
@@ -126,21 +126,15 @@ Refusal SetSize(const QString &text, PictureRequest &request)
 }
 
 // A colour as #RRGGBB or #RGB, by its name (SVG's, in any case), or no
-// colour: transparent, or none as ImageMagick says it. QColor reads more,
-// refused here: #AARRGGBB, since other tools read eight digits as
+// colour: transparent, or none as ImageMagick says it. Some tools read
+// more, refused here: #AARRGGBB, since others read eight digits as
 // #RRGGBBAA and the one value would be two colours; nine and twelve
 // digits, which say no more in eight bits a channel; and names with spaces
-// or tabs, which QColor reads as if they were not there.
+// or tabs, which some read as if they were not there.
 Refusal SetBackground(const QString &text, PictureRequest &request)
 {
-    static const QRegularExpression colour(
-        QRegularExpression::anchoredPattern(QStringLiteral("#[0-9A-Fa-f]{3}([0-9A-Fa-f]{3})?|[A-Za-z]+")));
-    if (!colour.match(text).hasMatch())
-        return Text::BadValue;
-    const QColor background = text.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0
-        ? QColor(Qt::transparent)
-        : QColor::fromString(text);
-    if (!background.isValid())
+    const std::optional<Colour> background = ColourNamed(text.toStdString());
+    if (!background)
         return Text::BadValue;
     request.background = background;
     return Taken;
