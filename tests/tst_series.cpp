@@ -1,7 +1,8 @@
 // Series drawn without a window: the real binary, run with no display, its
 // numbered pictures, GIF and WebP decoded here (giflib and libwebp's own
 // decoders) and set frame by frame against the reference scene, each held
-// for as long as the file says.
+// for as long as the file says. Every format is read back by a decoder of
+// its own: ImageMagick's for PNG and JPEG.
 #include "GifAnimation.h"
 #include "ReferenceScene.h"
 #include "TestSupport.h"
@@ -183,6 +184,54 @@ std::vector<SceneState> Turn(Member member, std::initializer_list<double> degree
     return states;
 }
 
+// A picture as ImageMagick reads it, with what it says of it (PNG's colour
+// type, JPEG's quality and sampling) in the words of its format string.
+struct Identified {
+    QImage picture;
+    QString said;
+};
+
+Identified ReadByImageMagick(const QString &file, const char *format)
+{
+    const QStringList what{file, QString::fromLatin1(format)};
+    const Run identified = RunShell(QStringLiteral("exec identify -format \"$2\" \"$1\""), what);
+    const Run decoded = RunShell(QStringLiteral("exec convert \"$1\" -depth 8 rgba:-"), what);
+    const QStringList size = QString::fromLatin1(identified.out).section(QLatin1Char(' '), 0, 1).split(QLatin1Char(' '));
+    if (identified.status != 0 || decoded.status != 0 || size.size() != 2)
+        return {QImage(), identified.err + decoded.err};
+    const int width = size[0].toInt(), height = size[1].toInt();
+    if (decoded.out.size() != qsizetype(width) * height * 4)
+        return {QImage(), QStringLiteral("%1 bytes for %2 x %3").arg(decoded.out.size()).arg(width).arg(height)};
+    const QImage rgba(reinterpret_cast<const uchar *>(decoded.out.constData()), width, height, width * 4,
+                      QImage::Format_RGBA8888);
+    return {rgba.convertToFormat(QImage::Format_ARGB32), QString::fromLatin1(identified.out)};
+}
+
+// The picture laid on the window's grey, and whether every pixel is either
+// opaque or clear: what a picture with a transparent background shows where
+// the window showed its own.
+QImage OnGrey(const QImage &picture, bool &opaqueOrClear)
+{
+    QImage laid(picture.size(), QImage::Format_RGB32);
+    opaqueOrClear = true;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            opaqueOrClear = opaqueOrClear && (qAlpha(pixel) == 0 || qAlpha(pixel) == 255);
+            laid.setPixel(x, y, qAlpha(pixel) == 0 ? qRgb(0x80, 0x80, 0x80) : pixel);
+        }
+    return laid;
+}
+
+int Clear(const QImage &picture)
+{
+    int clear = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            clear += qAlpha(picture.pixel(x, y)) == 0;
+    return clear;
+}
+
 int Colours(const QImage &image)
 {
     QSet<QRgb> colours;
@@ -285,6 +334,8 @@ private slots:
     void initTestCase();
     void framesMatchTheReference_data();
     void framesMatchTheReference();
+    void everyFormatReadBack_data();
+    void everyFormatReadBack();
     void gifPaletteIsTheFramesOwn();
     void gifQuantisesManyColours();
     void smoothingChangesEdgesOnly();
@@ -419,6 +470,91 @@ void tst_Series::framesMatchTheReference()
                                    m_reference.Render(shown[i], Size)),
                  Size.width() * Size.height());
     }
+}
+
+void tst_Series::everyFormatReadBack_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("transparent");
+    for (const QSize size : {QSize(474, 468), QSize(237, 235)}) {
+        const QStringList sized{"--size", QStringLiteral("%1x%2").arg(size.width()).arg(size.height())};
+        const QStringList clear = sized + QStringList{"--background", "transparent"};
+        const auto row = [&size](const char *name, const char *file, const QStringList &options, bool transparent) {
+            QTest::addRow("%s, %dx%d", name, size.width(), size.height())
+                << QString::fromLatin1(file) << options << size << transparent;
+        };
+        row("PNG", "p.png", sized, false);
+        row("PNG, transparent", "p.png", clear, true);
+        row("JPEG", "p.jpg", sized, false);
+        row("GIF", "p.gif", sized, false);
+        row("WebP", "p.webp", sized, false);
+        row("WebP, transparent", "p.webp", clear, true);
+    }
+}
+
+// Each format at the start size and at an odd one, read back by a decoder
+// of its own: the size, what the format says of itself, and the pixels,
+// against the reference scene (exactly where the format keeps them, near
+// it in JPEG).
+void tst_Series::everyFormatReadBack()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, options);
+    QFETCH(QSize, size);
+    QFETCH(bool, transparent);
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(file);
+    const Run run = RunShell(QString::fromLatin1(ExecBinary), QStringList{"--screenshot", path} + options,
+                             NoDisplay(m_home.path()));
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QImage shown;
+    if (file.endsWith(QLatin1String(".png"))) {
+        const Identified png = ReadByImageMagick(path, "%w %h %[channels] %[png:IHDR.bit-depth-orig]");
+        QCOMPARE(png.said.section(QLatin1Char(' '), 2), transparent ? QStringLiteral("srgba 8") : QStringLiteral("srgb 8"));
+        shown = png.picture;
+    } else if (file.endsWith(QLatin1String(".jpg"))) {
+        const Identified jpeg = ReadByImageMagick(path, "%w %h %[channels] %Q %[jpeg:sampling-factor] %[interlace]");
+        QCOMPARE(jpeg.said.section(QLatin1Char(' '), 2), QStringLiteral("srgb 75 2x2,1x1,1x1 None"));
+        // Baseline: the frame's header is SOF0.
+        QVERIFY(Contents(path).contains("\xff\xc0"));
+        shown = jpeg.picture;
+    } else {
+        const bool gif = file.endsWith(QLatin1String(".gif"));
+        const Decoded decoded = gif ? DecodeGif(path) : DecodeWebp(path);
+        QVERIFY2(decoded.problem.isEmpty(), qPrintable(decoded.problem));
+        QCOMPARE(decoded.frames.size(), std::size_t(1));
+        if (!gif) {
+            const Run info = RunShell(QStringLiteral("exec webpinfo \"$1\""), {path});
+            QVERIFY2(info.out.contains("Format: Lossless") && !info.out.contains("Format: Lossy"), info.out.constData());
+        }
+        shown = decoded.frames[0].picture.convertToFormat(QImage::Format_ARGB32);
+    }
+    QCOMPARE(shown.size(), size);
+    bool opaqueOrClear = false;
+    const QImage laid = OnGrey(shown, opaqueOrClear);
+    QVERIFY(opaqueOrClear);
+    if (transparent)
+        QVERIFY(Clear(shown) > size.width() * size.height() / 2);
+    else
+        QCOMPARE(Clear(shown), 0);
+    const QImage expected = m_reference.Render({0, 35, 0, 0}, size);
+    if (!file.endsWith(QLatin1String(".jpg"))) {
+        QCOMPARE(ExpectSamePicture(QStringLiteral("format-") + QString::fromLatin1(QTest::currentDataTag()), laid,
+                                   expected),
+                 size.width() * size.height());
+        return;
+    }
+    qint64 difference = 0;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const QRgb was = expected.pixel(x, y), is = laid.pixel(x, y);
+            difference += std::abs(qRed(was) - qRed(is)) + std::abs(qGreen(was) - qGreen(is))
+                + std::abs(qBlue(was) - qBlue(is));
+        }
+    const double mean = double(difference) / (3.0 * size.width() * size.height());
+    QVERIFY2(mean < 3, qPrintable(QStringLiteral("mean difference %1").arg(mean)));
 }
 
 // A GIF frame is exactly the picture where it has 256 colours or fewer, as
