@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,6 +48,8 @@ private slots:
     void namesQuoted();
     void picturesOfTheReadme_data();
     void picturesOfTheReadme();
+    void pictureLoadsNoQtGui_data();
+    void pictureLoadsNoQtGui();
 
 private:
     // The program with no display, its arguments after "$0".
@@ -669,6 +672,54 @@ void tst_Screenshot::picturesOfTheReadme()
     QVERIFY2(!shown.isNull(), qPrintable(file));
     ExpectSamePicture(QStringLiteral("readme-") + QString::fromLatin1(QTest::currentDataTag()), shown,
                       Png(run.out));
+}
+
+void tst_Screenshot::pictureLoadsNoQtGui_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("PNG") << QStringList{} << "p.png";
+    QTest::newRow("PNG, transparent") << QStringList{"--background", "none"} << "p.png";
+    QTest::newRow("JPEG, in a colour by its name") << QStringList{"--background", "SteelBlue"} << "p.jpg";
+    QTest::newRow("GIF, the cycle") << QStringList{"--cycle", "--size", "120x118"} << "p.gif";
+    QTest::newRow("WebP") << QStringList{} << "p.webp";
+    QTest::newRow("a series of PNG") << QStringList{"--key-frame", "1-3"} << "p%d.png";
+}
+
+// The picture alone (the command line and the picture's library, linked
+// apart from the window) writes what the program writes, and loads no
+// library of Qt Gui, the widgets or Qt's image plug-ins on the way, as the
+// dynamic linker lists what it loads.
+void tst_Screenshot::pictureLoadsNoQtGui()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, file);
+    const QTemporaryDir alone, program;
+    const QStringList arguments = QStringList{"--screenshot", file} + options;
+    QProcessEnvironment traced = NoDisplay(m_home.path());
+    traced.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    // Each in a folder of its own, the picture alone in place of the program.
+    const QString inFolder = QStringLiteral("cd \"$1\" && shift && exec \"$0\" \"$@\"");
+    const Run run = RunShell(QStringLiteral("cd \"$1\" && shift && exec \"%1\" \"$@\"")
+                                 .arg(QStringLiteral(HANDVIEW_PICTURE_ONLY)),
+                             QStringList{alone.path()} + arguments, traced);
+    QCOMPARE(run.status, 0);
+    static const QRegularExpression loaded(QStringLiteral("file=(\\S+)"));
+    QStringList libraries;
+    for (const QRegularExpressionMatch &match : loaded.globalMatch(run.err))
+        libraries << match.captured(1);
+    QVERIFY2(libraries.contains(QLatin1String("libQt6Core.so.6")), qPrintable(libraries.join(QLatin1Char(' '))));
+    for (const QString &library : libraries)
+        QVERIFY2(!library.contains(QLatin1String("libQt6Gui")) && !library.contains(QLatin1String("libQt6Widgets"))
+                     && !library.contains(QLatin1String("/imageformats/")),
+                 qPrintable(library));
+    QCOMPARE(RunShell(inFolder, QStringList{program.path()} + arguments, NoDisplay(m_home.path())).status, 0);
+    const QStringList written = QDir(alone.path()).entryList(QDir::Files, QDir::Name);
+    QVERIFY(!written.isEmpty());
+    QCOMPARE(QDir(program.path()).entryList(QDir::Files, QDir::Name), written);
+    for (const QString &name : written)
+        QVERIFY2(Contents(QDir(alone.path()).filePath(name)) == Contents(QDir(program.path()).filePath(name)),
+                 qPrintable(name));
 }
 
 HANDVIEW_GUI_TEST_MAIN(tst_Screenshot)
