@@ -72,8 +72,11 @@ Failure ImageFiles::Finish()
 Failure ImageFiles::WriteOldest()
 {
     const QString file = FileOf(m_written++);
-    const Encoded encoded = m_encoding.front().get();
+    // Taken out first: an encoding that threw (memory ran out) is then not
+    // waited for again.
+    std::future<Encoded> oldest = std::move(m_encoding.front());
     m_encoding.pop_front();
+    const Encoded encoded = oldest.get();
     if (encoded.failed)
         return CannotWrite(file, QString::fromStdString(*encoded.failed));
     return m_numbered ? WriteFile(encoded.bytes, file, m_series) : WriteFile(encoded.bytes, file);

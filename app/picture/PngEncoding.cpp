@@ -96,11 +96,13 @@ Failure EncodePng(const RgbaFrame &frame, bool keepsAlpha, QByteArray &bytes)
     png_structp png = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, &outcome, Fail, Ignore, &outcome, Allocate,
                                                 Free);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
-    const bool written = info && WriteRows(png, info, outcome, frame, keepsAlpha);
+    // Nothing made is memory that ran out.
+    const bool made = info != nullptr;
+    const bool written = made && WriteRows(png, info, outcome, frame, keepsAlpha);
     png_destroy_write_struct(&png, &info);
     if (written)
         return std::nullopt;
-    if (outcome.outOfMemory || !info)
+    if (outcome.outOfMemory || !made)
         throw std::bad_alloc();
     return outcome.why;
 }
