@@ -677,7 +677,9 @@ void tst_Screenshot::picturesOfTheReadme()
 void tst_Screenshot::pictureLoadsNoQtGui_data()
 {
     QTest::addColumn<QStringList>("options");
-    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("file"); // none: an answer
+    QTest::newRow("--help") << QStringList{"--help"} << "";
+    QTest::newRow("--version") << QStringList{"--version"} << "";
     QTest::newRow("PNG") << QStringList{} << "p.png";
     QTest::newRow("PNG, transparent") << QStringList{"--background", "none"} << "p.png";
     QTest::newRow("JPEG, in a colour by its name") << QStringList{"--background", "SteelBlue"} << "p.jpg";
@@ -686,23 +688,19 @@ void tst_Screenshot::pictureLoadsNoQtGui_data()
     QTest::newRow("a series of PNG") << QStringList{"--key-frame", "1-3"} << "p%d.png";
 }
 
-// The picture alone (the command line and the picture's library, linked
-// apart from the window) writes what the program writes, and loads no
-// library of Qt Gui, the widgets or Qt's image plug-ins on the way, as the
-// dynamic linker lists what it loads.
+// An answer or a picture loads no library of Qt Gui, the widgets or Qt's
+// image plug-ins on the way, as the dynamic linker lists what it loads:
+// only the window's library links them.
 void tst_Screenshot::pictureLoadsNoQtGui()
 {
     QFETCH(QStringList, options);
     QFETCH(QString, file);
-    const QTemporaryDir alone, program;
-    const QStringList arguments = QStringList{"--screenshot", file} + options;
+    const QTemporaryDir folder;
+    const QStringList arguments = file.isEmpty() ? options : QStringList{"--screenshot", file} + options;
     QProcessEnvironment traced = NoDisplay(m_home.path());
     traced.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
-    // Each in a folder of its own, the picture alone in place of the program.
-    const QString inFolder = QStringLiteral("cd \"$1\" && shift && exec \"$0\" \"$@\"");
-    const Run run = RunShell(QStringLiteral("cd \"$1\" && shift && exec \"%1\" \"$@\"")
-                                 .arg(QStringLiteral(HANDVIEW_PICTURE_ONLY)),
-                             QStringList{alone.path()} + arguments, traced);
+    const Run run = RunShell(QStringLiteral("cd \"$1\" && shift && exec \"$0\" \"$@\" >/dev/null"),
+                             QStringList{folder.path()} + arguments, traced);
     QCOMPARE(run.status, 0);
     static const QRegularExpression loaded(QStringLiteral("file=(\\S+)"));
     QStringList libraries;
@@ -713,13 +711,7 @@ void tst_Screenshot::pictureLoadsNoQtGui()
         QVERIFY2(!library.contains(QLatin1String("libQt6Gui")) && !library.contains(QLatin1String("libQt6Widgets"))
                      && !library.contains(QLatin1String("/imageformats/")),
                  qPrintable(library));
-    QCOMPARE(RunShell(inFolder, QStringList{program.path()} + arguments, NoDisplay(m_home.path())).status, 0);
-    const QStringList written = QDir(alone.path()).entryList(QDir::Files, QDir::Name);
-    QVERIFY(!written.isEmpty());
-    QCOMPARE(QDir(program.path()).entryList(QDir::Files, QDir::Name), written);
-    for (const QString &name : written)
-        QVERIFY2(Contents(QDir(alone.path()).filePath(name)) == Contents(QDir(program.path()).filePath(name)),
-                 qPrintable(name));
+    QCOMPARE(QDir(folder.path()).isEmpty(), file.isEmpty());
 }
 
 HANDVIEW_GUI_TEST_MAIN(tst_Screenshot)
