@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QOffscreenSurface>
@@ -35,6 +36,8 @@
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -272,22 +275,101 @@ void Stop(QProcess &process)
     }
 }
 
-// From exec until a run of --screenshot has written its pictures and
-// exited, with no display in its environment.
-double PictureMs(const QString &program, const QStringList &arguments)
+// A run as pictures are taken: no display in its environment, and the
+// library named, if any, preloaded.
+void PreparePictureRun(QProcess &process, const QString &preload)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    QProcess process;
+    if (!preload.isEmpty())
+        environment.insert(QStringLiteral("LD_PRELOAD"), preload);
     process.setProcessEnvironment(environment);
     RunPinned(process);
+}
+
+// Waited for to its exit (a 10,000-frame series takes a minute); false,
+// and said why, unless it exited with status 0.
+bool Finished(QProcess &process)
+{
+    if (process.waitForFinished(600000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+        return true;
+    std::fprintf(stderr, "%s %s failed: %s\n", qPrintable(process.program()),
+                 qPrintable(process.arguments().join(QLatin1Char(' ')).left(200)),
+                 process.readAllStandardError().trimmed().constData());
+    return false;
+}
+
+// From exec until a run of --screenshot has written its pictures and
+// exited, with no display in its environment.
+double PictureMs(const QString &program, const QStringList &arguments, const QString &preload = {})
+{
+    QProcess process;
+    PreparePictureRun(process, preload);
     QElapsedTimer clock;
     clock.start();
     process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+    if (!Finished(process))
         return -1;
     return double(clock.nsecsElapsed()) / 1e6;
+}
+
+// The peak resident memory of a picture's run, to its exit: the kernel's
+// account of that child, as GNU time reads it from wait4. (A child of the
+// benchmark itself would be charged the benchmark's own pages, which it
+// has until it execs.)
+double PicturePeakMiB(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    PreparePictureRun(process, {});
+    process.start(QStringLiteral("/usr/bin/time"), QStringList{QStringLiteral("-f"), QStringLiteral("%M"), program}
+                                                       + arguments);
+    if (!Finished(process))
+        return -1;
+    const QByteArray told = process.readAllStandardError().trimmed();
+    return told.mid(told.lastIndexOf('\n') + 1).toDouble() / 1024;
+}
+
+// A series of that many frames at the start size (yaw steps that make
+// that many) and one picture just before it, each with the library named
+// preloaded, in a folder of their own.
+struct SeriesRun {
+    double wholeMs = -1;
+    double singleMs = -1;
+};
+
+SeriesRun PngSeries(const QString &program, int frames, const QString &preload = {})
+{
+    const QTemporaryDir folder;
+    SeriesRun run;
+    run.singleMs = PictureMs(program, {QStringLiteral("--screenshot"), folder.filePath(QStringLiteral("one.png"))},
+                             preload);
+    const QString yaw = QStringLiteral("0:360:") + QString::number(360.0 / frames, 'g', 12);
+    run.wholeMs = PictureMs(program,
+                            {QStringLiteral("--screenshot"), folder.filePath(QStringLiteral("frame-%05d.png")),
+                             QStringLiteral("--yaw"), yaw},
+                            preload);
+    if (const qsizetype written = QDir(folder.path(), QStringLiteral("frame-*.png")).count(); written != frames) {
+        std::fprintf(stderr, "a series of %d frames wrote %lld\n", frames, static_cast<long long>(written));
+        run.wholeMs = -1;
+    }
+    return run;
+}
+
+// A series frame with the start-up taken out: the series' run less the
+// single picture's, over the frames after the first.
+double FrameMs(const SeriesRun &run, int frames)
+{
+    return (run.wholeMs - run.singleMs) / (frames - 1);
+}
+
+// A tool run to its exit, its output dropped: false where it failed.
+bool RunTool(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    return Finished(process);
 }
 
 // Medians over programs started in turns, each watched to its first frame:
@@ -517,6 +599,14 @@ Row InTurns(const std::string &figure, const std::vector<double> &ours, const st
     return {figure, Median(ours), Median(baseline), unit, goal, Median(ratios) <= most, ratios};
 }
 
+// A row of two files' sizes: ours is to be no larger than the reference.
+Row SizeRow(const std::string &figure, const QString &ours, const QString &reference)
+{
+    const double oursKiB = double(QFileInfo(ours).size()) / 1024;
+    const double referenceKiB = double(QFileInfo(reference).size()) / 1024;
+    return {figure, oursKiB, referenceKiB, "KiB", "ratio <= 1.00", oursKiB <= referenceKiB};
+}
+
 std::string Format(double value, const std::string &unit)
 {
     char text[64];
@@ -571,6 +661,7 @@ int main(int argc, char *argv[])
     const QString handview = QStringLiteral(HANDVIEW_PROGRAM);
     const QString minimal = QStringLiteral(MINIMAL_PROGRAM);
     const QString floor = QStringLiteral(FLOOR_PROGRAM);
+    const QString floorPicture = QStringLiteral(FLOOR_PICTURE_PROGRAM);
     std::vector<Row> rows;
     // Sections may be named on the command line; all run by default.
     const QStringList chosen = QCoreApplication::arguments().mid(1);
@@ -597,51 +688,137 @@ int main(int argc, char *argv[])
     }
 
     // A picture without a window, against the window's start-up to its first
-    // frame on screen, in turns.
+    // frame on screen and against the picture's floor, the three in turns.
     if (runs("screenshot")) {
         XServer x;
-        const QString picture = QDir::temp().filePath(QStringLiteral("handview-bench.png"));
-        std::vector<double> window, shot;
-        for (int run = 0; run < 15; ++run) {
+        const QTemporaryDir folder;
+        const QString picture = folder.filePath(QStringLiteral("picture.png"));
+        std::vector<double> window, shot, floorShot;
+        for (int run = 0; run < 21; ++run) {
             QProcess process;
             window.push_back(StartAndWaitForFirstFrame(process, handview, x).firstFrameMs);
             Stop(process);
+            // Each makes the file anew, as neither then keeps an old one's owner and mode.
+            QFile::remove(picture);
             shot.push_back(PictureMs(handview, {QStringLiteral("--screenshot"), picture}));
+            QFile::remove(picture);
+            floorShot.push_back(PictureMs(floorPicture, {picture}));
         }
-        QFile::remove(picture);
+        rows.push_back(InTurns("--screenshot, exec to PNG written, against the picture's floor (21 runs in turns)",
+                               shot, floorShot, "ms", "ratio <= 1.25", 1.25));
         rows.push_back(InTurns("--screenshot, exec to PNG written, against the window's start-up", shot, window,
                                "ms", "ratio <= 0.50", 0.50));
     }
 
     // A series pays the start-up once: 360 turntable frames at the start
-    // size in one run, its start-up taken out (a run of one picture, in
-    // turns with it), against the window's frame at the same size; and the
+    // size in one run, its start-up taken out, against the window's frame
+    // at the same size measured in a process of its own, in turns; and the
     // whole run against 360 runs of one picture each.
     if (runs("series")) {
+        std::vector<double> whole, frame, windowFrame;
+        for (int run = 0; run < 11; ++run) {
+            const SeriesRun series = PngSeries(handview, 360);
+            whole.push_back(series.wholeMs);
+            frame.push_back(FrameMs(series, 360));
+            const std::vector<double> window = ChildFigures({"frames", "viewer", "474", "468"});
+            if (window.size() != 2) {
+                std::fprintf(stderr, "series: a child measured nothing\n");
+                return EXIT_FAILURE;
+            }
+            windowFrame.push_back(window[0]);
+        }
+        rows.push_back(InTurns("series frame at 474 x 468, 360-frame turntable to PNG, against the window's frame "
+                               "wall time, processes in turns",
+                               frame, windowFrame, "ms", "ratio <= 1.10", 1.10));
         const QTemporaryDir folder;
         const QString one = folder.filePath(QStringLiteral("one.png"));
-        const QStringList turntable{QStringLiteral("--screenshot"), folder.filePath(QStringLiteral("turn-%03d.png")),
-                                    QStringLiteral("--yaw"), QStringLiteral("0:360:1")};
-        std::vector<double> whole, single;
-        for (int run = 0; run < 7; ++run) {
-            whole.push_back(PictureMs(handview, turntable));
-            single.push_back(PictureMs(handview, {QStringLiteral("--screenshot"), one}));
-        }
-        const double seriesMs = Median(whole);
-        const double perFrame = (seriesMs - Median(single)) / 359;
-        FrameCost window;
-        {
-            Viewer viewer = OpenViewer();
-            window = MeasureViewerFrames(viewer, QSize(474, 468), 200);
-        }
-        rows.push_back({"series frame at 474 x 468, 360-frame turntable to PNG, against the window's frame wall time",
-                        perFrame, window.wallMs, "ms", "ratio <= 1.10", perFrame / window.wallMs <= 1.10});
         double singles = 0;
         for (int yaw = 0; yaw < 360; ++yaw)
             singles += PictureMs(handview, {QStringLiteral("--screenshot"), one, QStringLiteral("--yaw"),
                                             QString::number(yaw)});
+        const double seriesMs = Median(whole);
         rows.push_back({"360 runs of one picture each, against one run of the 360-frame turntable", singles, seriesMs,
                         "ms", "ratio >= 20", singles / seriesMs >= 20});
+    }
+
+    // What the series' syncs cost: 1,000 frames as written, against the same
+    // with every sync returning at once (a preloaded library), per frame
+    // with the start-up taken out, in turns.
+    if (runs("sync")) {
+        const QString noSync = QStringLiteral(NO_SYNC_LIBRARY);
+        std::vector<double> synced, unsynced;
+        for (int run = 0; run < 11; ++run) {
+            synced.push_back(FrameMs(PngSeries(handview, 1000), 1000));
+            unsynced.push_back(FrameMs(PngSeries(handview, 1000, noSync), 1000));
+        }
+        rows.push_back(InTurns("PNG series frame, 1,000 frames, against the same without syncs (11 runs in turns)",
+                               synced, unsynced, "ms", "ratio <= 1.05", 1.05));
+    }
+
+    // A series frame should cost the same however long the series: per
+    // frame of 100, 1,000 and 10,000 frames, start-up taken out, in turns.
+    if (runs("lengths")) {
+        constexpr int Lengths[] = {100, 1000, 10000};
+        std::vector<double> perFrame[std::size(Lengths)];
+        for (int run = 0; run < 5; ++run)
+            for (std::size_t i = 0; i < std::size(Lengths); ++i)
+                perFrame[i].push_back(FrameMs(PngSeries(handview, Lengths[i]), Lengths[i]));
+        rows.push_back(InTurns("PNG series frame, 100 frames, against 1,000 frames (5 runs in turns)", perFrame[0],
+                               perFrame[1], "ms", "-", std::numeric_limits<double>::infinity()));
+        rows.push_back(InTurns("PNG series frame, 10,000 frames, against 1,000 frames", perFrame[2], perFrame[1], "ms",
+                               "ratio <= 1.05", 1.05));
+    }
+
+    // The largest picture's peak memory, against the picture's floor at the
+    // same size, in turns. What the floor holds: GL's colour and depth
+    // buffers and the one copy read back.
+    if (runs("large-picture")) {
+        const QTemporaryDir folder;
+        const QString picture = folder.filePath(QStringLiteral("large.png"));
+        const QString size = QStringLiteral("16384x16384");
+        std::vector<double> ours, floorPeak;
+        for (int run = 0; run < 5; ++run) {
+            ours.push_back(PicturePeakMiB(handview, {QStringLiteral("--size"), size, QStringLiteral("--screenshot"),
+                                                     picture}));
+            floorPeak.push_back(PicturePeakMiB(floorPicture, {picture, size}));
+        }
+        rows.push_back(InTurns("peak resident memory of a 16384 x 16384 picture, against the picture's floor "
+                               "(5 runs in turns)",
+                               ours, floorPeak, "MiB", "ratio <= 1.05", 1.05));
+    }
+
+    // The animations' sizes against what the reference tools make of the
+    // same frames losslessly: gifsicle -O3 re-optimising the cycle's own
+    // GIF, and img2webp from the turntable's frames written as PNGs. Sizes
+    // do not vary from run to run: one run each.
+    if (runs("animations")) {
+        const QTemporaryDir folder;
+        for (const QSize size : {QSize(474, 468), QSize(237, 234)}) {
+            const QString at = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+            const QString ours = folder.filePath(QStringLiteral("cycle-%1.gif").arg(at));
+            const QString optimised = folder.filePath(QStringLiteral("cycle-%1-O3.gif").arg(at));
+            if (PictureMs(handview, {QStringLiteral("--cycle"), QStringLiteral("--size"), at,
+                                     QStringLiteral("--screenshot"), ours}) < 0
+                || !RunTool(QStringLiteral("gifsicle"), {QStringLiteral("-O3"), ours, QStringLiteral("-o"), optimised}))
+                return EXIT_FAILURE;
+            rows.push_back(SizeRow("GIF of the cycle at " + std::to_string(size.width()) + " x "
+                                       + std::to_string(size.height()) + ", against gifsicle -O3 of its frames",
+                                   ours, optimised));
+        }
+        const QString turntable = QStringLiteral("0:360:1");
+        const QString ours = folder.filePath(QStringLiteral("turntable.webp"));
+        const QString reference = folder.filePath(QStringLiteral("turntable-img2webp.webp"));
+        QStringList frames{QStringLiteral("-lossless"), QStringLiteral("-d"), QStringLiteral("100")};
+        for (int frame = 1; frame <= 360; ++frame)
+            frames.push_back(folder.filePath(QStringLiteral("turn-%1.png").arg(frame, 3, 10, QLatin1Char('0'))));
+        if (PictureMs(handview, {QStringLiteral("--yaw"), turntable, QStringLiteral("--screenshot"), ours}) < 0
+            || PictureMs(handview, {QStringLiteral("--yaw"), turntable, QStringLiteral("--screenshot"),
+                                    folder.filePath(QStringLiteral("turn-%03d.png"))})
+                < 0
+            || !RunTool(QStringLiteral("img2webp"), frames + QStringList{QStringLiteral("-o"), reference}))
+            return EXIT_FAILURE;
+        rows.push_back(SizeRow("lossless WebP of the 360-frame turntable, against img2webp -lossless of its frames",
+                               ours, reference));
     }
 
     // Peak memory of a large window, against the floor at the same size.

@@ -1,18 +1,27 @@
 #!/usr/bin/env bash
 # Builds in Release, measures the viewer against its baselines and writes
-# the table into bench/RESULTS.md.
+# the table into bench/RESULTS.md. Sections named (bench/run.sh screenshot
+# sync ...: see handview_bench.cpp) run alone and their table is only
+# printed: the table in bench/RESULTS.md is a whole run's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
-ensure_packages "${BUILD_PACKAGES[@]}" xvfb xauth libxcb1-dev
+# The picture's floor is written with libpng; GNU time reads a picture's
+# peak memory; gifsicle and img2webp make the animations' references.
+ensure_packages "${BUILD_PACKAGES[@]}" xvfb xauth libxcb1-dev libpng-dev time gifsicle webp
 
 build=build-bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DHANDVIEW_BENCHMARK=ON
-cmake --build "$build" -j "$(nproc)" --target handview minimal_qt floor_qt handview_bench
+cmake --build "$build" -j "$(nproc)" --target handview minimal_qt floor_qt floor_picture handview_no_sync \
+    handview_bench
 
-table=$(mktemp)
 # A screen large enough for the biggest window measured.
-xvfb-run -a -s '-screen 0 3840x2160x24' "$build/bench/handview_bench" | tee "$table"
+screen='-screen 0 3840x2160x24'
+if [ $# -gt 0 ]; then
+    exec xvfb-run -a -s "$screen" "$build/bench/handview_bench" "$@"
+fi
+table=$(mktemp)
+xvfb-run -a -s "$screen" "$build/bench/handview_bench" | tee "$table"
 
 cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
 mesa=$(dpkg-query -W -f='${Version}' libgl1-mesa-dri 2>/dev/null || echo unknown)
