@@ -698,7 +698,8 @@ int main(int argc, char *argv[])
             QProcess process;
             window.push_back(StartAndWaitForFirstFrame(process, handview, x).firstFrameMs);
             Stop(process);
-            // Each makes the file anew, as neither then keeps an old one's owner and mode.
+            // Each writes a new file: replacing one would add keeping its owner
+            // and mode to the program's work alone.
             QFile::remove(picture);
             shot.push_back(PictureMs(handview, {QStringLiteral("--screenshot"), picture}));
             QFile::remove(picture);
