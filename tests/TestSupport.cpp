@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 gl::FrameBuffer RecordingTarget::BeginFrame()
 {
@@ -116,6 +117,39 @@ extern "C" void glDeleteFramebuffers(GLsizei n, const GLuint *framebuffers)
         throw ProgramError(ErrorKind::PlatformCallFailure);
     static const auto real = RealGl<void (*)(GLsizei, const GLuint *)>("glDeleteFramebuffers");
     real(n, framebuffers);
+}
+
+// Storage GL has no memory for is not made, and its error waits for the
+// next glGetError, as GL's own errors do; the framebuffer it leaves without
+// storage is then incomplete for real.
+namespace {
+GLenum g_injectedError = GL_NO_ERROR;
+} // namespace
+
+extern "C" void glRenderbufferStorage(GLenum target, GLenum format, GLsizei width, GLsizei height)
+{
+    if (InjectedFaults().noBufferStorage) {
+        g_injectedError = GL_OUT_OF_MEMORY;
+        return;
+    }
+    static const auto real = RealGl<void (*)(GLenum, GLenum, GLsizei, GLsizei)>("glRenderbufferStorage");
+    real(target, format, width, height);
+}
+
+extern "C" GLenum glGetError()
+{
+    if (const GLenum injected = std::exchange(g_injectedError, GL_NO_ERROR); injected != GL_NO_ERROR)
+        return injected;
+    static const auto real = RealGl<GLenum (*)()>("glGetError");
+    return real();
+}
+
+extern "C" GLenum glCheckFramebufferStatus(GLenum target)
+{
+    if (InjectedFaults().framebufferRefused)
+        return GL_FRAMEBUFFER_UNSUPPORTED;
+    static const auto real = RealGl<GLenum (*)(GLenum)>("glCheckFramebufferStatus");
+    return real(target);
 }
 
 extern "C" GLUquadric *gluNewQuadric()

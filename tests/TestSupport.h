@@ -66,6 +66,8 @@ struct LibraryFaults {
     bool noContext = false;          // the surface's context cannot be made current
     bool releaseUnreachable = false; // deleting the back buffer cannot be reached
     bool noQuadric = false;          // GLU has no memory for a quadric
+    bool noBufferStorage = false;    // GL has no memory for a renderbuffer's storage
+    bool framebufferRefused = false; // GL finds the framebuffer unsupported
 };
 // The faults in force; the fixture clears them after each test function.
 LibraryFaults &InjectedFaults();

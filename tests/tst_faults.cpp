@@ -24,6 +24,8 @@ private slots:
     void ticksWhileAReportIsOpenAreDropped();
     void noMemoryForTheBackBuffer();
     void backBufferRefusedForAnotherReason();
+    void backBufferRefusedByGl_data();
+    void backBufferRefusedByGl();
     void windowLargerThanGlCanDraw();
     void screenScaledToNothing();
     void loadEndedEarlyRunsNoContextStep();
@@ -157,6 +159,55 @@ void tst_Faults::noMemoryForTheBackBuffer()
     const QImage expected = reference.Render({4, 35, 0, 0}, after.size());
     const QRect drawing = DrawingArea(m_viewer.window->devicePixelRatioF());
     ExpectSamePicture(QStringLiteral("after-no-memory"), after.copy(drawing), expected.copy(drawing));
+}
+
+namespace {
+// How GL refuses the buffer a frame is drawn into, and what the user is told.
+struct BufferRefusal {
+    const char *name;
+    bool LibraryFaults::*fault;
+    int number;
+    const char *description;
+};
+constexpr BufferRefusal BufferRefusals[] = {
+    {"no memory for its storage", &LibraryFaults::noBufferStorage, 1007, "Not enough memory for the drawing"},
+    {"framebuffer unsupported", &LibraryFaults::framebufferRefused, 1008,
+     "The buffer for the drawing could not be made"},
+};
+} // namespace
+
+void tst_Faults::backBufferRefusedByGl_data()
+{
+    QTest::addColumn<int>("refusal");
+    for (int i = 0; i < int(std::size(BufferRefusals)); ++i)
+        QTest::newRow(BufferRefusals[i].name) << i;
+}
+
+// GL itself refuses the buffer made at a new size: the back buffer tells
+// why, and the frame is reported and not presented. Once GL gives it, the
+// next size's frame is drawn.
+void tst_Faults::backBufferRefusedByGl()
+{
+    QFETCH(int, refusal);
+    const BufferRefusal &refused = BufferRefusals[refusal];
+    QVERIFY(StartShown());
+    const int swaps = m_viewer.target->swaps;
+    const int starts = m_viewer.target->frameStarts;
+
+    InjectedFaults().*refused.fault = true;
+    m_viewer.window->resize(500, 480);
+    QTRY_COMPARE(m_closer->boxes.size(), std::size_t{1});
+    ExpectReport(m_closer->boxes.front(), refused.number, HANDVIEW_INTERNAL_NAME, "rendering",
+                 refused.description);
+    QVERIFY(m_viewer.target->frameStarts > starts);
+    QCOMPARE(m_viewer.target->swaps, swaps);
+
+    InjectedFaults().*refused.fault = false;
+    m_viewer.Settle();
+    m_viewer.window->resize(420, 400);
+    QTRY_VERIFY(m_viewer.target->swaps > swaps);
+    m_viewer.Settle();
+    QCOMPARE(m_closer->boxes.size(), std::size_t{1});
 }
 
 namespace {
