@@ -7,6 +7,8 @@
 #include "ReferenceScene.h"
 #include "TestSupport.h"
 
+#include <QAccessible>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -22,6 +24,7 @@ private slots:
     void failedPresentIsIgnored();
     void everyTickFailingWhileCycling();
     void ticksWhileAReportIsOpenAreDropped();
+    void frameOwedUnderAReportIsDrawnWithNoExpose();
     void noMemoryForTheBackBuffer();
     void backBufferRefusedForAnotherReason();
     void backBufferRefusedByGl_data();
@@ -115,6 +118,51 @@ void tst_Faults::ticksWhileAReportIsOpenAreDropped()
     QVERIFY(ticksWhileOpen >= 2);
     QCOMPARE(keyFrameAtOk, keyFrameAtOpen);
     m_viewer.Click("cmdCycle");
+}
+
+// A frame that falls due under a report is drawn when it closes, though the
+// box, moved away from the window first, exposes none of the drawing as it
+// goes: the light's step asked by assistive technology meanwhile is shown.
+void tst_Faults::frameOwedUnderAReportIsDrawnWithNoExpose()
+{
+    QVERIFY(StartShown());
+    m_viewer.Draw(2, 35, 0, 0);
+    GlSurface &surface = m_viewer.window->Surface();
+    QAccessibleActionInterface *actions = QAccessible::queryAccessibleInterface(&surface)->actionInterface();
+    QVERIFY(actions);
+    QVERIFY(actions->actionNames().contains(QStringLiteral("Move the light")));
+    int swapsWhileOpen = -1;
+    m_closer->whileNextOpen = [&] {
+        m_viewer.target->faults.swapUnreachable = false;
+        QWidget *box = QApplication::activeModalWidget();
+        const QRect screen = box->screen()->geometry();
+        box->move(screen.bottomRight() - box->frameGeometry().bottomRight() + box->pos());
+        QTRY_VERIFY(!box->frameGeometry().intersects(m_viewer.window->frameGeometry()));
+        // What the move uncovered has been exposed, and drew nothing.
+        m_viewer.Settle();
+        swapsWhileOpen = m_viewer.target->swaps;
+        actions->doAction(QStringLiteral("Move the light"));
+        QTRY_COMPARE(m_viewer.state->LightAngle, 20);
+        m_viewer.Settle();
+        QCOMPARE(m_viewer.target->swaps, swapsWhileOpen);
+    };
+
+    // A present that cannot be reached, for this frame only: its report opens.
+    m_viewer.target->faults.swapUnreachable = true;
+    m_viewer.Repaint();
+    QTRY_COMPARE(m_closer->boxes.size(), std::size_t{1});
+    ExpectReport(m_closer->boxes.front(), 1005, HANDVIEW_INTERNAL_NAME, "rendering");
+    QVERIFY(swapsWhileOpen >= 0);
+    QTRY_COMPARE(m_viewer.target->swaps, swapsWhileOpen + 1);
+    m_viewer.Settle();
+    QCOMPARE(m_closer->boxes.size(), std::size_t{1});
+    QCOMPARE(surface.accessibleDescription(),
+             QStringLiteral("Key frame 3 of 8, yaw 35 degrees, pitch 0 degrees, light at 20 degrees"));
+    const QImage shown = m_viewer.Screen();
+    ReferenceRenderer reference;
+    const QImage expected = reference.Render({2, 35, 0, 20}, shown.size());
+    const QRect drawing = DrawingArea(m_viewer.window->devicePixelRatioF());
+    ExpectSamePicture(QStringLiteral("owed-light"), shown.copy(drawing), expected.copy(drawing));
 }
 
 void tst_Faults::backBufferRefusedForAnotherReason()
