@@ -1,20 +1,20 @@
 #include "GifAnimation.h"
 
 #include "FileWrite.h"
+#include "LzwCoder.h"
 
 #include <QRect>
 
 #include <gif_lib.h>
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <new>
 #include <vector>
 
 namespace {
 
-constexpr int MostColours = 256;
+constexpr int MostColours = int(ColourIndex::MostColours);
 
 // The pixel at (x, y) of an RGBA frame, as 0xRRGGBB.
 unsigned Rgb(const RgbaFrame &frame, int x, int y)
@@ -45,63 +45,63 @@ QRect Changed(const KeptFrame &kept, const RgbaFrame &frame)
     return changed.isEmpty() ? QRect(0, 0, 1, 1) : changed;
 }
 
-// Whether most of the rectangle is what is shown already: then leaving
-// those pixels pays (a turntable, which changes nearly all, would grow).
-bool MostlyAsShown(const KeptFrame &kept, const RgbaFrame &frame, const QRect &area)
+// Whether the pixel is what the animation shows there already.
+bool AsShown(const KeptFrame &kept, const RgbaFrame &frame, int x, int y)
 {
-    if (kept.IsEmpty())
-        return false;
-    const RgbaFrame &shown = kept.Frame();
-    qint64 same = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            same += Rgb(shown, x, y) == Rgb(frame, x, y);
-    return 2 * same >= qint64(area.width()) * area.height();
+    return !kept.IsEmpty() && Rgb(kept.Frame(), x, y) == Rgb(frame, x, y);
 }
 
-// A rectangle's pixels as indices into its palette; where a pixel is what
-// is shown already, the transparent index, if any, leaves it so.
+// A rectangle as a GIF frame stores it: its pixels, and the palette they
+// index where it is not the animation's own.
 struct Indexed {
-    std::vector<GifByteType> pixels;
-    std::vector<GifColorType> colours;
+    std::vector<LzwPixel> pixels;
+    std::vector<GifColorType> colours; // none: the animation's palette
     int transparent = NO_TRANSPARENT_COLOR;
 };
 
-// Each colour of the rectangle its own entry, while there are no more than
-// 256 with the transparent one: a small open-addressed table from colour to
-// index.
-bool IndexExactly(const KeptFrame &kept, const RgbaFrame &frame, const QRect &area, Indexed &indexed)
+// Each changed colour of the rectangle its own entry, and one more,
+// transparent, for the pixels shown already, while they are no more than
+// 256; else every colour its own entry and no transparency, while they fit.
+bool FillPalette(const KeptFrame &kept, const RgbaFrame &frame, const QRect &area, ColourIndex &index,
+                 int &transparent)
 {
-    const RgbaFrame &shown = kept.Frame();
-    if (MostlyAsShown(kept, frame, area)) {
-        indexed.transparent = 0;
-        indexed.colours.push_back({0, 0, 0});
-    }
-    constexpr std::size_t Slots = 1024;
-    constexpr unsigned Empty = ~0u;
-    std::array<unsigned, Slots> colourAt;
-    std::array<GifByteType, Slots> indexAt{};
-    colourAt.fill(Empty);
-    indexed.pixels.resize(std::size_t(area.width()) * std::size_t(area.height()));
+    bool anyShown = false;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (AsShown(kept, frame, x, y))
+                anyShown = true;
+            else if (index.Add(Rgb(frame, x, y)) < 0)
+                return false;
+        }
+    transparent = anyShown ? index.AddTransparent() : -1;
+    if (transparent >= 0 || !anyShown)
+        return true;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (index.Add(Rgb(frame, x, y)) < 0)
+                return false;
+    return true;
+}
+
+// The rectangle's pixels in a palette: a pixel shown already may be
+// transparent, or its own colour where the palette has it, whichever the
+// coder finds the shorter. False for a pixel that can be neither.
+bool Choose(const KeptFrame &kept, const RgbaFrame &frame, const QRect &area, const ColourIndex &index,
+            int transparent, std::vector<LzwPixel> &pixels)
+{
+    pixels.resize(std::size_t(area.width()) * std::size_t(area.height()));
     std::size_t next = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x) {
-            const unsigned rgb = Rgb(frame, x, y);
-            if (indexed.transparent == 0 && Rgb(shown, x, y) == rgb) {
-                indexed.pixels[next++] = 0;
-                continue;
+            int own = index.Find(Rgb(frame, x, y));
+            int other = own;
+            if (transparent >= 0 && AsShown(kept, frame, x, y)) {
+                other = transparent;
+                own = own < 0 ? transparent : own;
             }
-            std::size_t slot = (rgb * 2654435761u) % Slots;
-            while (colourAt[slot] != Empty && colourAt[slot] != rgb)
-                slot = (slot + 1) % Slots;
-            if (colourAt[slot] == Empty) {
-                if (indexed.colours.size() == MostColours)
-                    return false;
-                colourAt[slot] = rgb;
-                indexAt[slot] = GifByteType(indexed.colours.size());
-                indexed.colours.push_back({GifByteType(rgb >> 16), GifByteType(rgb >> 8), GifByteType(rgb)});
-            }
-            indexed.pixels[next++] = indexAt[slot];
+            if (own < 0)
+                return false;
+            pixels[next++] = {GifByteType(own), GifByteType(other)};
         }
     return true;
 }
@@ -110,7 +110,7 @@ bool IndexExactly(const KeptFrame &kept, const RgbaFrame &frame, const QRect &ar
 bool Quantise(const RgbaFrame &frame, const QRect &area, Indexed &indexed)
 {
     const std::size_t count = std::size_t(area.width()) * std::size_t(area.height());
-    std::vector<GifByteType> red(count), green(count), blue(count);
+    std::vector<GifByteType> red(count), green(count), blue(count), quantised(count);
     std::size_t next = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x, ++next) {
@@ -122,23 +122,55 @@ bool Quantise(const RgbaFrame &frame, const QRect &area, Indexed &indexed)
     int size = MostColours;
     indexed.transparent = NO_TRANSPARENT_COLOR;
     indexed.colours.assign(MostColours, GifColorType{});
+    if (GifQuantizeBuffer(unsigned(area.width()), unsigned(area.height()), &size, red.data(), green.data(),
+                          blue.data(), quantised.data(), indexed.colours.data())
+        == GIF_ERROR)
+        return false;
     indexed.pixels.resize(count);
-    return GifQuantizeBuffer(unsigned(area.width()), unsigned(area.height()), &size, red.data(), green.data(),
-                             blue.data(), indexed.pixels.data(), indexed.colours.data())
-        == GIF_OK;
+    for (std::size_t i = 0; i < count; ++i)
+        indexed.pixels[i] = {quantised[i], quantised[i]};
+    return true;
 }
 
-// A colour map holds a power of two entries.
+// A colour map holds a power of two entries, at least two.
+int EntryBits(std::size_t colours)
+{
+    int bits = 1;
+    while ((std::size_t(1) << bits) < colours)
+        ++bits;
+    return bits;
+}
+
 ColorMapObject *MapOf(std::vector<GifColorType> colours)
 {
-    std::size_t size = 2;
-    while (size < colours.size())
-        size *= 2;
-    colours.resize(size);
-    ColorMapObject *map = GifMakeMapObject(int(size), colours.data());
+    colours.resize(std::size_t(1) << EntryBits(colours.size()));
+    ColorMapObject *map = GifMakeMapObject(int(colours.size()), colours.data());
     if (!map)
         throw std::bad_alloc();
     return map;
+}
+
+// The rectangle in the animation's palette where it has the colours, else
+// in a palette of the rectangle's own, else quantised.
+Indexed Index(const KeptFrame &shown, const ColourIndex &palette, int paletteTransparent, const RgbaFrame &frame,
+              const QRect &area)
+{
+    Indexed indexed;
+    if (Choose(shown, frame, area, palette, paletteTransparent, indexed.pixels)) {
+        indexed.transparent = paletteTransparent;
+        return indexed;
+    }
+    ColourIndex own;
+    int transparent = -1;
+    if (FillPalette(shown, frame, area, own, transparent)
+        && Choose(shown, frame, area, own, transparent, indexed.pixels)) {
+        indexed.colours = own.Colours();
+        indexed.transparent = transparent;
+        return indexed;
+    }
+    if (!Quantise(frame, area, indexed))
+        throw std::bad_alloc();
+    return indexed;
 }
 
 } // namespace
@@ -166,10 +198,20 @@ int GifAnimation::Append(GifFileType *gif, const unsigned char *bytes, int lengt
     return length;
 }
 
-bool GifAnimation::Begin(int width, int height)
+// The animation's palette is the first frame's colours and a transparent
+// entry: the later frames of a drawing mostly repeat them, and so need no
+// palette of their own.
+bool GifAnimation::Begin(const RgbaFrame &frame)
 {
+    int unused = 0;
+    if (!FillPalette(KeptFrame(), frame, QRect(0, 0, frame.width, frame.height), m_palette, unused))
+        m_palette = ColourIndex();
+    m_transparent = m_palette.Colours().empty() ? -1 : m_palette.AddTransparent();
     EGifSetGifVersion(m_gif, true);
-    if (EGifPutScreenDesc(m_gif, width, height, 8, 0, nullptr) == GIF_ERROR)
+    ColorMapObject *map = m_palette.Colours().empty() ? nullptr : MapOf(m_palette.Colours());
+    const bool described = EGifPutScreenDesc(m_gif, frame.width, frame.height, 8, 0, map) != GIF_ERROR;
+    GifFreeMapObject(map);
+    if (!described)
         return false;
     // Loops for ever: the application extension that browsers read.
     constexpr GifByteType Loop[] = {1, 0, 0};
@@ -194,28 +236,27 @@ Failure GifAnimation::Add(const RgbaFrame &frame, int delay)
         m_gif = EGifOpen(this, Append, &error);
         if (!m_gif)
             return Fail(error);
-        if (!Begin(frame.width, frame.height))
+        if (!Begin(frame))
             return Fail(m_gif->Error);
     }
     const QRect area = Changed(m_shown, frame);
-    Indexed indexed;
-    if (!IndexExactly(m_shown, frame, area, indexed) && !Quantise(frame, area, indexed))
-        throw std::bad_alloc();
+    const Indexed indexed = Index(m_shown, m_palette, m_transparent, frame, area);
     GraphicsControlBlock control{};
     control.DisposalMode = DISPOSE_DO_NOT;
     control.DelayTime = (delay + 5) / 10; // hundredths of a second
-    control.TransparentColor = indexed.transparent;
+    control.TransparentColor = indexed.transparent < 0 ? NO_TRANSPARENT_COLOR : indexed.transparent;
     GifByteType extension[4];
     const std::size_t length = EGifGCBToExtension(&control, extension);
-    ColorMapObject *map = MapOf(indexed.colours);
+    ColorMapObject *map = indexed.colours.empty() ? nullptr : MapOf(indexed.colours);
+    const std::size_t entries = indexed.colours.empty() ? m_palette.Colours().size() : indexed.colours.size();
+    // giflib writes the code size, at least 2 bits; the codes are the coder's.
+    const std::vector<GifByteType> blocks = LzwCoder(std::max(2, EntryBits(entries))).Blocks(indexed.pixels);
     bool written = EGifPutExtension(m_gif, GRAPHICS_EXT_FUNC_CODE, int(length), extension) != GIF_ERROR
         && EGifPutImageDesc(m_gif, area.left(), area.top(), area.width(), area.height(), false, map) != GIF_ERROR;
-    for (int row = 0; written && row < area.height(); ++row)
-        written = EGifPutLine(m_gif, indexed.pixels.data() + std::size_t(row) * std::size_t(area.width()),
-                              area.width())
-            != GIF_ERROR;
     GifFreeMapObject(map);
-    if (!written)
+    for (std::size_t at = 0; written && at < blocks.size(); at += std::size_t(blocks[at]) + 1)
+        written = EGifPutCodeNext(m_gif, blocks.data() + at) != GIF_ERROR;
+    if (!written || EGifPutCodeNext(m_gif, nullptr) == GIF_ERROR)
         return Fail(m_gif->Error);
     m_shown = KeptFrame(frame);
     return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ColourIndex.h"
 #include "FrameWriter.h"
 
 #include <QByteArray>
@@ -23,7 +24,7 @@ public:
 
 private:
     static int Append(GifFileType *gif, const unsigned char *bytes, int length);
-    bool Begin(int width, int height);
+    bool Begin(const RgbaFrame &frame);
     Failure Fail(int error);
 
     QString m_file;
@@ -31,4 +32,6 @@ private:
     bool m_appendFailed = false;
     GifFileType *m_gif = nullptr;
     KeptFrame m_shown; // what the animation shows after the frames so far
+    ColourIndex m_palette; // the animation's own, empty when the first frame has too many colours
+    int m_transparent = -1; // its entry for pixels shown already
 };

@@ -1,0 +1,138 @@
+#include "LzwCoder.h"
+
+namespace {
+
+constexpr int MostCodes = 4095; // giflib clears its table there
+constexpr int WidestCode = 12;
+constexpr int BlockBytes = 255;
+// The strings looked into at each code, past which the first longest found
+// stands: a frame mostly free to be either index stays linear.
+constexpr int SearchBudget = 256;
+
+} // namespace
+
+LzwCoder::LzwCoder(int bits) : m_bits(bits), m_codes(std::size_t(MostCodes + 1) << 8)
+{
+}
+
+void LzwCoder::Clear()
+{
+    Put(1 << m_bits);
+    for (const std::size_t key : m_used)
+        m_codes[key] = 0;
+    m_used.clear();
+    m_width = m_bits + 1;
+    m_next = (1 << m_bits) + 2; // past the clear and end codes
+}
+
+std::vector<GifByteType> LzwCoder::Blocks(const std::vector<LzwPixel> &pixels)
+{
+    m_width = m_bits + 1;
+    Clear();
+    Match previous;
+    for (std::size_t at = 0; at < pixels.size(); at += std::size_t(previous.length)) {
+        // A full table is cleared before the string after the code that
+        // filled it, which then starts from single pixels and adds nothing.
+        const bool full = previous.length > 0 && m_next >= MostCodes;
+        if (full)
+            Clear();
+        const int before = previous.length > 0 && !full ? previous.code : -1;
+        const Match match = Longest(pixels, at, before);
+        if (before >= 0)
+            Enter(before, match.first);
+        Put(match.code);
+        previous = match;
+    }
+    Put((1 << m_bits) + 1);
+    Flush();
+    return std::move(m_blocks);
+}
+
+// The decoder widens its codes once its table reaches the next power of
+// two, an entry behind the encoder: hence the check after each code, before
+// the entry its string makes is counted.
+void LzwCoder::Put(int code)
+{
+    m_pending |= std::uint32_t(code) << m_pendingBits;
+    m_pendingBits += m_width;
+    while (m_pendingBits >= 8) {
+        Byte(GifByteType(m_pending));
+        m_pending >>= 8;
+        m_pendingBits -= 8;
+    }
+    if (m_next >= (1 << m_width) && m_width < WidestCode)
+        ++m_width;
+}
+
+void LzwCoder::Byte(GifByteType byte)
+{
+    if (m_blocks.empty() || m_blocks[m_lengthAt] == BlockBytes) {
+        m_lengthAt = m_blocks.size();
+        m_blocks.push_back(0);
+    }
+    m_blocks.push_back(byte);
+    ++m_blocks[m_lengthAt];
+}
+
+void LzwCoder::Flush()
+{
+    if (m_pendingBits > 0)
+        Byte(GifByteType(m_pending));
+    m_pending = 0;
+    m_pendingBits = 0;
+}
+
+// The longest string from the pixel at, over the choices of index. The
+// entry the string before makes, that string and this one's first pixel,
+// is in the table already as the decoder has it: runs match it at once.
+LzwCoder::Match LzwCoder::Longest(const std::vector<LzwPixel> &pixels, std::size_t at, int before)
+{
+    Match best;
+    int budget = SearchBudget;
+    const LzwPixel &pixel = pixels[at];
+    for (const GifByteType first : {pixel.index, pixel.other}) {
+        const std::size_t key = std::size_t(before) << 8 | first;
+        const bool entered = before >= 0 && m_codes[key] == 0;
+        if (entered)
+            m_codes[key] = std::uint16_t(m_next);
+        Match reached{1, first, first};
+        Deeper(pixels, at + 1, first, 1, reached, budget);
+        if (entered)
+            m_codes[key] = 0;
+        if (reached.length > best.length)
+            best = reached;
+        if (pixel.other == pixel.index)
+            break;
+    }
+    return best;
+}
+
+// The string before and the first pixel of the one after: the decoder's
+// next entry, whether or not the table holds that string already.
+void LzwCoder::Enter(int before, GifByteType first)
+{
+    const std::size_t key = std::size_t(before) << 8 | first;
+    if (m_codes[key] == 0) {
+        m_codes[key] = std::uint16_t(m_next);
+        m_used.push_back(key);
+    }
+    ++m_next;
+}
+
+void LzwCoder::Deeper(const std::vector<LzwPixel> &pixels, std::size_t at, int code, int depth, Match &best,
+                      int &budget) const
+{
+    if (depth > best.length) {
+        best.length = depth;
+        best.code = code;
+    }
+    if (at == pixels.size() || --budget < 0)
+        return;
+    const LzwPixel &pixel = pixels[at];
+    const int own = Find(code, pixel.index);
+    const int other = pixel.other == pixel.index ? 0 : Find(code, pixel.other);
+    if (own != 0)
+        Deeper(pixels, at + 1, own, depth + 1, best, budget);
+    if (other != 0)
+        Deeper(pixels, at + 1, other, depth + 1, best, budget);
+}

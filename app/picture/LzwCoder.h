@@ -1,0 +1,52 @@
+#pragma once
+
+#include <gif_lib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// A pixel of a GIF frame: its index, or either of two where both show the
+// same (its own colour, or transparent over the same colour).
+struct LzwPixel {
+    GifByteType index;
+    GifByteType other;
+};
+
+// GIF's LZW, greedy as giflib's own encoder, codes widening and the table
+// cleared as there; but each string is the longest the table holds that
+// some choice of the pixels free to be either index spells.
+class LzwCoder {
+public:
+    explicit LzwCoder(int bits);
+
+    // The codes in GIF's sub-blocks: each a length byte and up to 255 bytes.
+    std::vector<GifByteType> Blocks(const std::vector<LzwPixel> &pixels);
+
+private:
+    struct Match {
+        int length = 0;
+        int code = 0;
+        GifByteType first = 0;
+    };
+
+    Match Longest(const std::vector<LzwPixel> &pixels, std::size_t at, int before);
+    void Enter(int before, GifByteType first);
+    void Deeper(const std::vector<LzwPixel> &pixels, std::size_t at, int code, int depth, Match &best,
+                int &budget) const;
+    int Find(int code, GifByteType index) const { return m_codes[std::size_t(code) << 8 | index]; }
+    void Clear();
+    void Put(int code);
+    void Byte(GifByteType byte);
+    void Flush();
+
+    int m_bits;
+    int m_width = 0;
+    int m_next = 0;
+    std::vector<std::uint16_t> m_codes;
+    std::vector<std::size_t> m_used;
+    std::vector<GifByteType> m_blocks;
+    std::size_t m_lengthAt = 0;
+    std::uint32_t m_pending = 0;
+    int m_pendingBits = 0;
+};
