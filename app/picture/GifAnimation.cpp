@@ -24,7 +24,7 @@ unsigned Rgb(const RgbaFrame &frame, int x, int y)
 }
 
 // The smallest rectangle outside which the frame is what is shown already;
-// one pixel where nothing changed, since a GIF frame cannot be empty.
+// empty where nothing changed.
 QRect Changed(const KeptFrame &kept, const RgbaFrame &frame)
 {
     if (kept.IsEmpty())
@@ -42,7 +42,7 @@ QRect Changed(const KeptFrame &kept, const RgbaFrame &frame)
             --right;
         changed |= QRect(left, y, right - left + 1, 1);
     }
-    return changed.isEmpty() ? QRect(0, 0, 1, 1) : changed;
+    return changed;
 }
 
 // Whether the pixel is what the animation shows there already.
@@ -104,6 +104,25 @@ bool Choose(const KeptFrame &kept, const RgbaFrame &frame, const QRect &area, co
             pixels[next++] = {GifByteType(own), GifByteType(other)};
         }
     return true;
+}
+
+// The rectangle in the palette the animation is gathering, its colours
+// added; the pixels shown already may take the transparent entry that
+// follows the palette once it is complete. False, and the palette as it
+// was, where it would outgrow 255 colours and that entry.
+bool Gather(const KeptFrame &kept, const RgbaFrame &frame, const QRect &area, ColourIndex &palette,
+            std::vector<LzwPixel> &pixels)
+{
+    const ColourIndex before = palette;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (!AsShown(kept, frame, x, y) && palette.Add(Rgb(frame, x, y)) < 0)
+                break;
+    if (palette.Colours().size() < ColourIndex::MostColours
+        && Choose(kept, frame, area, palette, GifAnimation::Gathering, pixels))
+        return true;
+    palette = before;
+    return false;
 }
 
 // More than 256 colours (smoothed edges): giflib's own quantiser.
@@ -198,18 +217,15 @@ int GifAnimation::Append(GifFileType *gif, const unsigned char *bytes, int lengt
     return length;
 }
 
-// The animation's palette is the first frame's colours and a transparent
-// entry: the later frames of a drawing mostly repeat them, and so need no
-// palette of their own.
-bool GifAnimation::Begin(const RgbaFrame &frame)
+// The animation's palette is every colour of the frames held so far and a
+// transparent entry: the frames of a drawing mostly share a few dozen to
+// two hundred colours, and so need no palette of their own.
+bool GifAnimation::Begin(int width, int height)
 {
-    int unused = 0;
-    if (!FillPalette(KeptFrame(), frame, QRect(0, 0, frame.width, frame.height), m_palette, unused))
-        m_palette = ColourIndex();
     m_transparent = m_palette.Colours().empty() ? -1 : m_palette.AddTransparent();
     EGifSetGifVersion(m_gif, true);
     ColorMapObject *map = m_palette.Colours().empty() ? nullptr : MapOf(m_palette.Colours());
-    const bool described = EGifPutScreenDesc(m_gif, frame.width, frame.height, 8, 0, map) != GIF_ERROR;
+    const bool described = EGifPutScreenDesc(m_gif, width, height, 8, 0, map) != GIF_ERROR;
     GifFreeMapObject(map);
     if (!described)
         return false;
@@ -230,27 +246,81 @@ Failure GifAnimation::Fail(int error)
 
 Failure GifAnimation::Add(const RgbaFrame &frame, int delay)
 {
-    if (!m_gif) {
-        // giflib says why it could not start: memory, or an error of its own.
-        int error = 0;
-        m_gif = EGifOpen(this, Append, &error);
-        if (!m_gif)
-            return Fail(error);
-        if (!Begin(frame))
-            return Fail(m_gif->Error);
+    const int hundredths = (delay + 5) / 10;
+    QRect area = Changed(m_shown, frame);
+    // A frame that changes nothing lengthens the one before.
+    if (area.isEmpty() && m_held.back().delay + hundredths <= MostDelay) {
+        m_held.back().delay += hundredths;
+        return std::nullopt;
     }
-    const QRect area = Changed(m_shown, frame);
-    const Indexed indexed = Index(m_shown, m_palette, m_transparent, frame, area);
+    if (area.isEmpty())
+        area = QRect(0, 0, 1, 1); // a GIF frame cannot be empty
+    Held held{area, hundredths, {}, {}, Gathering};
+    const bool gathered = !m_gif && m_heldPixels + std::size_t(area.width()) * std::size_t(area.height()) <= MostHeld
+        && Gather(m_shown, frame, area, m_palette, held.pixels);
+    if (!gathered) {
+        if (Failure failed = Start(frame.width, frame.height))
+            return failed;
+        Indexed indexed = Index(m_shown, m_palette, m_transparent, frame, area);
+        held.pixels = std::move(indexed.pixels);
+        held.colours = std::move(indexed.colours);
+        held.transparent = indexed.transparent;
+    }
+    m_heldPixels += held.pixels.size();
+    m_held.push_back(std::move(held));
+    m_shown = KeptFrame(frame);
+    // The last frame waits for the next, which may lengthen it.
+    return m_gif ? Put(m_held.size() - 1) : std::nullopt;
+}
+
+// The file's start, once the palette is complete: the frames held so far
+// are then in it.
+Failure GifAnimation::Start(int width, int height)
+{
+    if (m_gif)
+        return std::nullopt;
+    // giflib says why it could not start: memory, or an error of its own.
+    int error = 0;
+    m_gif = EGifOpen(this, Append, &error);
+    if (!m_gif)
+        return Fail(error);
+    if (!Begin(width, height))
+        return Fail(m_gif->Error);
+    return std::nullopt;
+}
+
+// The first of the frames held, to the file.
+Failure GifAnimation::Put(std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        if (Failure failed = Write(m_held.front()))
+            return failed;
+        m_heldPixels -= m_held.front().pixels.size();
+        m_held.pop_front();
+    }
+    return std::nullopt;
+}
+
+Failure GifAnimation::Write(Held &held)
+{
+    if (held.transparent == Gathering) {
+        held.transparent = m_transparent;
+        for (LzwPixel &pixel : held.pixels) {
+            pixel.index = pixel.index == Gathering ? GifByteType(m_transparent) : pixel.index;
+            pixel.other = pixel.other == Gathering ? GifByteType(m_transparent) : pixel.other;
+        }
+    }
     GraphicsControlBlock control{};
     control.DisposalMode = DISPOSE_DO_NOT;
-    control.DelayTime = (delay + 5) / 10; // hundredths of a second
-    control.TransparentColor = indexed.transparent < 0 ? NO_TRANSPARENT_COLOR : indexed.transparent;
+    control.DelayTime = held.delay;
+    control.TransparentColor = held.transparent < 0 ? NO_TRANSPARENT_COLOR : held.transparent;
     GifByteType extension[4];
     const std::size_t length = EGifGCBToExtension(&control, extension);
-    ColorMapObject *map = indexed.colours.empty() ? nullptr : MapOf(indexed.colours);
-    const std::size_t entries = indexed.colours.empty() ? m_palette.Colours().size() : indexed.colours.size();
+    ColorMapObject *map = held.colours.empty() ? nullptr : MapOf(held.colours);
+    const std::size_t entries = held.colours.empty() ? m_palette.Colours().size() : held.colours.size();
     // giflib writes the code size, at least 2 bits; the codes are the coder's.
-    const std::vector<GifByteType> blocks = LzwCoder(std::max(2, EntryBits(entries))).Blocks(indexed.pixels);
+    const std::vector<GifByteType> blocks = LzwCoder(std::max(2, EntryBits(entries))).Blocks(held.pixels);
+    const QRect &area = held.area;
     bool written = EGifPutExtension(m_gif, GRAPHICS_EXT_FUNC_CODE, int(length), extension) != GIF_ERROR
         && EGifPutImageDesc(m_gif, area.left(), area.top(), area.width(), area.height(), false, map) != GIF_ERROR;
     GifFreeMapObject(map);
@@ -258,12 +328,15 @@ Failure GifAnimation::Add(const RgbaFrame &frame, int delay)
         written = EGifPutCodeNext(m_gif, blocks.data() + at) != GIF_ERROR;
     if (!written || EGifPutCodeNext(m_gif, nullptr) == GIF_ERROR)
         return Fail(m_gif->Error);
-    m_shown = KeptFrame(frame);
     return std::nullopt;
 }
 
 Failure GifAnimation::Finish()
 {
+    if (Failure failed = Start(m_shown.Frame().width, m_shown.Frame().height))
+        return failed;
+    if (Failure failed = Put(m_held.size()))
+        return failed;
     int error = 0;
     const int closed = EGifCloseFile(m_gif, &error);
     m_gif = nullptr;

@@ -2,8 +2,12 @@
 
 #include "ColourIndex.h"
 #include "FrameWriter.h"
+#include "LzwCoder.h"
 
 #include <QByteArray>
+#include <QRect>
+
+#include <deque>
 
 struct GifFileType;
 
@@ -13,6 +17,10 @@ struct GifFileType;
 // they are more. Written whole once the last frame is in.
 class GifAnimation final : public FrameWriter {
 public:
+    // Where a frame held before the palette is complete has its transparent
+    // entry, which follows the palette's colours.
+    static constexpr GifByteType Gathering = 255;
+
     explicit GifAnimation(const QString &file);
     ~GifAnimation() override;
     GifAnimation(const GifAnimation &) = delete;
@@ -24,7 +32,24 @@ public:
 
 private:
     static int Append(GifFileType *gif, const unsigned char *bytes, int length);
-    bool Begin(const RgbaFrame &frame);
+    // A frame waiting for the file: its rectangle, for how long it shows
+    // (hundredths of a second), its pixels and the palette they index
+    // (none: the animation's).
+    struct Held {
+        QRect area;
+        int delay;
+        std::vector<LzwPixel> pixels;
+        std::vector<GifColorType> colours;
+        int transparent;
+    };
+    static constexpr int MostDelay = 65535;
+    // The pixels held for the palette at most; past them the file starts.
+    static constexpr std::size_t MostHeld = std::size_t(32) << 20;
+
+    bool Begin(int width, int height);
+    Failure Start(int width, int height);
+    Failure Put(std::size_t count);
+    Failure Write(Held &held);
     Failure Fail(int error);
 
     QString m_file;
@@ -32,6 +57,8 @@ private:
     bool m_appendFailed = false;
     GifFileType *m_gif = nullptr;
     KeptFrame m_shown; // what the animation shows after the frames so far
-    ColourIndex m_palette; // the animation's own, empty when the first frame has too many colours
+    ColourIndex m_palette; // the animation's own
     int m_transparent = -1; // its entry for pixels shown already
+    std::deque<Held> m_held;
+    std::size_t m_heldPixels = 0;
 };

@@ -90,7 +90,7 @@ LzwCoder::Match LzwCoder::Longest(const std::vector<LzwPixel> &pixels, std::size
     Match best;
     int budget = SearchBudget;
     const LzwPixel &pixel = pixels[at];
-    for (const GifByteType first : {pixel.index, pixel.other}) {
+    for (const GifByteType first : {pixel.other, pixel.index}) {
         const std::size_t key = std::size_t(before) << 8 | first;
         const bool entered = before >= 0 && m_codes[key] == 0;
         if (entered)
@@ -131,8 +131,8 @@ void LzwCoder::Deeper(const std::vector<LzwPixel> &pixels, std::size_t at, int c
     const LzwPixel &pixel = pixels[at];
     const int own = Find(code, pixel.index);
     const int other = pixel.other == pixel.index ? 0 : Find(code, pixel.other);
-    if (own != 0)
-        Deeper(pixels, at + 1, own, depth + 1, best, budget);
     if (other != 0)
         Deeper(pixels, at + 1, other, depth + 1, best, budget);
+    if (own != 0)
+        Deeper(pixels, at + 1, own, depth + 1, best, budget);
 }
