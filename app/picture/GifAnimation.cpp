@@ -8,6 +8,7 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -171,18 +172,16 @@ ColorMapObject *MapOf(std::vector<GifColorType> colours)
 
 // The rectangle in the animation's palette where it has the colours, else
 // in a palette of the rectangle's own, else quantised.
-Indexed Index(const KeptFrame &shown, const ColourIndex &palette, int paletteTransparent, const RgbaFrame &frame,
-              const QRect &area)
+Indexed Index(const KeptFrame &shown, const ColourIndex &palette, const RgbaFrame &frame, const QRect &area)
 {
     Indexed indexed;
-    if (Choose(shown, frame, area, palette, paletteTransparent, indexed.pixels)) {
-        indexed.transparent = paletteTransparent;
+    if (Choose(shown, frame, area, palette, GifAnimation::Gathering, indexed.pixels)) {
+        indexed.transparent = GifAnimation::Gathering;
         return indexed;
     }
     ColourIndex own;
     int transparent = -1;
-    if (FillPalette(shown, frame, area, own, transparent)
-        && Choose(shown, frame, area, own, transparent, indexed.pixels)) {
+    if (FillPalette(shown, frame, area, own, transparent) && Choose(shown, frame, area, own, transparent, indexed.pixels)) {
         indexed.colours = own.Colours();
         indexed.transparent = transparent;
         return indexed;
@@ -190,6 +189,122 @@ Indexed Index(const KeptFrame &shown, const ColourIndex &palette, int paletteTra
     if (!Quantise(frame, area, indexed))
         throw std::bad_alloc();
     return indexed;
+}
+
+// The palette in the order of the frames that use each colour, most first,
+// then of the pixels: a frame of the commoner colours needs shorter codes.
+std::vector<GifByteType> ByUse(const std::deque<GifAnimation::Held> &held, std::size_t colours)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> uses(colours);
+    for (const GifAnimation::Held &frame : held) {
+        std::array<bool, ColourIndex::MostColours> seen{};
+        for (const LzwPixel &pixel : frame.pixels)
+            if (pixel.other != GifAnimation::Gathering) {
+                uses[pixel.index].first += !seen[pixel.index];
+                uses[pixel.index].second += 1;
+                seen[pixel.index] = true;
+            }
+    }
+    std::vector<GifByteType> order(colours);
+    for (std::size_t i = 0; i < colours; ++i)
+        order[i] = GifByteType(i);
+    std::stable_sort(order.begin(), order.end(), [&uses](GifByteType a, GifByteType b) { return uses[a] > uses[b]; });
+    std::vector<GifByteType> renamed(ColourIndex::MostColours, GifAnimation::Gathering);
+    for (std::size_t i = 0; i < colours; ++i)
+        renamed[order[i]] = GifByteType(i);
+    return renamed;
+}
+
+// The least index no changed pixel of the frame takes: transparent for the
+// pixels shown already, and so short codes.
+int FreeIndex(const std::vector<LzwPixel> &pixels)
+{
+    std::array<bool, ColourIndex::MostColours> taken{};
+    for (const LzwPixel &pixel : pixels)
+        if (pixel.other != GifAnimation::Gathering)
+            taken[pixel.index] = true;
+    return int(std::find(taken.begin(), taken.end(), false) - taken.begin());
+}
+
+// The code size for indices below count: at least 2 bits, as GIF has it.
+int Bits(std::size_t count)
+{
+    return std::max(2, EntryBits(count));
+}
+
+// A frame as the file has it: its codes and their size, its transparent
+// index, and its palette where it is not the animation's.
+struct Coded {
+    Coded(const std::vector<LzwPixel> &pixels, int codeBits, int transparentIndex, std::vector<GifColorType> own)
+        : blocks(LzwCoder(codeBits).Blocks(pixels)), bits(codeBits), transparent(transparentIndex),
+          colours(std::move(own))
+    {
+    }
+    std::size_t Bytes() const
+    {
+        return blocks.size() + (colours.empty() ? 0 : 3 * (std::size_t(1) << EntryBits(colours.size())));
+    }
+
+    std::vector<GifByteType> blocks;
+    int bits;
+    int transparent;
+    std::vector<GifColorType> colours;
+};
+
+// In the animation's palette: the least index no changed pixel takes is
+// transparent for the pixels shown already, and the codes are as short as
+// the greatest index used allows.
+Coded InAnimationPalette(std::vector<LzwPixel> pixels)
+{
+    const int free = FreeIndex(pixels);
+    bool anyShown = false;
+    int greatest = 0;
+    for (LzwPixel &pixel : pixels) {
+        anyShown = anyShown || pixel.other == GifAnimation::Gathering;
+        pixel.index = pixel.index == GifAnimation::Gathering ? GifByteType(free) : pixel.index;
+        pixel.other = pixel.other == GifAnimation::Gathering ? GifByteType(free) : pixel.other;
+        greatest = std::max({greatest, int(pixel.index), int(pixel.other)});
+    }
+    return Coded(pixels, Bits(std::size_t(greatest) + 1), anyShown ? free : -1, {});
+}
+
+// In a palette of the frame's own: the colours its changed pixels take,
+// most used first, then the transparent index.
+Coded InOwnPalette(std::vector<LzwPixel> pixels, const std::vector<GifColorType> &palette)
+{
+    std::vector<std::size_t> uses(ColourIndex::MostColours);
+    bool anyShown = false;
+    for (const LzwPixel &pixel : pixels) {
+        uses[pixel.index] += pixel.other != GifAnimation::Gathering;
+        anyShown = anyShown || pixel.other == GifAnimation::Gathering;
+    }
+    std::vector<GifByteType> order;
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        if (uses[i] > 0)
+            order.push_back(GifByteType(i));
+    std::stable_sort(order.begin(), order.end(), [&uses](GifByteType a, GifByteType b) { return uses[a] > uses[b]; });
+    const auto transparent = GifByteType(order.size());
+    std::vector<GifByteType> renamed(ColourIndex::MostColours, transparent);
+    std::vector<GifColorType> colours;
+    for (const GifByteType index : order) {
+        renamed[index] = GifByteType(colours.size());
+        colours.push_back(palette[index]);
+    }
+    if (anyShown)
+        colours.push_back({0, 0, 0});
+    for (LzwPixel &pixel : pixels)
+        pixel = {renamed[pixel.index], renamed[pixel.other]};
+    const int bits = Bits(colours.size());
+    return Coded(pixels, bits, anyShown ? int(transparent) : -1, std::move(colours));
+}
+
+// A frame in the animation's palette, or in its own where that is smaller
+// with its palette counted.
+Coded Smaller(const std::vector<LzwPixel> &pixels, const std::vector<GifColorType> &palette)
+{
+    Coded shared = InAnimationPalette(pixels);
+    Coded own = InOwnPalette(pixels, palette);
+    return own.Bytes() < shared.Bytes() ? std::move(own) : std::move(shared);
 }
 
 } // namespace
@@ -217,14 +332,17 @@ int GifAnimation::Append(GifFileType *gif, const unsigned char *bytes, int lengt
     return length;
 }
 
-// The animation's palette is every colour of the frames held so far and a
-// transparent entry: the frames of a drawing mostly share a few dozen to
-// two hundred colours, and so need no palette of their own.
+// The animation's palette is every colour of the frames held so far: the
+// frames of a drawing mostly share a few dozen to two hundred colours, and
+// so need no palette of their own. Its map has room past them for the
+// transparent index of a frame that takes every colour.
 bool GifAnimation::Begin(int width, int height)
 {
-    m_transparent = m_palette.Colours().empty() ? -1 : m_palette.AddTransparent();
+    std::vector<GifColorType> colours = m_palette.Colours();
+    if (!colours.empty())
+        colours.push_back({0, 0, 0});
     EGifSetGifVersion(m_gif, true);
-    ColorMapObject *map = m_palette.Colours().empty() ? nullptr : MapOf(m_palette.Colours());
+    ColorMapObject *map = colours.empty() ? nullptr : MapOf(colours);
     const bool described = EGifPutScreenDesc(m_gif, width, height, 8, 0, map) != GIF_ERROR;
     GifFreeMapObject(map);
     if (!described)
@@ -261,7 +379,7 @@ Failure GifAnimation::Add(const RgbaFrame &frame, int delay)
     if (!gathered) {
         if (Failure failed = Start(frame.width, frame.height))
             return failed;
-        Indexed indexed = Index(m_shown, m_palette, m_transparent, frame, area);
+        Indexed indexed = Index(m_shown, m_palette, frame, area);
         held.pixels = std::move(indexed.pixels);
         held.colours = std::move(indexed.colours);
         held.transparent = indexed.transparent;
@@ -280,6 +398,7 @@ Failure GifAnimation::Start(int width, int height)
     if (m_gif)
         return std::nullopt;
     // giflib says why it could not start: memory, or an error of its own.
+    Reorder();
     int error = 0;
     m_gif = EGifOpen(this, Append, &error);
     if (!m_gif)
@@ -301,29 +420,41 @@ Failure GifAnimation::Put(std::size_t count)
     return std::nullopt;
 }
 
-Failure GifAnimation::Write(Held &held)
+void GifAnimation::Reorder()
 {
-    if (held.transparent == Gathering) {
-        held.transparent = m_transparent;
-        for (LzwPixel &pixel : held.pixels) {
-            pixel.index = pixel.index == Gathering ? GifByteType(m_transparent) : pixel.index;
-            pixel.other = pixel.other == Gathering ? GifByteType(m_transparent) : pixel.other;
-        }
-    }
+    const std::vector<GifByteType> renamed = ByUse(m_held, m_palette.Colours().size());
+    std::vector<GifColorType> colours(m_palette.Colours().size());
+    for (std::size_t i = 0; i < colours.size(); ++i)
+        colours[renamed[i]] = m_palette.Colours()[i];
+    m_palette = ColourIndex();
+    for (const GifColorType &colour : colours)
+        m_palette.Add(unsigned(colour.Red) << 16 | unsigned(colour.Green) << 8 | colour.Blue);
+    for (Held &frame : m_held)
+        for (LzwPixel &pixel : frame.pixels)
+            pixel = {renamed[pixel.index], renamed[pixel.other]};
+}
+
+Failure GifAnimation::Write(const Held &held)
+{
+    Coded coded = held.transparent == Gathering ? Smaller(held.pixels, m_palette.Colours())
+                                                : Coded(held.pixels, Bits(held.colours.size()), held.transparent,
+                                                        held.colours);
     GraphicsControlBlock control{};
     control.DisposalMode = DISPOSE_DO_NOT;
     control.DelayTime = held.delay;
-    control.TransparentColor = held.transparent < 0 ? NO_TRANSPARENT_COLOR : held.transparent;
+    control.TransparentColor = coded.transparent < 0 ? NO_TRANSPARENT_COLOR : coded.transparent;
     GifByteType extension[4];
     const std::size_t length = EGifGCBToExtension(&control, extension);
-    ColorMapObject *map = held.colours.empty() ? nullptr : MapOf(held.colours);
-    const std::size_t entries = held.colours.empty() ? m_palette.Colours().size() : held.colours.size();
-    // giflib writes the code size, at least 2 bits; the codes are the coder's.
-    const std::vector<GifByteType> blocks = LzwCoder(std::max(2, EntryBits(entries))).Blocks(held.pixels);
+    ColorMapObject *map = coded.colours.empty() ? nullptr : MapOf(coded.colours);
     const QRect &area = held.area;
     bool written = EGifPutExtension(m_gif, GRAPHICS_EXT_FUNC_CODE, int(length), extension) != GIF_ERROR
         && EGifPutImageDesc(m_gif, area.left(), area.top(), area.width(), area.height(), false, map) != GIF_ERROR;
     GifFreeMapObject(map);
+    // giflib has written the code size of the palette's whole width, last;
+    // the codes are the coder's, as narrow as the indices used.
+    if (written && !m_bytes.isEmpty())
+        m_bytes.back() = char(coded.bits);
+    const std::vector<GifByteType> &blocks = coded.blocks;
     for (std::size_t at = 0; written && at < blocks.size(); at += std::size_t(blocks[at]) + 1)
         written = EGifPutCodeNext(m_gif, blocks.data() + at) != GIF_ERROR;
     if (!written || EGifPutCodeNext(m_gif, nullptr) == GIF_ERROR)

@@ -30,8 +30,6 @@ public:
     Failure Finish() override;
     QString FileOf(int) const override { return m_file; }
 
-private:
-    static int Append(GifFileType *gif, const unsigned char *bytes, int length);
     // A frame waiting for the file: its rectangle, for how long it shows
     // (hundredths of a second), its pixels and the palette they index
     // (none: the animation's).
@@ -42,6 +40,9 @@ private:
         std::vector<GifColorType> colours;
         int transparent;
     };
+
+private:
+    static int Append(GifFileType *gif, const unsigned char *bytes, int length);
     static constexpr int MostDelay = 65535;
     // The pixels held for the palette at most; past them the file starts.
     static constexpr std::size_t MostHeld = std::size_t(32) << 20;
@@ -49,7 +50,8 @@ private:
     bool Begin(int width, int height);
     Failure Start(int width, int height);
     Failure Put(std::size_t count);
-    Failure Write(Held &held);
+    void Reorder();
+    Failure Write(const Held &held);
     Failure Fail(int error);
 
     QString m_file;
@@ -58,7 +60,6 @@ private:
     GifFileType *m_gif = nullptr;
     KeptFrame m_shown; // what the animation shows after the frames so far
     ColourIndex m_palette; // the animation's own
-    int m_transparent = -1; // its entry for pixels shown already
     std::deque<Held> m_held;
     std::size_t m_heldPixels = 0;
 };
