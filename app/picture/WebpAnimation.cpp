@@ -38,14 +38,29 @@ private:
     WebPPicture m_picture{};
 };
 
-// Lossless, and exact under a transparent background too.
-WebPConfig Lossless()
+// Whether every pixel of the frame is opaque.
+bool Opaque(const RgbaFrame &frame)
+{
+    for (int y = 0; y < frame.height; ++y) {
+        const unsigned char *row = frame.Row(y);
+        for (int x = 0; x < frame.width; ++x)
+            if (row[4 * x + 3] != 255)
+                return false;
+    }
+    return true;
+}
+
+// Lossless. Exact where the frame has transparent pixels, whose colours
+// stay; an opaque frame leaves the encoder free to recolour the pixels it
+// makes transparent where the frame before shows through, which no viewer
+// sees, and whose runs then compress.
+WebPConfig Lossless(const RgbaFrame &frame)
 {
     WebPConfig config;
     if (!WebPConfigInit(&config))
         throw OtherLibwebp();
     config.lossless = 1;
-    config.exact = 1;
+    config.exact = !Opaque(frame);
     return config;
 }
 
@@ -80,7 +95,7 @@ try {
             throw std::bad_alloc();
     }
     Picture picture(frame);
-    const WebPConfig config = Lossless();
+    const WebPConfig config = Lossless(frame);
     if (!WebPAnimEncoderAdd(m_encoder, picture.get(), m_time, &config)) {
         if (picture.get()->error_code == VP8_ENC_ERROR_OUT_OF_MEMORY)
             throw std::bad_alloc();
