@@ -40,7 +40,9 @@ BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-base-private-dev libqt6opengl6-d
 # page checks, what CPack and lintian need (file, dpkg-dev), clazy for the
 # static checks, Debian's screen reader with its speech and a window
 # manager, to hear what a blind user hears, and decoders apart from the
-# program's encoders (ImageMagick, libwebp's tools).
+# program's encoders (ImageMagick, libwebp's tools), and the GIF optimiser
+# its animations are measured against.
 TEST_PACKAGES=(xvfb xauth xdotool weston qt6-wayland at-spi2-core libatspi2.0-dev pkg-config
                dbus-daemon dbus-bin desktop-file-utils appstream man-db file dpkg-dev lintian clazy
-               orca speech-dispatcher speech-dispatcher-espeak-ng libao4 openbox procps imagemagick webp)
+               orca speech-dispatcher speech-dispatcher-espeak-ng libao4 openbox procps imagemagick webp
+               gifsicle)

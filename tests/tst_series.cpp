@@ -344,6 +344,8 @@ private slots:
     void signalPartWay_data();
     void signalPartWay();
     void animationOfTheReadme();
+    void animationsNoLargerThanTheirTools_data();
+    void animationsNoLargerThanTheirTools();
     void syncedOnceAtTheEnd_data();
     void syncedOnceAtTheEnd();
     void syncFailingAtTheEnd_data();
@@ -795,6 +797,55 @@ void tst_Series::animationOfTheReadme()
     QCOMPARE(shown.size(), expected.size());
     for (std::size_t i = 0; i < shown.size(); ++i)
         ExpectSamePicture(QStringLiteral("readme-cycle-%1").arg(i), shown[i], expected[i]);
+}
+
+void tst_Series::animationsNoLargerThanTheirTools_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("file");
+    // A shell command that writes the tool's animation $2 from the
+    // program's $1 or from the numbered pictures of the same frames in $3.
+    QTest::addColumn<QString>("tool");
+    const QString gifsicle = QStringLiteral("exec gifsicle -O3 \"$1\" -o \"$2\"");
+    QTest::newRow("the cycle, GIF, 474x468") << QStringList{"--cycle", "--size", "474x468"} << "a.gif" << gifsicle;
+    QTest::newRow("the cycle, GIF, 237x234") << QStringList{"--cycle", "--size", "237x234"} << "a.gif" << gifsicle;
+    QTest::newRow("a turntable, WebP")
+        << QStringList{"--yaw", "0:360:20"} << "a.webp"
+        << QStringLiteral("cd \"$3\" && exec img2webp -lossless -d 100 $(ls) -o \"$2\"");
+}
+
+// The animations are no larger than the tools made for making them small
+// make from the same frames, and lose nothing: the program's, the tool's
+// and the numbered pictures of the same frames show the same pixels.
+void tst_Series::animationsNoLargerThanTheirTools()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, file);
+    QFETCH(QString, tool);
+    const QTemporaryDir folder;
+    const QString made = folder.filePath(file);
+    const QString pngs = folder.filePath(QStringLiteral("png"));
+    QVERIFY(QDir().mkpath(pngs));
+    for (const QString &written : {made, pngs + QStringLiteral("/%03d.png")}) {
+        const Run run = Series(QStringList{"--screenshot", written} + options);
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+    }
+    const QString theirs = folder.filePath(QStringLiteral("tool-") + file);
+    const Run run = RunShell(tool, {made, theirs, pngs});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QVERIFY2(QFileInfo(made).size() <= QFileInfo(theirs).size(),
+             qPrintable(QStringLiteral("%1 bytes against the tool's %2")
+                            .arg(QFileInfo(made).size())
+                            .arg(QFileInfo(theirs).size())));
+    const std::vector<QImage> expected = PngFrames(pngs);
+    const std::vector<QImage> ours = Frames(made, 100, {});
+    const std::vector<QImage> toolFrames = Frames(theirs, 100, {});
+    QCOMPARE(ours.size(), expected.size());
+    QCOMPARE(toolFrames.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        QCOMPARE(ours[i].convertToFormat(QImage::Format_RGB32), expected[i]);
+        QCOMPARE(toolFrames[i].convertToFormat(QImage::Format_RGB32), expected[i]);
+    }
 }
 
 QProcessEnvironment tst_Series::Logging(const QString &log, const QString &preload)

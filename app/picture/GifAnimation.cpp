@@ -11,6 +11,7 @@
 #include <array>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -298,13 +299,30 @@ Coded InOwnPalette(std::vector<LzwPixel> pixels, const std::vector<GifColorType>
     return Coded(pixels, bits, anyShown ? int(transparent) : -1, std::move(colours));
 }
 
-// A frame in the animation's palette, or in its own where that is smaller
-// with its palette counted.
+// The pixels free to be either index, each made one of them: transparent,
+// or its own colour (a run of a shape moving over itself).
+std::vector<LzwPixel> Decided(std::vector<LzwPixel> pixels, bool transparent)
+{
+    for (LzwPixel &pixel : pixels) {
+        if (transparent)
+            pixel.index = pixel.other;
+        else if (pixel.index != GifAnimation::Gathering)
+            pixel.other = pixel.index;
+    }
+    return pixels;
+}
+
+// The smallest of the frame in the animation's palette or in its own (its
+// palette counted), its free pixels left to the coder or each decided
+// beforehand: the coder's greedy strings are not always the shortest.
 Coded Smaller(const std::vector<LzwPixel> &pixels, const std::vector<GifColorType> &palette)
 {
-    Coded shared = InAnimationPalette(pixels);
-    Coded own = InOwnPalette(pixels, palette);
-    return own.Bytes() < shared.Bytes() ? std::move(own) : std::move(shared);
+    std::optional<Coded> best;
+    for (const std::vector<LzwPixel> &tried : {pixels, Decided(pixels, true), Decided(pixels, false)})
+        for (Coded coded : {InAnimationPalette(tried), InOwnPalette(tried, palette)})
+            if (!best || coded.Bytes() < best->Bytes())
+                best = std::move(coded);
+    return std::move(*best);
 }
 
 } // namespace
