@@ -8,6 +8,10 @@ constexpr int BlockBytes = 255;
 // The strings looked into at each code, past which the first longest found
 // stands: a frame mostly free to be either index stays linear.
 constexpr int SearchBudget = 256;
+// The last codes a full table is judged by, and how much shorter their
+// strings may be than the table's average when it filled.
+constexpr std::size_t WornWindow = 512;
+constexpr double WornShare = 0.85;
 
 } // namespace
 
@@ -18,6 +22,9 @@ LzwCoder::LzwCoder(int bits) : m_bits(bits), m_codes(std::size_t(MostCodes + 1) 
 void LzwCoder::Clear()
 {
     Put(1 << m_bits);
+    m_filledAt = 0;
+    m_recent.clear();
+    m_recentPixels = 0;
     for (const std::size_t key : m_used)
         m_codes[key] = 0;
     m_used.clear();
@@ -31,10 +38,13 @@ std::vector<GifByteType> LzwCoder::Blocks(const std::vector<LzwPixel> &pixels)
     Clear();
     Match previous;
     for (std::size_t at = 0; at < pixels.size(); at += std::size_t(previous.length)) {
-        // A full table is cleared before the string after the code that
-        // filled it, which then starts from single pixels and adds nothing.
+        // A full table is kept while its strings stay as long as they were
+        // when it filled, and cleared before the string after the code
+        // that shows them shorter; that string then starts from single
+        // pixels and adds nothing, and none adds while the table is full.
         const bool full = previous.length > 0 && m_next >= MostCodes;
-        if (full)
+        const bool cleared = full && Worn(std::size_t(previous.length), at);
+        if (cleared)
             Clear();
         const int before = previous.length > 0 && !full ? previous.code : -1;
         const Match match = Longest(pixels, at, before);
@@ -135,4 +145,25 @@ void LzwCoder::Deeper(const std::vector<LzwPixel> &pixels, std::size_t at, int c
         Deeper(pixels, at + 1, other, depth + 1, best, budget);
     if (own != 0)
         Deeper(pixels, at + 1, own, depth + 1, best, budget);
+}
+
+// Whether the strings of the last codes of a full table have grown shorter
+// than the table's average as it filled, the pixel at ending the last.
+bool LzwCoder::Worn(std::size_t length, std::size_t at)
+{
+    if (m_filledAt == 0) {
+        m_filledAt = at;
+        m_fillRate = double(at - m_clearedAt) / double(m_next - ((1 << m_bits) + 2));
+        return false;
+    }
+    m_recent.push_back(length);
+    m_recentPixels += length;
+    if (m_recent.size() > WornWindow) {
+        m_recentPixels -= m_recent.front();
+        m_recent.pop_front();
+    }
+    if (m_recent.size() < WornWindow || double(m_recentPixels) >= WornShare * m_fillRate * double(WornWindow))
+        return false;
+    m_clearedAt = at;
+    return true;
 }

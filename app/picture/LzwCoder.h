@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 // A pixel of a GIF frame: its index, or either of two where both show the
@@ -13,9 +14,10 @@ struct LzwPixel {
     GifByteType other;
 };
 
-// GIF's LZW, greedy as giflib's own encoder, codes widening and the table
-// cleared as there; but each string is the longest the table holds that
-// some choice of the pixels free to be either index spells.
+// GIF's LZW, greedy as giflib's own encoder, codes widening as there; but
+// each string is the longest the table holds that some choice of the
+// pixels free to be either index spells, and a full table is cleared only
+// once its strings grow shorter.
 class LzwCoder {
 public:
     explicit LzwCoder(int bits);
@@ -35,6 +37,7 @@ private:
     void Deeper(const std::vector<LzwPixel> &pixels, std::size_t at, int code, int depth, Match &best,
                 int &budget) const;
     int Find(int code, GifByteType index) const { return m_codes[std::size_t(code) << 8 | index]; }
+    bool Worn(std::size_t length, std::size_t at);
     void Clear();
     void Put(int code);
     void Byte(GifByteType byte);
@@ -45,6 +48,11 @@ private:
     int m_next = 0;
     std::vector<std::uint16_t> m_codes;
     std::vector<std::size_t> m_used;
+    std::size_t m_clearedAt = 0; // the pixel the table was last cleared at
+    std::size_t m_filledAt = 0; // and filled at, 0 while it is not full
+    double m_fillRate = 0; // pixels a code as it filled
+    std::deque<std::size_t> m_recent; // the lengths of the last strings since
+    std::size_t m_recentPixels = 0;
     std::vector<GifByteType> m_blocks;
     std::size_t m_lengthAt = 0;
     std::uint32_t m_pending = 0;
