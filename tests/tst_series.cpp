@@ -833,7 +833,8 @@ void tst_Series::animationsNoLargerThanTheirTools()
     const QString theirs = folder.filePath(QStringLiteral("tool-") + file);
     const Run run = RunShell(tool, {made, theirs, pngs});
     QVERIFY2(run.status == 0, qPrintable(run.err));
-    QEXPECT_FAIL("the cycle, GIF, 474x468", "1.5 % larger: gifsicle chooses better which unchanged pixels go transparent", Continue);
+    QEXPECT_FAIL("the cycle, GIF, 474x468", "1.5 % larger: gifsicle chooses better which unchanged pixels go transparent",
+                 Continue);
     QEXPECT_FAIL("the cycle, GIF, 237x234", "0.7 % larger, for the same reason", Continue);
     QVERIFY2(QFileInfo(made).size() <= QFileInfo(theirs).size(),
              qPrintable(QStringLiteral("%1 bytes against the tool's %2")

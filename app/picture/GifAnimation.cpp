@@ -176,13 +176,14 @@ ColorMapObject *MapOf(std::vector<GifColorType> colours)
 Indexed Index(const KeptFrame &shown, const ColourIndex &palette, const RgbaFrame &frame, const QRect &area)
 {
     Indexed indexed;
-    if (Choose(shown, frame, area, palette, GifAnimation::Gathering, indexed.pixels)) {
+    if (!palette.Colours().empty() && Choose(shown, frame, area, palette, GifAnimation::Gathering, indexed.pixels)) {
         indexed.transparent = GifAnimation::Gathering;
         return indexed;
     }
     ColourIndex own;
     int transparent = -1;
-    if (FillPalette(shown, frame, area, own, transparent) && Choose(shown, frame, area, own, transparent, indexed.pixels)) {
+    if (FillPalette(shown, frame, area, own, transparent)
+        && Choose(shown, frame, area, own, transparent, indexed.pixels)) {
         indexed.colours = own.Colours();
         indexed.transparent = transparent;
         return indexed;
@@ -454,7 +455,7 @@ void GifAnimation::Reorder()
 
 Failure GifAnimation::Write(const Held &held)
 {
-    Coded coded = held.transparent == Gathering ? Smaller(held.pixels, m_palette.Colours())
+    Coded coded = held.colours.empty() ? Smaller(held.pixels, m_palette.Colours())
                                                 : Coded(held.pixels, Bits(held.colours.size()), held.transparent,
                                                         held.colours);
     GraphicsControlBlock control{};

@@ -12,9 +12,11 @@
 struct GifFileType;
 
 // An animated GIF that loops for ever, through giflib. Each frame is the
-// rectangle that changed since the one before, with a palette of its own
-// colours: exact where they are 256 or fewer, quantised by giflib where
-// they are more. Written whole once the last frame is in.
+// rectangle that changed since the one before, its unchanged pixels free
+// to be transparent, in the animation's palette (the colours of the frames
+// held until it is complete) or, where it lacks them or is larger, in one
+// of the frame's own: exact where they are 256 or fewer, quantised by
+// giflib where they are more. Written whole once the last frame is in.
 class GifAnimation final : public FrameWriter {
 public:
     // Where a frame held before the palette is complete has its transparent
@@ -32,7 +34,7 @@ public:
 
     // A frame waiting for the file: its rectangle, for how long it shows
     // (hundredths of a second), its pixels and the palette they index
-    // (none: the animation's).
+    // (none: the animation's, the transparent index then chosen on writing).
     struct Held {
         QRect area;
         int delay;
