@@ -48,14 +48,19 @@ Failure ImageFiles::Add(const RgbaFrame &frame, int)
 {
     if (m_inFlight == 0)
         m_inFlight = InFlightFor(frame);
-    // A frame that others follow is copied, as it lies, to encode while the
-    // next is read back into the platform's pixels; the last is not.
-    if (++m_added < m_frames)
+    // A frame that others follow is copied, as it lies, to encode on a
+    // thread while the next is read back into the platform's pixels; the
+    // last (a single picture's only one) is encoded here, with nothing to
+    // overlap and no thread to start.
+    if (++m_added < m_frames) {
         m_encoding.push_back(std::async(std::launch::async, [this, kept = KeptFrame(frame)] {
             return Encode(kept.Frame());
         }));
-    else
-        m_encoding.push_back(std::async(std::launch::async, [this, frame] { return Encode(frame); }));
+    } else {
+        std::promise<Encoded> encoded;
+        encoded.set_value(Encode(frame));
+        m_encoding.push_back(encoded.get_future());
+    }
     if (m_encoding.size() <= m_inFlight)
         return std::nullopt;
     return WriteOldest();
