@@ -1,5 +1,6 @@
 #include "Interruption.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <iterator>
@@ -12,7 +13,10 @@ namespace {
 constexpr int Signals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGPIPE, SIGALRM, SIGTERM, SIGUSR1,
                            SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGPOLL};
 
-volatile std::sig_atomic_t caught = 0;
+// Read by the threads that sync a series too; lock-free, so that the
+// handler may set it.
+std::atomic<int> caught{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 struct sigaction previous[std::size(Signals)];
 
@@ -51,7 +55,7 @@ bool Interruption::Caught()
 
 void Interruption::EndByIt()
 {
-    const int signal = caught;
+    const int signal = caught.load();
     for (std::size_t i = 0; i < std::size(Signals); ++i)
         sigaction(Signals[i], &previous[i], nullptr);
     std::signal(signal, SIG_DFL);
