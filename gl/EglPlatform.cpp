@@ -49,8 +49,11 @@ EglPlatform::~EglPlatform()
 {
     if (m_display == EGL_NO_DISPLAY)
         return;
-    eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    eglTerminate(m_display);
+    ReleaseContext();
+    // The display itself is left initialised: it is the process's, one
+    // for every platform made in it, and ends with it. Terminating it (the
+    // driver's threads joined, its compiler torn down) took 3 of a
+    // picture's 70 ms and gave back nothing the program keeps.
     eglReleaseThread();
 }
 

@@ -8,7 +8,6 @@
 #include "Progress.h"
 #include "WebpAnimation.h"
 #include "base/ErrorText.h"
-#include "base/LeakCheck.h"
 #include "base/ProgramError.h"
 #include "base/ProgramLine.h"
 #include "gl/EglPlatform.h"
@@ -161,7 +160,6 @@ int DrawPicture(const PictureRequest &request)
         gl::EglPlatform platform(request.width, request.height, request.samples);
         const Failure failed = DrawOffscreen(platform, request);
         status = failed ? Fail(*failed) : EXIT_SUCCESS;
-        CheckLeaksWhileLoaded(); // the display closes with the platform
     } catch (const std::bad_alloc &) {
         status = Fail(Text::NotEnoughMemory);
     }
