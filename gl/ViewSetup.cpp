@@ -1,5 +1,6 @@
 #include "ViewSetup.h"
 
+#include "base/Perspective.h"
 #include "base/ProgramError.h"
 #include "base/StartState.h"
 
@@ -69,9 +70,9 @@ Viewport ResizeView(ClientSize size)
     if (size.ScaleHeight > 0.0f) {
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
-        gluPerspective(40.0,
+        gluPerspective(FrameView.fieldOfView,
                        static_cast<double>(size.ScaleWidth) / static_cast<double>(size.ScaleHeight),
-                       1.0, 20.0);
+                       FrameView.nearPlane, FrameView.farPlane);
     }
     glMatrixMode(GL_MODELVIEW);
     return viewport;

@@ -1,19 +1,15 @@
 #pragma once
 
+#include "anim/Scene.h"
+
 #include <cstdint>
 
 namespace model {
 
 class ModelView;
 
-// A finger of three segments along +y of the current frame, its first
-// segment centred on the origin; joints bend towards +z. Raises
-// IndexOutOfRange for a pose outside 0..3 before anything is drawn.
-void DrawFinger(int pose, std::int32_t segmentList, ModelView &matrix);
-
-// The thumb: a long fixed segment tilted 30 degrees towards +z, then two
-// segments whose joints bend towards -x. A pose outside 0..3 raises
-// IndexOutOfRange after the first segment.
-void DrawThumb(int pose, std::int32_t segmentList, ModelView &matrix);
+// The fingers and the thumb, chain by chain as the joint table lists them,
+// in the hand frame, each joint turned by its angle.
+void DrawDigits(const JointAngles &angles, std::int32_t segmentList, ModelView &matrix);
 
 } // namespace model

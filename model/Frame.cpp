@@ -4,7 +4,7 @@
 #include "Digits.h"
 #include "LightMarker.h"
 #include "ModelView.h"
-#include "anim/KeyFrames.h"
+#include "anim/Scene.h"
 #include "base/ProgramError.h"
 #include "gl/FrameTarget.h"
 
@@ -14,67 +14,37 @@ namespace model {
 
 namespace {
 
-constexpr GLfloat LightPosition[4] = {0.0f, 0.0f, 1.5f, 1.0f};
-constexpr double MarkerRadius = 0.05;
-
-struct Placement {
-    GLfloat x, y, z;
-};
-
-// Where each finger stands on the palm's upper face, in the hand frame.
-constexpr Placement FingerPlacements[4] = {
-    {1.0f, 1.25f, 0.0f},
-    {0.25f, 1.25f, 0.0f},
-    {-0.5f, 1.25f, 0.0f},
-    {-1.25f, 1.25f, 0.0f},
-};
-constexpr Placement ThumbPlacement = {0.85f, -0.25f, 0.2f};
-
 // Orbit frame: about (0, 0, -5), turned about x by the light's angle.
 void DrawLight(const FrameInput &input, LightMarker &marker, ErrorSink &errors, ModelView &matrix)
 {
     matrix.Push();
-    glTranslatef(0.0f, 0.0f, -5.0f);
+    glTranslatef(OrbitCentre.x, OrbitCentre.y, OrbitCentre.z);
     matrix.Push();
     glRotated(input.LightAngle, 1.0, 0.0, 0.0);
     glLightfv(GL_LIGHT0, GL_POSITION, LightPosition);
-    glTranslated(0.0, 0.0, 2.5);
+    glTranslated(0.0, 0.0, MarkerOffset);
     glDisable(GL_LIGHTING);
-    glColor3f(1.0f, 1.0f, 0.0f);
+    glColor3f(MarkerColour[0], MarkerColour[1], MarkerColour[2]);
     marker.DrawLightMarker(MarkerRadius, errors);
     glEnable(GL_LIGHTING);
     matrix.Pop();
     matrix.Pop();
 }
 
-// Hand frame: the palm's centre at (0, -0.5, -7), turned by yaw, then pitch.
-void DrawHand(const FrameInput &input, const HandLists &lists, ModelView &matrix)
+// Hand frame: the palm's centre, turned by yaw, then pitch.
+void DrawHand(const FrameInput &input, const JointAngles &angles, const HandLists &lists, ModelView &matrix)
 {
     matrix.Push();
-    glTranslatef(0.0f, -0.5f, -7.0f);
+    glTranslatef(HandCentre.x, HandCentre.y, HandCentre.z);
     glRotatef(static_cast<GLfloat>(input.Yaw), 0.0f, 1.0f, 0.0f);
     glRotatef(static_cast<GLfloat>(input.Pitch), 1.0f, 0.0f, 0.0f);
 
     matrix.Push();
-    glScalef(3.0f, 2.0f, 0.5f);
+    glScalef(PalmScale.x, PalmScale.y, PalmScale.z);
     glCallList(static_cast<GLuint>(lists.PalmList));
     matrix.Pop();
 
-    for (int digit = 0; digit < 4; ++digit) {
-        const Placement &at = FingerPlacements[digit];
-        matrix.Push();
-        glTranslatef(at.x, at.y, at.z);
-        DrawFinger(KeyFramePose(input.CurrentKeyFrame, digit), lists.SegmentList, matrix);
-        matrix.Pop();
-    }
-
-    matrix.Push();
-    glTranslatef(ThumbPlacement.x, ThumbPlacement.y, ThumbPlacement.z);
-    matrix.Push();
-    glRotatef(-50.0f, 0.0f, 0.0f, 1.0f);
-    DrawThumb(KeyFramePose(input.CurrentKeyFrame, ThumbDigit), lists.SegmentList, matrix);
-    matrix.Pop();
-    matrix.Pop();
+    DrawDigits(angles, lists.SegmentList, matrix);
 
     matrix.Pop();
 }
@@ -96,9 +66,10 @@ bool RenderFrame(const FrameInput &input, const HandLists &lists, LightMarker &m
         case gl::FrameBuffer::Incomplete:
             throw ProgramError(ErrorKind::DrawingBufferFailure);
         }
+        const JointAngles angles = AnglesOf(input.CurrentKeyFrame);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         DrawLight(input, marker, errors, matrix);
-        DrawHand(input, lists, matrix);
+        DrawHand(input, angles, lists, matrix);
         return target.Present();
     } catch (const ProgramError &error) {
         matrix.DropPushed();

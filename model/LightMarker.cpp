@@ -1,5 +1,6 @@
 #include "LightMarker.h"
 
+#include "anim/Scene.h"
 #include "base/ProgramError.h"
 
 #include <GL/glu.h>
@@ -27,7 +28,7 @@ GLUquadric *LightMarker::Quadric()
 void LightMarker::DrawLightMarker(double radius, ErrorSink &errors)
 {
     try {
-        gluSphere(Quadric(), radius, 16, 16);
+        gluSphere(Quadric(), radius, MarkerSlices, MarkerStacks);
     } catch (const ProgramError &error) {
         errors.Report(error.record(), Phase::Marker);
     }

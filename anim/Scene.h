@@ -1,0 +1,134 @@
+#pragma once
+
+#include "KeyFrames.h"
+
+#include <array>
+
+// The scene as one description, in eye coordinates and the hand's frames:
+// the frame draws it through GL, and the exported file holds it as nodes.
+// Nothing here needs GL.
+
+struct Vec3 {
+    float x, y, z;
+
+    constexpr Vec3 operator+(const Vec3 &other) const { return {x + other.x, y + other.y, z + other.z}; }
+    constexpr Vec3 operator-() const { return {-x, -y, -z}; }
+    constexpr bool operator==(const Vec3 &) const = default;
+};
+inline constexpr Vec3 NoMove{0.0f, 0.0f, 0.0f};
+inline constexpr Vec3 NoScale{1.0f, 1.0f, 1.0f};
+inline constexpr Vec3 XAxis{1.0f, 0.0f, 0.0f};
+inline constexpr Vec3 YAxis{0.0f, 1.0f, 0.0f};
+inline constexpr Vec3 ZAxis{0.0f, 0.0f, 1.0f};
+
+// A box face: its normal, then its corners in units of the half-size.
+struct BoxFace {
+    double normal[3];
+    double corner[4][3];
+};
+
+// Normals point into the box and four faces are wound clockwise seen from
+// outside: under two-sided lighting this is the box's look, so keep both.
+inline constexpr BoxFace BoxFaces[6] = {
+    {{0, 0, -1}, {{1, 1, 1}, {1, -1, 1}, {-1, -1, 1}, {-1, 1, 1}}},
+    {{0, 0, 1}, {{-1, 1, -1}, {-1, -1, -1}, {1, -1, -1}, {1, 1, -1}}},
+    {{-1, 0, 0}, {{1, 1, 1}, {1, 1, -1}, {1, -1, -1}, {1, -1, 1}}},
+    {{1, 0, 0}, {{-1, 1, 1}, {-1, 1, -1}, {-1, -1, -1}, {-1, -1, 1}}},
+    {{0, 1, 0}, {{-1, -1, 1}, {1, -1, 1}, {1, -1, -1}, {-1, -1, -1}}},
+    {{0, -1, 0}, {{-1, 1, 1}, {1, 1, 1}, {1, 1, -1}, {-1, 1, -1}}},
+};
+inline constexpr float PalmHalfSize = 0.5f;
+inline constexpr float SegmentHalfSize = 0.25f;
+inline constexpr float BoxDiffuse[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+
+// The light circles (0, 0, -5) about x; the marker is drawn further out on
+// the same ray, unlit.
+inline constexpr Vec3 OrbitCentre{0.0f, 0.0f, -5.0f};
+inline constexpr float LightPosition[4] = {0.0f, 0.0f, 1.5f, 1.0f};
+inline constexpr double MarkerOffset = 2.5;
+inline constexpr double MarkerRadius = 0.05;
+inline constexpr int MarkerSlices = 16;
+inline constexpr int MarkerStacks = 16;
+inline constexpr float MarkerColour[3] = {1.0f, 1.0f, 0.0f};
+
+// The hand frame: the palm's centre, turned by yaw about y, then pitch about x.
+inline constexpr Vec3 HandCentre{0.0f, -0.5f, -7.0f};
+inline constexpr Vec3 PalmScale{3.0f, 2.0f, 0.5f};
+
+// Where a joint's angle comes from: fixed, or the pose of its digit in the
+// key frame shown, through the finger or the thumb table.
+enum class Bend { Fixed, Finger, Thumb };
+
+// One joint of a digit's chain. A chain starts at a joint placed in the
+// hand frame; each joint after it hangs from the one before, placed in that
+// one's segment frame. The joint moves to its hinge line, turns about its
+// axis, moves back and draws its segment (the segment box, scaled). Moves
+// are issued as listed, a zero one not at all.
+struct Joint {
+    const char *name;
+    bool chainStart;
+    Vec3 placement;
+    std::array<Vec3, 2> toHinge;
+    Vec3 axis;
+    Bend bend;
+    int digit;        // whose pose it follows
+    int tableJoint;   // the joint of the finger or thumb table
+    float fixedAngle; // degrees, for a fixed bend
+    std::array<Vec3, 2> fromHinge;
+    bool segment;
+    Vec3 segmentScale;
+};
+
+namespace scene_detail {
+constexpr Joint Finger(const char *name, bool chainStart, Vec3 placement, int digit, int tableJoint)
+{
+    return {name, chainStart, placement, {Vec3{0.0f, -0.25f, 0.0f}, NoMove}, XAxis, Bend::Finger, digit,
+            tableJoint, 0.0f, {Vec3{0.0f, 0.25f, 0.0f}, NoMove}, true, NoScale};
+}
+constexpr Vec3 NextSegment{0.0f, 0.5f, 0.0f};
+} // namespace scene_detail
+
+// Fingers rise from the palm's upper face (digit 0 beside the thumb) and
+// bend towards +z; the thumb is turned -50 degrees about z, tilted 30
+// degrees towards +z, and its two joints bend towards -x.
+inline constexpr Joint Joints[] = {
+    scene_detail::Finger("Index finger 1", true, {1.0f, 1.25f, 0.0f}, 0, 0),
+    scene_detail::Finger("Index finger 2", false, scene_detail::NextSegment, 0, 1),
+    scene_detail::Finger("Index finger 3", false, scene_detail::NextSegment, 0, 2),
+    scene_detail::Finger("Middle finger 1", true, {0.25f, 1.25f, 0.0f}, 1, 0),
+    scene_detail::Finger("Middle finger 2", false, scene_detail::NextSegment, 1, 1),
+    scene_detail::Finger("Middle finger 3", false, scene_detail::NextSegment, 1, 2),
+    scene_detail::Finger("Ring finger 1", true, {-0.5f, 1.25f, 0.0f}, 2, 0),
+    scene_detail::Finger("Ring finger 2", false, scene_detail::NextSegment, 2, 1),
+    scene_detail::Finger("Ring finger 3", false, scene_detail::NextSegment, 2, 2),
+    scene_detail::Finger("Little finger 1", true, {-1.25f, 1.25f, 0.0f}, 3, 0),
+    scene_detail::Finger("Little finger 2", false, scene_detail::NextSegment, 3, 1),
+    scene_detail::Finger("Little finger 3", false, scene_detail::NextSegment, 3, 2),
+    {"Thumb turn", true, {0.85f, -0.25f, 0.2f}, {NoMove, NoMove}, ZAxis, Bend::Fixed, ThumbDigit, 0, -50.0f,
+     {NoMove, NoMove}, false, NoScale},
+    {"Thumb 1", false, NoMove, {Vec3{0.0f, -0.5f, 0.0f}, NoMove}, XAxis, Bend::Fixed, ThumbDigit, 0, 30.0f,
+     {Vec3{0.0f, 0.5f, 0.0f}, NoMove}, true, {1.0f, 3.5f, 1.0f}},
+    {"Thumb 2", false, {0.0f, 1.1f, 0.0f}, {Vec3{-0.25f, 0.0f, 0.0f}, Vec3{0.0f, -0.25f, 0.0f}}, ZAxis,
+     Bend::Thumb, ThumbDigit, 1, 0.0f, {Vec3{0.25f, 0.0f, 0.0f}, Vec3{0.0f, 0.25f, 0.0f}}, true, NoScale},
+    {"Thumb 3", false, {0.0f, 0.75f, 0.0f}, {Vec3{-0.25f, 0.0f, 0.0f}, Vec3{0.0f, -0.5f, 0.0f}}, ZAxis,
+     Bend::Thumb, ThumbDigit, 2, 0.0f, {Vec3{0.0f, 0.5f, 0.0f}, Vec3{0.25f, 0.0f, 0.0f}}, true, {1.0f, 2.0f, 1.0f}},
+};
+inline constexpr int JointCount = int(std::size(Joints));
+
+// The hinge line's point, from the segment frame; the moves back return to it.
+constexpr Vec3 HingePoint(const Joint &joint)
+{
+    return joint.toHinge[0] + joint.toHinge[1];
+}
+static_assert([] {
+    for (const Joint &joint : Joints)
+        if (!(HingePoint(joint) == -(joint.fromHinge[0] + joint.fromHinge[1])))
+            return false;
+    return Joints[0].chainStart;
+}());
+
+using JointAngles = std::array<float, JointCount>;
+
+// Every joint's angle in degrees for the key frame, read from the pose
+// tables; raises IndexOutOfRange for a key frame outside them.
+JointAngles AnglesOf(int keyFrame);
