@@ -9,6 +9,7 @@ inline constexpr const char *UnknownFormat = "cannot write %1: its extension nam
 inline constexpr const char *NeedsNumber = "cannot write a series to %1: its name needs a place for the "
                                            "number, as in frame%d.png, or a .gif or .webp extension";
 inline constexpr const char *NoTransparency = "cannot write %1: its format keeps no transparency";
+inline constexpr const char *NoSceneFormat = "cannot write %1: a scene is written as .gltf or .glb";
 inline constexpr const char *GifDelayTooShort = "a GIF cannot show a frame for %1 ms: browsers play delays under "
                                                 "20 ms at 100 ms";
 
@@ -22,5 +23,7 @@ inline constexpr const char *CannotWrite = "cannot write %1: %2";
 inline constexpr const char *DanglingLink = "it is a symbolic link to nothing, which is not written through";
 inline constexpr const char *NotToATerminal = "a picture is not written to a terminal; redirect standard output, "
                                               "or add --force";
+inline constexpr const char *SceneNotToATerminal = "a scene is not written to a terminal; redirect standard "
+                                                   "output, or add --force";
 
 } // namespace Text

@@ -146,7 +146,7 @@ using Setter = Refusal (*)(const QString &value, PictureRequest &request);
 // What an option does: answers at once, asks for the picture, sets what
 // the picture shows (and goes only with the picture), or sets how a series
 // is shown (and goes only with a series).
-enum class Role { Help, Version, Picture, PictureSetting, SeriesSetting };
+enum class Role { Help, Version, Picture, Export, PictureSetting, SeriesSetting };
 
 // The program's own options, in the order the usage lists them. A new one is
 // a row here; its value goes into the picture's request by its setter.
@@ -166,6 +166,7 @@ constexpr Option Options[] = {
          request.file = value;
          return Taken;
      }},
+    {"export", nullptr, "FILE", Text::ExportOption, Role::Export, nullptr},
     {"key-frame", nullptr, "N", Text::KeyFrameOption, Role::PictureSetting, SetKeyFrames},
     {"yaw", nullptr, "DEG", Text::YawOption, Role::PictureSetting,
      [](const QString &value, PictureRequest &request) {
@@ -202,6 +203,21 @@ constexpr Option Options[] = {
          return Taken;
      }},
 };
+
+// What goes with --export: the state and the camera's aspect, as for one
+// picture. The rest (a series, its delay, smoothing, a background) has no
+// meaning in a scene file.
+constexpr const char *ExportSettings[] = {"key-frame", "yaw", "pitch", "light", "size", "force"};
+
+bool GoesWithExport(const Option &option)
+{
+    if (option.role == Role::Export)
+        return true;
+    for (const char *name : ExportSettings)
+        if (std::strcmp(option.name, name) == 0)
+            return true;
+    return false;
+}
 
 // The options that QApplication and its platform plugins take for
 // themselves, with whether a value follows. Accepted here so that they reach
@@ -271,6 +287,7 @@ public:
         if (!m_parsed)
             return UsageError(Complaint());
         bool picture = false;
+        bool exported = false;
         for (const Option &option : Options) {
             if (!IsSet(option))
                 continue;
@@ -285,11 +302,16 @@ public:
             case Role::Picture:
                 picture = true;
                 break;
+            case Role::Export:
+                exported = true;
+                break;
             case Role::PictureSetting:
             case Role::SeriesSetting:
                 break;
             }
         }
+        if (exported)
+            return ExportDecision();
         return picture ? PictureDecision() : WindowDecision();
     }
 
@@ -305,14 +327,14 @@ private:
         return RunWindow{};
     }
 
-    Decision PictureDecision() const
+    // What the window shows first, at its first size, changed by each
+    // option set; the option that makes a series is noted. A value refused
+    // is the answer.
+    std::optional<Answer> Settings(PictureRequest &request, const Option *&series) const
     {
-        // What the window shows first, at its first size.
-        PictureRequest request;
         request.state = model::StartFrame;
         request.width = Start.Width;
         request.height = Start.Height;
-        const Option *series = nullptr;
         for (const Option &option : Options) {
             if (!option.set || !IsSet(option))
                 continue;
@@ -326,6 +348,33 @@ private:
                 return UsageError(QString::fromLatin1(Text::OneSeries).arg(Typed(*series), Typed(option)));
             series = &option;
         }
+        return std::nullopt;
+    }
+
+    Decision ExportDecision() const
+    {
+        for (const Option &option : Options)
+            if (IsSet(option) && !GoesWithExport(option))
+                return UsageError(QString::fromLatin1(Text::NotWithExport).arg(Typed(option)));
+        PictureRequest settings;
+        const Option *series = nullptr;
+        if (std::optional<Answer> refused = Settings(settings, series))
+            return *refused;
+        if (series)
+            return UsageError(QString::fromLatin1(Text::NotWithExport).arg(Typed(*series)));
+        ExportRequest request{m_parser.value(QStringLiteral("export")), SceneContainer::Binary, settings.state, settings.width,
+                              settings.height, settings.toTerminal};
+        if (const Failure refusal = ExportRefusal(request))
+            return Answer{Answer::Stream::Error, QString::fromStdString(ProgramLine({*refusal})), UsageStatus};
+        return request;
+    }
+
+    Decision PictureDecision() const
+    {
+        PictureRequest request;
+        const Option *series = nullptr;
+        if (std::optional<Answer> refused = Settings(request, series))
+            return *refused;
         for (const Option &option : Options)
             if (option.role == Role::SeriesSetting && IsSet(option) && !series)
                 return UsageError(QString::fromLatin1(Text::NeedsSeries).arg(Typed(option)));

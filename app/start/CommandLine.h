@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Export.h"
 #include "Picture.h"
 
 #include <QString>
@@ -22,8 +23,8 @@ struct Answer {
 // The status of a command line that cannot be carried out as given.
 inline constexpr int UsageStatus = 2;
 
-// What the command line asks for: the window, an answer, or a picture.
-using Decision = std::variant<RunWindow, Answer, PictureRequest>;
+// What the command line asks for: the window, an answer, a picture or a scene file.
+using Decision = std::variant<RunWindow, Answer, PictureRequest, ExportRequest>;
 
 // The conventional command line, decided before the application exists so
 // that it needs no display. Qt's own options are accepted and left to Qt;

@@ -30,12 +30,18 @@ inline constexpr const char *NeedsScreenshot = "'%1' only goes with '--screensho
 inline constexpr const char *OneSeries = "'%1' and '%2' cannot both make a series: one thing changes in a "
                                          "series";
 inline constexpr const char *NeedsSeries = "'%1' only goes with a series";
+inline constexpr const char *NotWithExport = "'%1' does not go with '--export': a scene file holds one pose, "
+                                             "its animations and the camera, and no picture";
 
 // The picture's options.
 inline constexpr const char *ScreenshotOption = "Draws the hand into a PNG, JPEG, GIF or WebP file, by its "
                                                 "extension (- for PNG on standard output), without a window "
                                                 "or a display, and exits. A series of PNG or JPEG pictures "
                                                 "is numbered where the name has %d (or %03d, ...), from 1.";
+inline constexpr const char *ExportOption = "Writes the hand as a glTF 2.0 scene, .gltf (one JSON file) or "
+                                            ".glb (binary; - for GLB on standard output), in the pose, turn "
+                                            "and light given, with its camera and its animations, and exits; "
+                                            "it draws nothing, and needs no display.";
 inline constexpr const char *KeyFrameOption = "The picture's key frame, 1 to 8 (1); FIRST-LAST for a series of "
                                               "them.";
 inline constexpr const char *YawOption = "The picture's yaw in degrees, 0 to 360 (35); FROM:TO:STEP for a "
@@ -51,7 +57,8 @@ inline constexpr const char *DelayOption = "How long each frame of a series is s
                                            "play shorter GIF delays at 100 ms.";
 inline constexpr const char *SamplesOption = "Smooths the edges with that many samples a pixel, 2 to 16 (none: "
                                              "pixel for pixel what the window shows).";
-inline constexpr const char *SizeOption = "The picture's size in pixels (474x468).";
+inline constexpr const char *SizeOption = "The picture's size in pixels (474x468); for --export, the "
+                                          "camera's aspect.";
 inline constexpr const char *BackgroundOption = "The picture's background: a colour as #RRGGBB, #RGB or by its "
                                                 "name, or transparent (or none; in PNG and WebP); the window's "
                                                 "grey by default.";

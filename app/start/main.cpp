@@ -10,6 +10,7 @@
 #include <QFile>
 
 #include <cstdlib>
+#include <optional>
 #include <variant>
 
 namespace {
@@ -50,6 +51,17 @@ QByteArray BytesTyped(const QString &file, int argc, char *argv[])
     return QFile::encodeName(file);
 }
 
+// A name that would be written as another is refused, and the status
+// to end with returned.
+std::optional<int> NameRefused(const QString &file, int argc, char *argv[])
+{
+    if (NameAsTyped(file, argc, argv))
+        return std::nullopt;
+    const QString typed = QuotedName(QByteArrayView(BytesTyped(file, argc, argv)), Quotes::Always);
+    PrintProgramLine({QString::fromLatin1(Text::NameNotKept).arg(typed).toStdString()});
+    return UsageStatus;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -59,12 +71,14 @@ int main(int argc, char *argv[])
     if (const auto *answer = std::get_if<Answer>(&decision))
         return Give(*answer);
     if (const auto *picture = std::get_if<PictureRequest>(&decision)) {
-        if (!NameAsTyped(picture->file, argc, argv)) {
-            const QString typed = QuotedName(QByteArrayView(BytesTyped(picture->file, argc, argv)), Quotes::Always);
-            PrintProgramLine({QString::fromLatin1(Text::NameNotKept).arg(typed).toStdString()});
-            return UsageStatus;
-        }
+        if (const std::optional<int> refused = NameRefused(picture->file, argc, argv))
+            return *refused;
         return DrawPicture(*picture);
+    }
+    if (const auto *scene = std::get_if<ExportRequest>(&decision)) {
+        if (const std::optional<int> refused = NameRefused(scene->file, argc, argv))
+            return *refused;
+        return WriteExport(*scene);
     }
     return RunWindowModule(argc, argv);
 }

@@ -1,0 +1,44 @@
+#include "Export.h"
+
+#include "FileWrite.h"
+#include "Interruption.h"
+#include "PictureTexts.h"
+#include "QuotedName.h"
+#include "base/ProgramLine.h"
+
+#include <QFileInfo>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+
+Failure ExportRefusal(ExportRequest &request)
+{
+    const QString extension = QFileInfo(request.file).suffix().toLower();
+    if (request.file == QLatin1String("-") || extension == QLatin1String("glb"))
+        request.container = SceneContainer::Binary;
+    else if (extension == QLatin1String("gltf"))
+        request.container = SceneContainer::Embedded;
+    else
+        return QString::fromLatin1(Text::NoSceneFormat).arg(QuotedName(request.file, Quotes::Always)).toStdString();
+    return std::nullopt;
+}
+
+int WriteExport(const ExportRequest &request)
+{
+    if (const std::optional<int> descriptor = DescriptorNamed(request.file);
+        descriptor && !request.toTerminal && ::isatty(*descriptor)) {
+        PrintProgramLine({Text::SceneNotToATerminal});
+        return EXIT_FAILURE;
+    }
+    Interruption interruption;
+    const Failure failed = WriteFile(
+        SceneFile(request.state, double(request.width) / double(request.height), request.container), request.file);
+    if (Interruption::Caught())
+        interruption.EndByIt();
+    if (!failed)
+        return EXIT_SUCCESS;
+    PrintProgramLine({*failed});
+    return EXIT_FAILURE;
+}

@@ -1,0 +1,351 @@
+#include "SceneFile.h"
+
+#include "GltfBuffer.h"
+#include "Series.h"
+#include "anim/Scene.h"
+#include "base/Perspective.h"
+#include "base/Texts.h"
+#include "BuildSettings.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+using Quaternion = std::array<float, 4>; // x, y, z, w
+
+double Radians(double degrees)
+{
+    return degrees * std::numbers::pi / 180.0;
+}
+
+Quaternion Turn(double degrees, const Vec3 &axis)
+{
+    const double half = Radians(degrees) / 2;
+    const auto s = float(std::sin(half));
+    return {axis.x * s, axis.y * s, axis.z * s, float(std::cos(half))};
+}
+
+// The turn a, then b within a's frame.
+Quaternion Then(const Quaternion &a, const Quaternion &b)
+{
+    return {a[3] * b[0] + a[0] * b[3] + a[1] * b[2] - a[2] * b[1],
+            a[3] * b[1] - a[0] * b[2] + a[1] * b[3] + a[2] * b[0],
+            a[3] * b[2] + a[0] * b[1] - a[1] * b[0] + a[2] * b[3],
+            a[3] * b[3] - a[0] * b[0] - a[1] * b[1] - a[2] * b[2]};
+}
+
+QJsonArray Json(const Vec3 &v)
+{
+    return {double(v.x), double(v.y), double(v.z)};
+}
+
+QJsonArray Json(const Quaternion &q)
+{
+    return {double(q[0]), double(q[1]), double(q[2]), double(q[3])};
+}
+
+struct Mesh {
+    std::vector<float> positions;
+    std::vector<float> normals;
+    std::vector<std::uint16_t> indices;
+};
+
+// The box as its display list draws it: each face flat, its normal as the
+// face table has it (inward), its corners in the table's winding.
+Mesh Box(float halfSize)
+{
+    Mesh box;
+    for (const BoxFace &face : BoxFaces) {
+        const auto first = std::uint16_t(box.positions.size() / 3);
+        for (const auto &corner : face.corner)
+            for (int axis = 0; axis < 3; ++axis) {
+                box.positions.push_back(float(halfSize * corner[axis]));
+                box.normals.push_back(float(face.normal[axis]));
+            }
+        for (const int corner : {0, 1, 2, 0, 2, 3})
+            box.indices.push_back(std::uint16_t(first + corner));
+    }
+    return box;
+}
+
+// A sphere of slices about z and stacks from pole to pole, as GLU makes
+// the marker's; each pole's band is one triangle a slice.
+Mesh Sphere(double radius, int slices, int stacks)
+{
+    Mesh sphere;
+    for (int stack = 0; stack <= stacks; ++stack) {
+        const double down = std::numbers::pi * stack / stacks;
+        for (int slice = 0; slice <= slices; ++slice) {
+            const double around = 2 * std::numbers::pi * slice / slices;
+            const double normal[3] = {std::sin(down) * std::cos(around), std::sin(down) * std::sin(around),
+                                      std::cos(down)};
+            for (const double n : normal) {
+                sphere.positions.push_back(float(radius * n));
+                sphere.normals.push_back(float(n));
+            }
+        }
+    }
+    const auto at = [slices](int stack, int slice) { return std::uint16_t(stack * (slices + 1) + slice); };
+    for (int stack = 0; stack < stacks; ++stack)
+        for (int slice = 0; slice < slices; ++slice) {
+            if (stack > 0)
+                sphere.indices.insert(sphere.indices.end(),
+                                      {at(stack, slice), at(stack + 1, slice), at(stack, slice + 1)});
+            if (stack < stacks - 1)
+                sphere.indices.insert(sphere.indices.end(),
+                                      {at(stack, slice + 1), at(stack + 1, slice), at(stack + 1, slice + 1)});
+        }
+    return sphere;
+}
+
+// GL's light does not fade with distance; a glTF point light fades with its
+// square. As bright as GL's where the palm's centre is at the start.
+double LightIntensity()
+{
+    const double dy = double(OrbitCentre.y + LightPosition[1] - HandCentre.y);
+    const double dz = double(OrbitCentre.z + LightPosition[2] - HandCentre.z);
+    return dy * dy + dz * dz;
+}
+
+class SceneWriter {
+public:
+    SceneWriter(const model::FrameInput &state, double aspect) : m_state(state), m_aspect(aspect) {}
+
+    QJsonObject Document();
+    const QByteArray &Bytes() const { return m_buffer.Bytes(); }
+
+private:
+    int AddMesh(const char *name, const Mesh &mesh, int material);
+    int AddNode(QJsonObject node);
+    void AddChild(int parent, int child);
+    int AddHand();
+    int AddLight();
+    QJsonObject Animation(const char *name, const std::vector<int> &keyFrames, const char *interpolation);
+
+    model::FrameInput m_state;
+    double m_aspect;
+    GltfBuffer m_buffer;
+    QJsonArray m_meshes;
+    std::vector<QJsonObject> m_nodes;
+    std::array<int, JointCount> m_jointNodes{};
+};
+
+int SceneWriter::AddMesh(const char *name, const Mesh &mesh, int material)
+{
+    const QJsonObject attributes{
+        {QStringLiteral("POSITION"), m_buffer.AddFloats(mesh.positions, 3, GltfBuffer::Target::Vertices)},
+        {QStringLiteral("NORMAL"), m_buffer.AddFloats(mesh.normals, 3, GltfBuffer::Target::Vertices)}};
+    const QJsonObject primitive{{QStringLiteral("attributes"), attributes},
+                                {QStringLiteral("indices"), m_buffer.AddIndices(mesh.indices)},
+                                {QStringLiteral("material"), material}};
+    m_meshes.append(QJsonObject{{QStringLiteral("name"), QLatin1String(name)},
+                                {QStringLiteral("primitives"), QJsonArray{primitive}}});
+    return int(m_meshes.size()) - 1;
+}
+
+int SceneWriter::AddNode(QJsonObject node)
+{
+    m_nodes.push_back(std::move(node));
+    return int(m_nodes.size()) - 1;
+}
+
+void SceneWriter::AddChild(int parent, int child)
+{
+    QJsonArray children = m_nodes[std::size_t(parent)].value(QStringLiteral("children")).toArray();
+    children.append(child);
+    m_nodes[std::size_t(parent)].insert(QStringLiteral("children"), children);
+}
+
+// The hand frame, the palm in it, and each joint as a node turned about
+// its hinge line, with its segment as a child moved back from the hinge
+// and the next joint of its chain as another.
+int SceneWriter::AddHand()
+{
+    const int palmBox = AddMesh("Palm box", Box(PalmHalfSize), 0);
+    const int segmentBox = AddMesh("Segment box", Box(SegmentHalfSize), 0);
+    const int hand = AddNode({{QStringLiteral("name"), QStringLiteral("Hand")},
+                              {QStringLiteral("translation"), Json(HandCentre)},
+                              {QStringLiteral("rotation"),
+                               Json(Then(Turn(m_state.Yaw, YAxis), Turn(m_state.Pitch, XAxis)))}});
+    AddChild(hand, AddNode({{QStringLiteral("name"), QStringLiteral("Palm")},
+                            {QStringLiteral("scale"), Json(PalmScale)},
+                            {QStringLiteral("mesh"), palmBox}}));
+    const JointAngles angles = AnglesOf(m_state.CurrentKeyFrame);
+    for (int i = 0; i < JointCount; ++i) {
+        const Joint &joint = Joints[i];
+        const Vec3 hinge = HingePoint(joint);
+        const Vec3 fromParent = joint.chainStart ? joint.placement : -HingePoint(Joints[i - 1]) + joint.placement;
+        m_jointNodes[std::size_t(i)] = AddNode({{QStringLiteral("name"), QLatin1String(joint.name)},
+                                                {QStringLiteral("translation"), Json(fromParent + hinge)},
+                                                {QStringLiteral("rotation"), Json(Turn(angles[i], joint.axis))}});
+        AddChild(joint.chainStart ? hand : m_jointNodes[std::size_t(i - 1)], m_jointNodes[std::size_t(i)]);
+        if (joint.segment)
+            AddChild(m_jointNodes[std::size_t(i)],
+                     AddNode({{QStringLiteral("name"), QLatin1String(joint.name) + QStringLiteral(" segment")},
+                              {QStringLiteral("translation"), Json(-hinge)},
+                              {QStringLiteral("scale"), Json(joint.segmentScale)},
+                              {QStringLiteral("mesh"), segmentBox}}));
+    }
+    return hand;
+}
+
+// The orbit frame, the light in it and the marker further out.
+int SceneWriter::AddLight()
+{
+    const int marker = AddMesh("Marker sphere", Sphere(MarkerRadius, MarkerSlices, MarkerStacks), 1);
+    const int orbit = AddNode({{QStringLiteral("name"), QStringLiteral("Light orbit")},
+                               {QStringLiteral("translation"), Json(OrbitCentre)},
+                               {QStringLiteral("rotation"), Json(Turn(m_state.LightAngle, XAxis))}});
+    const QJsonObject lightRef{{QStringLiteral("KHR_lights_punctual"), QJsonObject{{QStringLiteral("light"), 0}}}};
+    AddChild(orbit, AddNode({{QStringLiteral("name"), QStringLiteral("Light")},
+                             {QStringLiteral("translation"),
+                              Json(Vec3{LightPosition[0], LightPosition[1], LightPosition[2]})},
+                             {QStringLiteral("extensions"), lightRef}}));
+    AddChild(orbit, AddNode({{QStringLiteral("name"), QStringLiteral("Light marker")},
+                             {QStringLiteral("translation"), Json(Vec3{0.0f, 0.0f, float(MarkerOffset)})},
+                             {QStringLiteral("mesh"), marker}}));
+    return orbit;
+}
+
+// The key frames a tick apart, every joint that the pose bends turned to
+// each; the last key repeats the first, so that a player that loops shows
+// each for a whole tick.
+QJsonObject SceneWriter::Animation(const char *name, const std::vector<int> &keyFrames, const char *interpolation)
+{
+    std::vector<float> times;
+    for (std::size_t i = 0; i < keyFrames.size(); ++i)
+        times.push_back(float(double(i) * CycleInterval / 1000.0));
+    const int input = m_buffer.AddFloats(times, 1, GltfBuffer::Target::None);
+    QJsonArray samplers, channels;
+    for (int joint = 0; joint < JointCount; ++joint) {
+        if (Joints[joint].bend == Bend::Fixed)
+            continue;
+        std::vector<float> turns;
+        for (const int keyFrame : keyFrames) {
+            const Quaternion q = Turn(AnglesOf(keyFrame)[std::size_t(joint)], Joints[joint].axis);
+            turns.insert(turns.end(), q.begin(), q.end());
+        }
+        channels.append(QJsonObject{
+            {QStringLiteral("sampler"), samplers.size()},
+            {QStringLiteral("target"), QJsonObject{{QStringLiteral("node"), m_jointNodes[std::size_t(joint)]},
+                                                   {QStringLiteral("path"), QStringLiteral("rotation")}}}});
+        samplers.append(QJsonObject{{QStringLiteral("input"), input},
+                                    {QStringLiteral("output"),
+                                     m_buffer.AddFloats(turns, 4, GltfBuffer::Target::None)},
+                                    {QStringLiteral("interpolation"), QLatin1String(interpolation)}});
+    }
+    return {{QStringLiteral("name"), QLatin1String(name)},
+            {QStringLiteral("samplers"), samplers},
+            {QStringLiteral("channels"), channels}};
+}
+
+QJsonObject SceneWriter::Document()
+{
+    const int hand = AddHand();
+    const int orbit = AddLight();
+    const int camera = AddNode({{QStringLiteral("name"), QStringLiteral("Camera")}, {QStringLiteral("camera"), 0}});
+
+    Series cycle;
+    cycle.kind = Series::Kind::Cycle;
+    std::vector<int> cycleKeys;
+    for (const model::FrameInput &tick : SeriesFrames(m_state, cycle))
+        cycleKeys.push_back(tick.CurrentKeyFrame);
+    cycleKeys.push_back(cycleKeys.front());
+    std::vector<int> closing;
+    for (int keyFrame = 0; keyFrame < KeyFrameCount; ++keyFrame)
+        closing.push_back(keyFrame);
+    const QJsonArray animations{Animation("Cycle", cycleKeys, "STEP"), Animation("Close", closing, "LINEAR")};
+
+    const QJsonObject hands{{QStringLiteral("name"), QStringLiteral("Hand")},
+                            {QStringLiteral("pbrMetallicRoughness"),
+                             QJsonObject{{QStringLiteral("baseColorFactor"),
+                                          QJsonArray{BoxDiffuse[0], BoxDiffuse[1], BoxDiffuse[2], BoxDiffuse[3]}},
+                                         {QStringLiteral("metallicFactor"), 0},
+                                         {QStringLiteral("roughnessFactor"), 1}}},
+                            // GL lights both sides of every face.
+                            {QStringLiteral("doubleSided"), true}};
+    const QJsonObject marker{
+        {QStringLiteral("name"), QStringLiteral("Marker")},
+        {QStringLiteral("pbrMetallicRoughness"),
+         QJsonObject{{QStringLiteral("baseColorFactor"), QJsonArray{MarkerColour[0], MarkerColour[1], MarkerColour[2], 1}},
+                     {QStringLiteral("metallicFactor"), 0}}},
+        {QStringLiteral("extensions"), QJsonObject{{QStringLiteral("KHR_materials_unlit"), QJsonObject{}}}}};
+    const QJsonObject perspective{{QStringLiteral("yfov"), Radians(FrameView.fieldOfView)},
+                                  {QStringLiteral("aspectRatio"), m_aspect},
+                                  {QStringLiteral("znear"), FrameView.nearPlane},
+                                  {QStringLiteral("zfar"), FrameView.farPlane}};
+    const QJsonObject light{{QStringLiteral("name"), QStringLiteral("Light")},
+                            {QStringLiteral("type"), QStringLiteral("point")},
+                            {QStringLiteral("intensity"), LightIntensity()}};
+
+    QJsonArray nodes;
+    for (const QJsonObject &node : m_nodes)
+        nodes.append(node);
+    return {
+        {QStringLiteral("asset"),
+         QJsonObject{{QStringLiteral("version"), QStringLiteral("2.0")},
+                     {QStringLiteral("generator"), QLatin1String(Text::ProgramName) + QStringLiteral(" " HANDVIEW_VERSION)}}},
+        {QStringLiteral("extensionsUsed"), QJsonArray{QStringLiteral("KHR_lights_punctual"), QStringLiteral("KHR_materials_unlit")}},
+        {QStringLiteral("extensions"),
+         QJsonObject{{QStringLiteral("KHR_lights_punctual"), QJsonObject{{QStringLiteral("lights"), QJsonArray{light}}}}}},
+        {QStringLiteral("scene"), 0},
+        {QStringLiteral("scenes"), QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("Hand")},
+                                                          {QStringLiteral("nodes"), QJsonArray{hand, orbit, camera}}}}},
+        {QStringLiteral("nodes"), nodes},
+        {QStringLiteral("meshes"), m_meshes},
+        {QStringLiteral("materials"), QJsonArray{hands, marker}},
+        {QStringLiteral("cameras"), QJsonArray{QJsonObject{{QStringLiteral("type"), QStringLiteral("perspective")},
+                                                           {QStringLiteral("perspective"), perspective}}}},
+        {QStringLiteral("animations"), animations},
+        {QStringLiteral("accessors"), m_buffer.Accessors()},
+        {QStringLiteral("bufferViews"), m_buffer.Views()},
+    };
+}
+
+void AppendWord(QByteArray &bytes, std::uint32_t word)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes.append(char((word >> shift) & 0xff));
+}
+
+// A GLB: its header, then the JSON and the buffer each as a chunk padded to
+// four bytes, the JSON with spaces.
+QByteArray Glb(QByteArray json, QByteArray buffer)
+{
+    json.append((4 - json.size() % 4) % 4, ' ');
+    buffer.append((4 - buffer.size() % 4) % 4, '\0');
+    QByteArray glb;
+    AppendWord(glb, 0x46546C67); // "glTF"
+    AppendWord(glb, 2);
+    AppendWord(glb, std::uint32_t(12 + 8 + json.size() + 8 + buffer.size()));
+    AppendWord(glb, std::uint32_t(json.size()));
+    AppendWord(glb, 0x4E4F534A); // "JSON"
+    glb.append(json);
+    AppendWord(glb, std::uint32_t(buffer.size()));
+    AppendWord(glb, 0x004E4942); // "BIN"
+    glb.append(buffer);
+    return glb;
+}
+
+} // namespace
+
+QByteArray SceneFile(const model::FrameInput &state, double aspect, SceneContainer container)
+{
+    SceneWriter writer(state, aspect);
+    QJsonObject document = writer.Document();
+    QJsonObject buffer{{QStringLiteral("byteLength"), writer.Bytes().size()}};
+    if (container == SceneContainer::Embedded)
+        buffer.insert(QStringLiteral("uri"),
+                      QStringLiteral("data:application/octet-stream;base64,")
+                          + QString::fromLatin1(writer.Bytes().toBase64()));
+    document.insert(QStringLiteral("buffers"), QJsonArray{buffer});
+    const QByteArray json = QJsonDocument(document).toJson(QJsonDocument::Compact);
+    return container == SceneContainer::Binary ? Glb(json, writer.Bytes()) : json;
+}

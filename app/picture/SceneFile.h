@@ -1,0 +1,14 @@
+#pragma once
+
+#include "model/Frame.h"
+
+#include <QByteArray>
+
+// How a glTF 2.0 file holds its buffer: embedded in the JSON as a data
+// URI (.gltf), or as the binary chunk after it (.glb).
+enum class SceneContainer { Embedded, Binary };
+
+// The scene of the frame given as a glTF 2.0 file: the hand's node tree in
+// that pose and turn, the light on its orbit with its marker, the frame's
+// camera at that aspect, and the cycle and the closing as animations.
+QByteArray SceneFile(const model::FrameInput &state, double aspect, SceneContainer container);
