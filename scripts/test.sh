@@ -7,6 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+# The exported scene's clients, at the versions the lock file pins.
+npm ci --prefix tests --no-audit --no-fund
 
 run_suite() {
     local build=$1

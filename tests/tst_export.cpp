@@ -1,0 +1,801 @@
+// The scene file read back as other programs read it: its node tree against
+// the calls a frame makes (the reference scene's, restated without the
+// product), its boxes face by face, its animations tick by tick; then the
+// Khronos validator, assimp, three.js in a real browser and f3d, each run
+// as a user runs it.
+#include "BuildSettings.h"
+#include "ReferenceScene.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMatrix4x4>
+#include <QQuaternion>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVector3D>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <sstream>
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+const QString Modules = QStringLiteral(HANDVIEW_SOURCE_DIR "/tests/node_modules");
+const QString Scripts = QStringLiteral(HANDVIEW_SOURCE_DIR "/tests/gltf");
+
+// A GLB's JSON and binary chunks, read by their headers.
+struct Glb {
+    QByteArray json;
+    QByteArray bin;
+};
+
+quint32 Word(const QByteArray &bytes, qsizetype at)
+{
+    quint32 word = 0;
+    std::memcpy(&word, bytes.constData() + at, sizeof word);
+    return word;
+}
+
+std::optional<Glb> ReadGlb(const QByteArray &bytes)
+{
+    if (bytes.size() < 28 || !bytes.startsWith("glTF") || Word(bytes, 4) != 2 || Word(bytes, 8) != bytes.size())
+        return std::nullopt;
+    const quint32 jsonLength = Word(bytes, 12);
+    if (Word(bytes, 16) != 0x4E4F534A || jsonLength % 4 != 0)
+        return std::nullopt;
+    const qsizetype binAt = 20 + qsizetype(jsonLength);
+    if (Word(bytes, binAt + 4) != 0x004E4942 || binAt + 8 + Word(bytes, binAt) != bytes.size())
+        return std::nullopt;
+    return Glb{bytes.mid(20, jsonLength), bytes.mid(binAt + 8)};
+}
+
+// The scene as a reader sees it: the document and its buffer.
+struct Scene3d {
+    QJsonObject doc;
+    QByteArray buffer;
+
+    QJsonArray Array(const char *name) const { return doc.value(QLatin1String(name)).toArray(); }
+    QJsonObject Node(int i) const { return Array("nodes")[i].toObject(); }
+
+    // An accessor's floats, in order.
+    std::vector<float> Floats(int accessor) const
+    {
+        const QJsonObject a = Array("accessors")[accessor].toObject();
+        const QJsonObject view = Array("bufferViews")[a.value(QLatin1String("bufferView")).toInt()].toObject();
+        const int components = a.value(QLatin1String("type")).toString() == QLatin1String("VEC4")   ? 4
+                               : a.value(QLatin1String("type")).toString() == QLatin1String("VEC3") ? 3
+                                                                                                    : 1;
+        std::vector<float> values(std::size_t(a.value(QLatin1String("count")).toInt() * components));
+        std::memcpy(values.data(), buffer.constData() + view.value(QLatin1String("byteOffset")).toInt(),
+                    values.size() * sizeof(float));
+        return values;
+    }
+    std::vector<int> Indices(int accessor) const
+    {
+        const QJsonObject a = Array("accessors")[accessor].toObject();
+        const QJsonObject view = Array("bufferViews")[a.value(QLatin1String("bufferView")).toInt()].toObject();
+        std::vector<quint16> shorts(std::size_t(a.value(QLatin1String("count")).toInt()));
+        std::memcpy(shorts.data(), buffer.constData() + view.value(QLatin1String("byteOffset")).toInt(),
+                    shorts.size() * sizeof(quint16));
+        return {shorts.begin(), shorts.end()};
+    }
+};
+
+std::optional<Scene3d> ReadScene(const QByteArray &bytes)
+{
+    Scene3d scene;
+    if (const std::optional<Glb> glb = ReadGlb(bytes)) {
+        scene.doc = QJsonDocument::fromJson(glb->json).object();
+        scene.buffer = glb->bin;
+        return scene;
+    }
+    scene.doc = QJsonDocument::fromJson(bytes).object();
+    const QString uri = scene.Array("buffers")[0].toObject().value(QLatin1String("uri")).toString();
+    const QString prefix = QStringLiteral("data:application/octet-stream;base64,");
+    if (scene.doc.isEmpty() || !uri.startsWith(prefix))
+        return std::nullopt;
+    scene.buffer = QByteArray::fromBase64(uri.mid(prefix.size()).toLatin1());
+    return scene;
+}
+
+QVector3D Vector(const QJsonValue &value, QVector3D otherwise)
+{
+    const QJsonArray a = value.toArray();
+    return a.isEmpty() ? otherwise : QVector3D(float(a[0].toDouble()), float(a[1].toDouble()), float(a[2].toDouble()));
+}
+
+// Node rotations standing in for the file's own, by node.
+using Rotations = std::map<int, QQuaternion>;
+
+QMatrix4x4 LocalMatrix(const Scene3d &scene, int node, const Rotations &rotations)
+{
+    const QJsonObject n = scene.Node(node);
+    QQuaternion rotation;
+    if (const auto it = rotations.find(node); it != rotations.end())
+        rotation = it->second;
+    else if (const QJsonArray r = n.value(QLatin1String("rotation")).toArray(); !r.isEmpty())
+        rotation = QQuaternion(float(r[3].toDouble()), float(r[0].toDouble()), float(r[1].toDouble()),
+                               float(r[2].toDouble()));
+    QMatrix4x4 m;
+    m.translate(Vector(n.value(QLatin1String("translation")), {}));
+    m.rotate(rotation);
+    m.scale(Vector(n.value(QLatin1String("scale")), {1, 1, 1}));
+    return m;
+}
+
+// What a viewer places where, walking the tree from the scene's roots:
+// each mesh drawn, the light, the camera, with their world matrices.
+struct Placed {
+    QString what; // "mesh N", "light", "camera"
+    QMatrix4x4 world;
+};
+
+void Walk(const Scene3d &scene, int node, const QMatrix4x4 &parent, const Rotations &rotations,
+          std::vector<Placed> &placed)
+{
+    const QMatrix4x4 world = parent * LocalMatrix(scene, node, rotations);
+    const QJsonObject n = scene.Node(node);
+    if (n.contains(QLatin1String("mesh")))
+        placed.push_back({QStringLiteral("mesh %1").arg(n.value(QLatin1String("mesh")).toInt()), world});
+    if (n.contains(QLatin1String("camera")))
+        placed.push_back({QStringLiteral("camera"), world});
+    if (n.value(QLatin1String("extensions")).toObject().contains(QLatin1String("KHR_lights_punctual")))
+        placed.push_back({QStringLiteral("light"), world});
+    for (const QJsonValue child : n.value(QLatin1String("children")).toArray())
+        Walk(scene, child.toInt(), world, rotations, placed);
+}
+
+std::vector<Placed> PlacedIn(const Scene3d &scene, const Rotations &rotations = {})
+{
+    std::vector<Placed> placed;
+    const QJsonObject root = scene.Array("scenes")[scene.doc.value(QLatin1String("scene")).toInt()].toObject();
+    for (const QJsonValue node : root.value(QLatin1String("nodes")).toArray())
+        Walk(scene, node.toInt(), QMatrix4x4(), rotations, placed);
+    return placed;
+}
+
+// The same, from the calls a frame makes: each list called and the sphere
+// drawn under the model-view matrix of the moment, the light where it is
+// put. Boxes are named by their list, the sphere "sphere".
+std::vector<Placed> PlacedByTheFrame(const SceneState &state)
+{
+    std::vector<Placed> placed;
+    std::vector<QMatrix4x4> stack{QMatrix4x4()};
+    for (const CallLine &line : ExpectedFrameCalls(state)) {
+        std::istringstream in(line);
+        std::string name;
+        in >> name;
+        std::vector<float> args;
+        for (std::string word; in >> word;)
+            args.push_back(std::isdigit(static_cast<unsigned char>(word.back())) ? std::stof(word) : 0.0f);
+        QMatrix4x4 &top = stack.back();
+        if (name == "glPushMatrix")
+            stack.push_back(top);
+        else if (name == "glPopMatrix")
+            stack.pop_back();
+        else if (name == "glTranslatef" || name == "glTranslated")
+            top.translate(args[0], args[1], args[2]);
+        else if (name == "glRotatef" || name == "glRotated")
+            top.rotate(args[0], args[1], args[2], args[3]);
+        else if (name == "glScalef")
+            top.scale(args[0], args[1], args[2]);
+        else if (name == "glCallList")
+            placed.push_back({QString::fromStdString(line.substr(11)), top});
+        else if (name == "gluSphere")
+            placed.push_back({QStringLiteral("sphere"), top});
+        else if (name == "glLightfv") {
+            QMatrix4x4 at = top;
+            at.translate(args[2], args[3], args[4]);
+            placed.push_back({QStringLiteral("light"), at});
+        }
+    }
+    return placed;
+}
+
+bool Near(const QMatrix4x4 &a, const QMatrix4x4 &b)
+{
+    for (int i = 0; i < 16; ++i)
+        if (std::abs(a.constData()[i] - b.constData()[i]) > 1e-4f)
+            return false;
+    return true;
+}
+
+QString Text(const QMatrix4x4 &m)
+{
+    QString text;
+    for (int row = 0; row < 4; ++row)
+        text += QStringLiteral("[%1 %2 %3 %4]").arg(m(row, 0)).arg(m(row, 1)).arg(m(row, 2)).arg(m(row, 3));
+    return text;
+}
+
+// The file's meshes (the palm's box, the segment's, the marker) and light
+// stand where the frame draws them, in the frame's order; the camera is
+// the eye. Empty when they do; else what differs.
+QString Misplaced(const Scene3d &scene, const SceneState &state, const Rotations &rotations = {})
+{
+    const std::vector<Placed> file = PlacedIn(scene, rotations);
+    const std::vector<Placed> frame = PlacedByTheFrame(state);
+    std::vector<Placed> boxes, marker, light, camera;
+    for (const Placed &p : file)
+        (p.what == QLatin1String("mesh 0") || p.what == QLatin1String("mesh 1") ? boxes
+         : p.what == QLatin1String("mesh 2")                                   ? marker
+         : p.what == QLatin1String("light")                                    ? light
+                                                                               : camera)
+            .push_back(p);
+    std::vector<Placed> frameBoxes;
+    for (const Placed &p : frame)
+        if (p.what == QLatin1String("palm") || p.what == QLatin1String("segment"))
+            frameBoxes.push_back(p);
+    if (boxes.size() != frameBoxes.size() || marker.size() != 1 || light.size() != 1 || camera.size() != 1)
+        return QStringLiteral("%1 boxes, %2 markers, %3 lights, %4 cameras")
+            .arg(boxes.size()).arg(marker.size()).arg(light.size()).arg(camera.size());
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const QString mesh = frameBoxes[i].what == QLatin1String("palm") ? QStringLiteral("mesh 0")
+                                                                          : QStringLiteral("mesh 1");
+        if (boxes[i].what != mesh || !Near(boxes[i].world, frameBoxes[i].world))
+            return QStringLiteral("box %1 (%2): %3, drawn %4 at %5")
+                .arg(i).arg(boxes[i].what, Text(boxes[i].world), frameBoxes[i].what, Text(frameBoxes[i].world));
+    }
+    if (!Near(marker[0].world, frame[1].world))
+        return QStringLiteral("the marker at %1, drawn at %2").arg(Text(marker[0].world), Text(frame[1].world));
+    if (!Near(light[0].world, frame[0].world))
+        return QStringLiteral("the light at %1, put at %2").arg(Text(light[0].world), Text(frame[0].world));
+    if (!camera[0].world.isIdentity())
+        return QStringLiteral("the camera at %1").arg(Text(camera[0].world));
+    return {};
+}
+
+// The animation by its name.
+QJsonObject Animation(const Scene3d &scene, const char *name)
+{
+    for (const QJsonValue animation : scene.Array("animations"))
+        if (animation.toObject().value(QLatin1String("name")).toString() == QLatin1String(name))
+            return animation.toObject();
+    return {};
+}
+
+// The rotations of one key of an animation, by node.
+Rotations KeyOf(const Scene3d &scene, const QJsonObject &animation, int key)
+{
+    Rotations rotations;
+    const QJsonArray samplers = animation.value(QLatin1String("samplers")).toArray();
+    for (const QJsonValue value : animation.value(QLatin1String("channels")).toArray()) {
+        const QJsonObject channel = value.toObject();
+        const QJsonObject target = channel.value(QLatin1String("target")).toObject();
+        const QJsonObject sampler = samplers[channel.value(QLatin1String("sampler")).toInt()].toObject();
+        const std::vector<float> q = scene.Floats(sampler.value(QLatin1String("output")).toInt());
+        const auto at = std::size_t(4 * key);
+        rotations[target.value(QLatin1String("node")).toInt()] = QQuaternion(q[at + 3], q[at], q[at + 1], q[at + 2]);
+    }
+    return rotations;
+}
+
+// The pixels something is drawn on: not transparent.
+QImage Silhouette(const QImage &image)
+{
+    QImage mask(image.size(), QImage::Format_Grayscale8);
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x)
+            mask.setPixel(x, y, qAlpha(argb.pixel(x, y)) > 0 ? 0xffffffff : 0xff000000);
+    return mask;
+}
+
+double IntersectionOverUnion(const QImage &a, const QImage &b)
+{
+    const QImage sa = Silhouette(a), sb = Silhouette(b);
+    qint64 both = 0, either = 0;
+    for (int y = 0; y < sa.height(); ++y)
+        for (int x = 0; x < sa.width(); ++x) {
+            const bool inA = qGray(sa.pixel(x, y)) > 0, inB = qGray(sb.pixel(x, y)) > 0;
+            both += inA && inB;
+            either += inA || inB;
+        }
+    return either ? double(both) / double(either) : 1.0;
+}
+
+// The centre of the marker's yellow, where any shows.
+std::optional<QPointF> MarkerCentre(const QImage &image)
+{
+    double sumX = 0, sumY = 0;
+    int count = 0;
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x) {
+            const QRgb p = argb.pixel(x, y);
+            if (qAlpha(p) == 255 && qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) < 80) {
+                sumX += x;
+                sumY += y;
+                ++count;
+            }
+        }
+    if (count == 0)
+        return std::nullopt;
+    return QPointF(sumX / count, sumY / count);
+}
+
+} // namespace
+
+class tst_Export : public WindowTest {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void nodesStandWhereTheFrameDrawsThem_data();
+    void nodesStandWhereTheFrameDrawsThem();
+    void cameraIsTheFramesEye_data();
+    void cameraIsTheFramesEye();
+    void boxesAsTheirListsDrawThem();
+    void animationsStepAndClose_data();
+    void animationsStepAndClose();
+    void validatorFindsNothing_data();
+    void validatorFindsNothing();
+    void assimpReadsTheTree();
+    void browserDrawsWhatTheProgramDraws();
+    void pictureOfTheReadme();
+    void f3dDrawsTheHand();
+    void refused_data();
+    void refused();
+    void notToATerminalUnlessForced();
+    void loadsNoQtGuiAndMakesNoContext();
+
+private:
+    // The program with no display, its arguments after "$0".
+    Run Program(const QStringList &arguments, const QString &script = QString::fromLatin1(ExecBinary));
+    // The scene written by --export with those options, read back.
+    std::optional<Scene3d> Exported(const QStringList &options, const QString &name = QStringLiteral("s.glb"));
+    // Three.js's pictures, by name, of the jobs given as render.mjs takes them.
+    std::map<QString, QImage> Browser(const QStringList &jobs);
+
+    QTemporaryDir m_home;
+    QTemporaryDir m_files;
+};
+
+void tst_Export::initTestCase()
+{
+    QVERIFY(QFile::exists(qEnvironmentVariable("HANDVIEW_BINARY")));
+    QVERIFY2(QDir(Modules).exists(QStringLiteral("gltf-validator")) && QDir(Modules).exists(QStringLiteral("three")),
+             "the scene's clients are installed by 'npm ci' in tests/, as scripts/test.sh runs it");
+    QVERIFY(m_home.isValid() && m_files.isValid());
+}
+
+Run tst_Export::Program(const QStringList &arguments, const QString &script)
+{
+    return RunShell(script, arguments, NoDisplay(m_home.path()));
+}
+
+std::optional<Scene3d> tst_Export::Exported(const QStringList &options, const QString &name)
+{
+    const QString file = m_files.filePath(name);
+    const Run run = Program(QStringList{"--export", file} + options);
+    if (run.status != 0) {
+        qWarning("%s", qPrintable(run.err));
+        return std::nullopt;
+    }
+    return ReadScene(Contents(file));
+}
+
+std::map<QString, QImage> tst_Export::Browser(const QStringList &jobs)
+{
+    const QTemporaryDir shots;
+    const Run run = RunShell(QStringLiteral("exec node \"$@\""),
+                             QStringList{Scripts + QStringLiteral("/render.mjs"), shots.path()} + jobs);
+    if (run.status != 0)
+        qWarning("%s", qPrintable(run.err));
+    std::map<QString, QImage> pictures;
+    for (const QString &job : jobs) {
+        const QString name = job.section(QLatin1Char('='), 0, 0);
+        pictures[name] = QImage(shots.filePath(name + QStringLiteral(".png")));
+    }
+    return pictures;
+}
+
+void tst_Export::nodesStandWhereTheFrameDrawsThem_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("keyFrame"); // from 0
+    QTest::addColumn<int>("yaw");
+    QTest::addColumn<int>("pitch");
+    QTest::addColumn<int>("light");
+
+    QTest::newRow("the start, .gltf") << QStringList{} << 0 << 35 << 0 << 0;
+    QTest::newRow("key frame 4, turned") << QStringList{"--key-frame", "4", "--yaw", "90", "--pitch", "30",
+                                                        "--light", "60"}
+                                         << 3 << 90 << 30 << 60;
+    QTest::newRow("key frame 6, from below") << QStringList{"--key-frame", "6", "--pitch", "300", "--light", "180"}
+                                             << 5 << 35 << 300 << 180;
+    QTest::newRow("the fist") << QStringList{"--key-frame", "8", "--yaw", "359", "--pitch", "359", "--light", "340"}
+                              << 7 << 359 << 359 << 340;
+}
+
+// A tool that shows no animation shows the pose given, turned as given,
+// the light where the frame puts it.
+void tst_Export::nodesStandWhereTheFrameDrawsThem()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, keyFrame);
+    QFETCH(int, yaw);
+    QFETCH(int, pitch);
+    QFETCH(int, light);
+    for (const QString &name : {QStringLiteral("s.gltf"), QStringLiteral("s.glb")}) {
+        const std::optional<Scene3d> scene = Exported(options, name);
+        QVERIFY2(scene, qPrintable(name));
+        const QString misplaced = Misplaced(*scene, {keyFrame, double(yaw), double(pitch), double(light)});
+        QVERIFY2(misplaced.isEmpty(), qPrintable(name + QStringLiteral(": ") + misplaced));
+    }
+}
+
+void tst_Export::cameraIsTheFramesEye_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<double>("aspect");
+    QTest::newRow("the window's first size") << QStringList{} << 474.0 / 468.0;
+    QTest::newRow("800x600") << QStringList{"--size", "800x600"} << 800.0 / 600.0;
+    QTest::newRow("tall") << QStringList{"--size", "100x1000"} << 0.1;
+}
+
+void tst_Export::cameraIsTheFramesEye()
+{
+    QFETCH(QStringList, options);
+    QFETCH(double, aspect);
+    const std::optional<Scene3d> scene = Exported(options);
+    QVERIFY(scene);
+    const QJsonArray cameras = scene->Array("cameras");
+    QCOMPARE(cameras.size(), 1);
+    QCOMPARE(cameras[0].toObject().value(QLatin1String("type")).toString(), QStringLiteral("perspective"));
+    const QJsonObject perspective = cameras[0].toObject().value(QLatin1String("perspective")).toObject();
+    QCOMPARE(perspective.value(QLatin1String("yfov")).toDouble(), 40 * Pi / 180);
+    QCOMPARE(perspective.value(QLatin1String("aspectRatio")).toDouble(), aspect);
+    QCOMPARE(perspective.value(QLatin1String("znear")).toDouble(), 1.0);
+    QCOMPARE(perspective.value(QLatin1String("zfar")).toDouble(), 20.0);
+    const QJsonObject asset = scene->doc.value(QLatin1String("asset")).toObject();
+    QCOMPARE(asset.value(QLatin1String("generator")).toString(), QStringLiteral("handview " HANDVIEW_VERSION));
+    QCOMPARE(asset.value(QLatin1String("version")).toString(), QStringLiteral("2.0"));
+}
+
+// Each box face flat, its normal into the box, wound as the lists wind it:
+// only the faces x = -s and y = +s counter-clockwise seen from outside.
+void tst_Export::boxesAsTheirListsDrawThem()
+{
+    const std::optional<Scene3d> scene = Exported({});
+    QVERIFY(scene);
+    const QJsonArray meshes = scene->Array("meshes");
+    QCOMPARE(meshes.size(), 3);
+    for (const auto &[mesh, half] : {std::pair{0, 0.5f}, std::pair{1, 0.25f}}) {
+        const QJsonObject primitive = meshes[mesh].toObject().value(QLatin1String("primitives")).toArray()[0].toObject();
+        const QJsonObject attributes = primitive.value(QLatin1String("attributes")).toObject();
+        const std::vector<float> positions = scene->Floats(attributes.value(QLatin1String("POSITION")).toInt());
+        const std::vector<float> normals = scene->Floats(attributes.value(QLatin1String("NORMAL")).toInt());
+        const std::vector<int> corners = scene->Indices(primitive.value(QLatin1String("indices")).toInt());
+        QCOMPARE(corners.size(), std::size_t(36));
+        const auto vertex = [&](const std::vector<float> &of, int i) {
+            return QVector3D(of[std::size_t(3 * i)], of[std::size_t(3 * i + 1)], of[std::size_t(3 * i + 2)]);
+        };
+        int counterClockwise = 0;
+        for (std::size_t t = 0; t < corners.size(); t += 3) {
+            const QVector3D a = vertex(positions, corners[t]), b = vertex(positions, corners[t + 1]),
+                            c = vertex(positions, corners[t + 2]);
+            const QVector3D centre = (a + b + c) / 3;
+            // The face's outward direction: the axis the triangle lies across at the half-size.
+            QVector3D outward;
+            for (int axis = 0; axis < 3; ++axis)
+                if (qFuzzyCompare(std::abs(a[axis]), half) && qFuzzyCompare(a[axis], b[axis]) && qFuzzyCompare(a[axis], c[axis]))
+                    outward[axis] = a[axis] > 0 ? 1 : -1;
+            QCOMPARE(outward.length(), 1.0f);
+            for (const int corner : {corners[t], corners[t + 1], corners[t + 2]})
+                QCOMPARE(vertex(normals, corner), -outward);
+            const bool ccw = QVector3D::dotProduct(QVector3D::crossProduct(b - a, c - a), outward) > 0;
+            const bool expected = (outward == QVector3D(-1, 0, 0)) || (outward == QVector3D(0, 1, 0));
+            QVERIFY2(ccw == expected, qPrintable(QStringLiteral("mesh %1, a triangle at (%2, %3, %4)")
+                                                     .arg(mesh).arg(centre.x()).arg(centre.y()).arg(centre.z())));
+            counterClockwise += ccw;
+        }
+        QCOMPARE(counterClockwise, 4);
+        const QJsonObject material =
+            scene->Array("materials")[primitive.value(QLatin1String("material")).toInt()].toObject();
+        QVERIFY(material.value(QLatin1String("doubleSided")).toBool());
+    }
+    // The marker: unlit, yellow.
+    const QJsonObject markerPrimitive = meshes[2].toObject().value(QLatin1String("primitives")).toArray()[0].toObject();
+    const QJsonObject marker = scene->Array("materials")[markerPrimitive.value(QLatin1String("material")).toInt()].toObject();
+    QVERIFY(marker.value(QLatin1String("extensions")).toObject().contains(QLatin1String("KHR_materials_unlit")));
+    QCOMPARE(marker.value(QLatin1String("pbrMetallicRoughness")).toObject().value(QLatin1String("baseColorFactor")).toArray(),
+             (QJsonArray{1, 1, 0, 1}));
+}
+
+void tst_Export::animationsStepAndClose_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<double>("yaw");
+    QTest::addColumn<double>("pitch");
+    QTest::addColumn<QList<int>>("cycle"); // key frames from 0, a tick each, and the loop's end
+    QTest::newRow("from the open hand")
+        << QStringList{} << 35.0 << 0.0 << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 7, 6, 5, 4, 3, 2, 1, 0, 0};
+    QTest::newRow("from the fist, turned")
+        << QStringList{"--key-frame", "8", "--yaw", "120", "--pitch", "40"} << 120.0 << 40.0
+        << QList<int>{7, 7, 6, 5, 4, 3, 2, 1, 0, 0, 1, 2, 3, 4, 5, 6, 7};
+    QTest::newRow("from key frame 4")
+        << QStringList{"--key-frame", "4"} << 35.0 << 0.0
+        << QList<int>{3, 4, 5, 6, 7, 7, 6, 5, 4, 3, 2, 1, 0, 0, 1, 2, 3};
+}
+
+// "Cycle" steps through the window's ticks, 100 ms each, from the key frame
+// given; "Close" goes through the eight key frames a tenth of a second apart.
+// Each key puts every box where the frame of that key frame draws it.
+void tst_Export::animationsStepAndClose()
+{
+    QFETCH(QStringList, options);
+    QFETCH(double, yaw);
+    QFETCH(double, pitch);
+    QFETCH(QList<int>, cycle);
+    const std::optional<Scene3d> scene = Exported(options);
+    QVERIFY(scene);
+    QCOMPARE(scene->Array("animations").size(), 2);
+
+    const struct {
+        const char *name;
+        const char *interpolation;
+        QList<int> keyFrames;
+    } expected[] = {{"Cycle", "STEP", cycle}, {"Close", "LINEAR", {0, 1, 2, 3, 4, 5, 6, 7}}};
+    for (const auto &animation : expected) {
+        const QJsonObject found = Animation(*scene, animation.name);
+        QVERIFY2(!found.isEmpty(), animation.name);
+        // Every joint the pose bends: three a finger, two of the thumb.
+        QCOMPARE(found.value(QLatin1String("channels")).toArray().size(), 14);
+        for (const QJsonValue sampler : found.value(QLatin1String("samplers")).toArray()) {
+            QCOMPARE(sampler.toObject().value(QLatin1String("interpolation")).toString(),
+                     QLatin1String(animation.interpolation));
+            const std::vector<float> times = scene->Floats(sampler.toObject().value(QLatin1String("input")).toInt());
+            QCOMPARE(times.size(), std::size_t(animation.keyFrames.size()));
+            for (std::size_t key = 0; key < times.size(); ++key)
+                QCOMPARE(times[key], float(0.1 * double(key)));
+        }
+        for (int key = 0; key < animation.keyFrames.size(); ++key) {
+            const QString misplaced = Misplaced(*scene, {animation.keyFrames[key], yaw, pitch, 0},
+                                                KeyOf(*scene, found, key));
+            QVERIFY2(misplaced.isEmpty(), qPrintable(QStringLiteral("%1, key %2: ").arg(QLatin1String(animation.name)).arg(key)
+                                                     + misplaced));
+        }
+    }
+}
+
+void tst_Export::validatorFindsNothing_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow(".gltf, the start") << "s.gltf" << QStringList{};
+    QTest::newRow(".glb, the start") << "s.glb" << QStringList{};
+    QTest::newRow(".gltf, key frame 5, turned") << "s.gltf" << QStringList{"--key-frame", "5", "--yaw", "12.5",
+                                                                            "--pitch", "200", "--light", "100"};
+    QTest::newRow(".glb, the fist, wide") << "s.glb" << QStringList{"--key-frame", "8", "--size", "1000x200"};
+}
+
+// The Khronos validator, through its own JavaScript interface: no error, no
+// warning, nothing to note, and the counts a reader finds.
+void tst_Export::validatorFindsNothing()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, options);
+    const QString path = m_files.filePath(file);
+    QCOMPARE(Program(QStringList{"--export", path} + options).status, 0);
+    const Run run = RunShell(QStringLiteral("exec node \"$@\""),
+                             {Scripts + QStringLiteral("/validate.mjs"), path});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    const QJsonObject report = QJsonDocument::fromJson(run.out).object();
+    const QJsonObject issues = report.value(QLatin1String("issues")).toObject();
+    for (const char *count : {"numErrors", "numWarnings", "numInfos", "numHints"})
+        QVERIFY2(issues.value(QLatin1String(count)).toInt(-1) == 0, run.out.constData());
+    const QJsonObject info = report.value(QLatin1String("info")).toObject();
+    QCOMPARE(info.value(QLatin1String("animationCount")).toInt(), 2);
+    QCOMPARE(info.value(QLatin1String("materialCount")).toInt(), 2);
+    QCOMPARE(info.value(QLatin1String("generator")).toString(), QStringLiteral("handview " HANDVIEW_VERSION));
+    QCOMPARE(info.value(QLatin1String("extensionsUsed")).toArray(),
+             (QJsonArray{QStringLiteral("KHR_lights_punctual"), QStringLiteral("KHR_materials_unlit")}));
+    // Counted by mesh: two boxes of twelve triangles and a sphere of 16
+    // slices and stacks, its poles' bands one triangle a slice.
+    QCOMPARE(info.value(QLatin1String("drawCallCount")).toInt(), 3);
+    QCOMPARE(info.value(QLatin1String("totalTriangleCount")).toInt(), 12 + 12 + 16 * 2 * 16 - 2 * 16);
+    const std::optional<Scene3d> scene = ReadScene(Contents(path));
+    QVERIFY(scene);
+    // The hand and the palm; per finger three joints and three segments;
+    // the thumb's turn, three joints and three segments; the light's orbit,
+    // the light, the marker; the camera.
+    QCOMPARE(scene->Array("nodes").size(), 2 + 4 * 6 + 7 + 3 + 1);
+    QCOMPARE(scene->Array("meshes").size(), 3);
+}
+
+// assimp, as a user runs it: the node tree by its names, two meshes of boxes
+// and the marker's, two animations.
+void tst_Export::assimpReadsTheTree()
+{
+    const QString path = m_files.filePath(QStringLiteral("s.glb"));
+    QCOMPARE(Program({"--export", path}).status, 0);
+    const Run run = RunShell(QStringLiteral("exec assimp info \"$1\""), {path});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    const QString out = QString::fromUtf8(run.out);
+    static const QRegularExpression meshes(QStringLiteral("Meshes:\\s+3\\n"));
+    static const QRegularExpression animations(QStringLiteral("Animations:\\s+2\\n"));
+    static const QRegularExpression cameras(QStringLiteral("Cameras:\\s+1\\n"));
+    static const QRegularExpression lights(QStringLiteral("Lights:\\s+1\\n"));
+    for (const QRegularExpression *expected : {&meshes, &animations, &cameras, &lights})
+        QVERIFY2(expected->match(out).hasMatch(), qPrintable(expected->pattern() + QStringLiteral(" in\n") + out));
+    for (const char *line : {"'Cycle'", "'Close'", "(Palm box)", "(Segment box)", "(Marker sphere)",
+                             "Palm (mesh 1)", "Index finger 3 segment (mesh 0)", "Little finger 1", "Thumb turn",
+                             "Thumb 3 segment (mesh 0)", "Light marker (mesh 2)", "Light orbit", "Camera"})
+        QVERIFY2(out.contains(QLatin1String(line)), qPrintable(QLatin1String(line) + QStringLiteral(" in\n") + out));
+}
+
+// Three.js draws each tick of "Cycle" with the file's camera as the program
+// draws that key frame, and three other states as the program draws them:
+// the same silhouette (intersection over union at least 0.98) and the
+// marker's centre within 2 pixels.
+void tst_Export::browserDrawsWhatTheProgramDraws()
+{
+    struct Case {
+        QString name;
+        QStringList exportOptions;
+        int tick; // -1: the rest pose
+        QStringList shotOptions;
+    };
+    std::vector<Case> cases;
+    const int cycle[16] = {1, 2, 3, 4, 5, 6, 7, 8, 8, 7, 6, 5, 4, 3, 2, 1};
+    for (int tick = 0; tick < 16; ++tick)
+        cases.push_back({QStringLiteral("tick%1").arg(tick), {}, tick,
+                         {"--key-frame", QString::number(cycle[tick])}});
+    cases.push_back({QStringLiteral("side"), {"--key-frame", "3", "--yaw", "90", "--pitch", "30", "--light", "60"}, -1,
+                     {"--key-frame", "3", "--yaw", "90", "--pitch", "30", "--light", "60"}});
+    cases.push_back({QStringLiteral("below"), {"--key-frame", "6", "--yaw", "200", "--pitch", "300", "--light", "160"}, -1,
+                     {"--key-frame", "6", "--yaw", "200", "--pitch", "300", "--light", "160"}});
+    cases.push_back({QStringLiteral("fist"), {"--key-frame", "8", "--yaw", "0", "--light", "300"}, -1,
+                     {"--key-frame", "8", "--yaw", "0", "--light", "300"}});
+
+    QStringList jobs;
+    for (const Case &c : cases) {
+        const QString file = m_files.filePath(c.name + QStringLiteral(".glb"));
+        QCOMPARE(Program(QStringList{"--export", file} + c.exportOptions).status, 0);
+        jobs << c.name + QLatin1Char('=') + file + (c.tick < 0 ? QString() : QStringLiteral("@%1").arg(c.tick));
+    }
+    const std::map<QString, QImage> drawn = Browser(jobs);
+    for (const Case &c : cases) {
+        const QImage browser = drawn.at(c.name);
+        QVERIFY2(browser.size() == QSize(474, 468), qPrintable(c.name));
+        const Run shot = Program(QStringList{"--screenshot", "-", "--background", "transparent"} + c.shotOptions);
+        QCOMPARE(shot.status, 0);
+        const QImage program = QImage::fromData(shot.out, "PNG");
+        const double iou = IntersectionOverUnion(browser, program);
+        const std::optional<QPointF> browserMarker = MarkerCentre(browser), programMarker = MarkerCentre(program);
+        const bool markersAgree = browserMarker && programMarker
+            ? QLineF(*browserMarker, *programMarker).length() <= 2
+            : !browserMarker && !programMarker;
+        if (iou < 0.98 || !markersAgree) {
+            SaveForInspection(browser, QStringLiteral("export-%1-browser").arg(c.name));
+            SaveForInspection(program, QStringLiteral("export-%1-program").arg(c.name));
+        }
+        QVERIFY2(iou >= 0.98, qPrintable(QStringLiteral("%1: intersection over union %2").arg(c.name).arg(iou)));
+        QVERIFY2(markersAgree, qPrintable(c.name + QStringLiteral(": the marker does not stand where it is drawn")));
+        qInfo("%s: intersection over union %.4f", qPrintable(c.name), iou);
+    }
+}
+
+// The README shows what three.js draws of the file its command writes.
+void tst_Export::pictureOfTheReadme()
+{
+    const QString file = m_files.filePath(QStringLiteral("hand.glb"));
+    QCOMPARE(Program({"--export", file, "--key-frame", "5", "--yaw", "20"}).status, 0);
+    const QImage drawn = Browser({QStringLiteral("readme=") + file}).at(QStringLiteral("readme"));
+    const QImage shown(QStringLiteral(HANDVIEW_SOURCE_DIR "/docs/export.png"));
+    QVERIFY(!shown.isNull() && !drawn.isNull());
+    ExpectSamePicture(QStringLiteral("readme-export"), shown.convertToFormat(QImage::Format_ARGB32),
+                      drawn.convertToFormat(QImage::Format_ARGB32));
+}
+
+// f3d, on the suite's X server, opens the file and draws the hand: a
+// picture with the hand's white faces, and the marker's yellow, in the
+// middle of its own background.
+void tst_Export::f3dDrawsTheHand()
+{
+    const QString file = m_files.filePath(QStringLiteral("s.glb"));
+    QCOMPARE(Program({"--export", file}).status, 0);
+    const QString picture = m_files.filePath(QStringLiteral("f3d.png"));
+    const Run run = RunShell(QStringLiteral("exec f3d --output=\"$2\" --resolution=474,468 \"$1\""), {file, picture});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    const QImage drawn = QImage(picture).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(drawn.size(), QSize(474, 468));
+    const QRgb background = drawn.pixel(0, 0);
+    int hand = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            hand += qGray(drawn.pixel(x, y)) > qGray(background) + 100;
+    if (hand < 5000 || !MarkerCentre(drawn))
+        SaveForInspection(drawn, QStringLiteral("export-f3d"));
+    QVERIFY2(hand >= 5000, qPrintable(QStringLiteral("%1 pixels of the hand").arg(hand)));
+    QVERIFY(MarkerCentre(drawn));
+    QVERIFY(drawn.pixel(0, 0) == drawn.pixel(473, 467));
+}
+
+void tst_Export::refused_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("line");
+    const auto notWith = [](const char *option) {
+        return QStringLiteral("handview: '%1' does not go with '--export'").arg(QLatin1String(option));
+    };
+    QTest::newRow("an unknown extension") << QStringList{"--export", "hand.obj"}
+                                          << "handview: cannot write 'hand.obj': a scene is written as .gltf or .glb";
+    QTest::newRow("no extension") << QStringList{"--export", "hand"}
+                                  << "handview: cannot write 'hand': a scene is written as .gltf or .glb";
+    QTest::newRow("a picture's extension") << QStringList{"--export", "hand.png"}
+                                           << "handview: cannot write 'hand.png': a scene is written as .gltf or .glb";
+    QTest::newRow("--cycle") << QStringList{"--export", "s.glb", "--cycle"} << notWith("--cycle");
+    QTest::newRow("key frames") << QStringList{"--export", "s.glb", "--key-frame", "1-8"} << notWith("--key-frame");
+    QTest::newRow("a turntable") << QStringList{"--export", "s.gltf", "--yaw", "0:360:10"} << notWith("--yaw");
+    QTest::newRow("the light's orbit") << QStringList{"--export", "s.glb", "--light", "0:360:20"} << notWith("--light");
+    QTest::newRow("--delay") << QStringList{"--export", "s.glb", "--delay", "200"} << notWith("--delay");
+    QTest::newRow("--samples") << QStringList{"--export", "s.glb", "--samples", "4"} << notWith("--samples");
+    QTest::newRow("--screenshot") << QStringList{"--screenshot", "p.png", "--export", "s.glb"} << notWith("--screenshot");
+    QTest::newRow("transparent") << QStringList{"--export", "s.glb", "--background", "transparent"}
+                                 << notWith("--background");
+    QTest::newRow("none") << QStringList{"--export", "s.gltf", "--background", "none"} << notWith("--background");
+    QTest::newRow("a bad key frame") << QStringList{"--export", "s.glb", "--key-frame", "9"}
+                                     << "handview: invalid value '9' for '--key-frame'";
+}
+
+// Status 2, one line that says why, and nothing written.
+void tst_Export::refused()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, line);
+    const QTemporaryDir folder;
+    const Run run = Program(QStringList{folder.path()} + arguments,
+                            QStringLiteral("cd \"$1\" && shift && exec \"$0\" \"$@\""));
+    QCOMPARE(run.status, 2);
+    QVERIFY2(run.err.startsWith(line), qPrintable(run.err));
+    QVERIFY(run.out.isEmpty());
+    QVERIFY(QDir(folder.path()).isEmpty());
+}
+
+void tst_Export::notToATerminalUnlessForced()
+{
+    const QString onATerminal = QStringLiteral("exec script -qec \"'$0' --export - $1; echo status=\\$?\" /dev/null");
+    const Run refused = Program({}, onATerminal);
+    if (refused.err.contains(QLatin1String("pseudo-terminal")))
+        QSKIP(qPrintable(QStringLiteral("no terminal can be made here: ") + refused.err.trimmed()));
+    QVERIFY2(refused.out.contains("handview: a scene is not written to a terminal; redirect standard output, or add "
+                                  "--force\r\nstatus=1"),
+             refused.out.constData());
+    const Run forced = Program({"--force"}, onATerminal);
+    QVERIFY(forced.out.startsWith("glTF"));
+    QVERIFY2(forced.out.endsWith("status=0\r\n"), forced.out.right(40).constData());
+}
+
+// The export loads no library of Qt Gui and no GL driver: it makes no
+// context, so Mesa's drivers are never opened.
+void tst_Export::loadsNoQtGuiAndMakesNoContext()
+{
+    const QTemporaryDir folder;
+    QProcessEnvironment traced = NoDisplay(m_home.path());
+    traced.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    const Run run = RunShell(QStringLiteral("cd \"$1\" && exec \"$0\" --export s.glb"), {folder.path()}, traced);
+    QCOMPARE(run.status, 0);
+    static const QRegularExpression loaded(QStringLiteral("file=(\\S+)"));
+    QStringList libraries;
+    for (const QRegularExpressionMatch &match : loaded.globalMatch(run.err))
+        libraries << match.captured(1);
+    QVERIFY2(libraries.contains(QLatin1String("libQt6Core.so.6")), qPrintable(libraries.join(QLatin1Char(' '))));
+    for (const QString &library : libraries)
+        QVERIFY2(!library.contains(QLatin1String("libQt6Gui")) && !library.contains(QLatin1String("_dri.so"))
+                     && !library.contains(QLatin1String("libgallium")) && !library.contains(QLatin1String("libEGL_mesa"))
+                     && !library.contains(QLatin1String("libGLX_mesa")),
+                 qPrintable(library));
+    QVERIFY(QFile::exists(folder.filePath(QStringLiteral("s.glb"))));
+}
+
+HANDVIEW_GUI_TEST_MAIN(tst_Export)
+#include "tst_export.moc"
