@@ -338,6 +338,7 @@ private slots:
     void validatorFindsNothing_data();
     void validatorFindsNothing();
     void assimpReadsTheTree();
+    void readmeTurnsItIntoObjAndStl();
     void browserDrawsWhatTheProgramDraws();
     void pictureOfTheReadme();
     void f3dDrawsTheHand();
@@ -630,6 +631,35 @@ void tst_Export::assimpReadsTheTree()
                              "Palm (mesh 1)", "Index finger 3 segment (mesh 0)", "Little finger 1", "Thumb turn",
                              "Thumb 3 segment (mesh 0)", "Light marker (mesh 2)", "Light orbit", "Camera"})
         QVERIFY2(out.contains(QLatin1String(line)), qPrintable(QLatin1String(line) + QStringLiteral(" in\n") + out));
+}
+
+// The README's lines, run as they are written there: every box a piece of
+// its own in the OBJ, the palm's, fifteen segments' and the marker's, and
+// every triangle of them in the STL.
+void tst_Export::readmeTurnsItIntoObjAndStl()
+{
+    const QTemporaryDir folder;
+    const Run run = Program({folder.path()}, QStringLiteral("cd \"$1\" && PATH=\"$(dirname \"$0\"):$PATH\" && "
+                                                            "handview --export hand.gltf --key-frame 8 && "
+                                                            "jq 'del(.nodes[].extensions)' hand.gltf > shape.gltf && "
+                                                            "assimp export shape.gltf hand.obj && "
+                                                            "assimp export shape.gltf hand.stl"));
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    const QString readme = QString::fromUtf8(Contents(QStringLiteral(HANDVIEW_SOURCE_DIR "/README.md")));
+    QVERIFY(readme.contains(QLatin1String("    handview --export hand.gltf --key-frame 8\n"
+                                          "    jq 'del(.nodes[].extensions)' hand.gltf > shape.gltf\n"
+                                          "    assimp export shape.gltf hand.obj\n"
+                                          "    assimp export shape.gltf hand.stl\n")));
+    const QList<QByteArray> obj = Contents(folder.filePath(QStringLiteral("hand.obj"))).split('\n');
+    const auto count = [&obj](const char *start) {
+        return std::count_if(obj.begin(), obj.end(), [start](const QByteArray &line) { return line.startsWith(start); });
+    };
+    QCOMPARE(count("g Palm box"), 1);
+    QCOMPARE(count("g Segment box"), 15);
+    QCOMPARE(count("g Marker sphere"), 1);
+    const int triangles = 16 * 12 + 16 * 2 * 16 - 2 * 16;
+    QCOMPARE(count("f "), triangles);
+    QCOMPARE(int(Contents(folder.filePath(QStringLiteral("hand.stl"))).count("facet normal")), triangles);
 }
 
 // Three.js draws each tick of "Cycle" with the file's camera as the program
