@@ -711,6 +711,35 @@ int main(int argc, char *argv[])
                                "ms", "ratio <= 0.50", 0.50));
     }
 
+    // The scene file, which draws nothing, against a picture of the same
+    // state, in turns; and its sizes, as .gltf and as .glb.
+    if (runs("export")) {
+        const QTemporaryDir folder;
+        const QString picture = folder.filePath(QStringLiteral("picture.png"));
+        const QString binary = folder.filePath(QStringLiteral("hand.glb"));
+        const QString embedded = folder.filePath(QStringLiteral("hand.gltf"));
+        const QStringList state{QStringLiteral("--key-frame"), QStringLiteral("4"), QStringLiteral("--yaw"),
+                                QStringLiteral("60"), QStringLiteral("--light"), QStringLiteral("40")};
+        std::vector<double> scene, shot;
+        for (int run = 0; run < 21; ++run) {
+            // Each writes a new file, as in the picture's rows.
+            QFile::remove(binary);
+            scene.push_back(PictureMs(handview, QStringList{QStringLiteral("--export"), binary} + state));
+            QFile::remove(picture);
+            shot.push_back(PictureMs(handview, QStringList{QStringLiteral("--screenshot"), picture} + state));
+        }
+        if (PictureMs(handview, QStringList{QStringLiteral("--export"), embedded} + state) < 0) {
+            std::fprintf(stderr, "export: the .gltf was not written\n");
+            return EXIT_FAILURE;
+        }
+        rows.push_back(InTurns("--export to .glb, exec to written, against --screenshot of the same state (21 runs "
+                               "in turns)",
+                               scene, shot, "ms", "ratio <= 0.25", 0.25));
+        for (const QString &file : {embedded, binary})
+            rows.push_back({"--export, the file's size as ." + QFileInfo(file).suffix().toStdString(),
+                            double(QFileInfo(file).size()) / 1024, -1, "KiB", "-", true});
+    }
+
     // A series pays the start-up once: 360 turntable frames at the start
     // size in one run, its start-up taken out, against the window's frame
     // at the same size measured in a process of its own, in turns; and the
