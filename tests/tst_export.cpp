@@ -344,6 +344,7 @@ private slots:
     void f3dDrawsTheHand();
     void refused_data();
     void refused();
+    void notToATerminalUnlessForced_data();
     void notToATerminalUnlessForced();
     void loadsNoQtGuiAndMakesNoContext();
 
@@ -791,9 +792,20 @@ void tst_Export::refused()
     QVERIFY(QDir(folder.path()).isEmpty());
 }
 
+void tst_Export::notToATerminalUnlessForced_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("-") << "-";
+    QTest::newRow("/dev/stdout") << "/dev/stdout";
+}
+
+// Standard output, by either name, takes the binary form, and not on a
+// terminal unless forced.
 void tst_Export::notToATerminalUnlessForced()
 {
-    const QString onATerminal = QStringLiteral("exec script -qec \"'$0' --export - $1; echo status=\\$?\" /dev/null");
+    QFETCH(QString, file);
+    const QString onATerminal = QStringLiteral("exec script -qec \"'$0' --export %1 $1; echo status=\\$?\" /dev/null")
+                                    .arg(file);
     const Run refused = Program({}, onATerminal);
     if (refused.err.contains(QLatin1String("pseudo-terminal")))
         QSKIP(qPrintable(QStringLiteral("no terminal can be made here: ") + refused.err.trimmed()));

@@ -15,8 +15,9 @@
 
 Failure ExportRefusal(ExportRequest &request)
 {
+    // A descriptor already open (-, /dev/stdout) takes the binary form.
     const QString extension = QFileInfo(request.file).suffix().toLower();
-    if (request.file == QLatin1String("-") || extension == QLatin1String("glb"))
+    if ((extension.isEmpty() && DescriptorNamed(request.file)) || extension == QLatin1String("glb"))
         request.container = SceneContainer::Binary;
     else if (extension == QLatin1String("gltf"))
         request.container = SceneContainer::Embedded;

@@ -18,8 +18,8 @@ struct ExportRequest {
 };
 
 // Whether the file can be written as a scene, by its extension (.gltf,
-// .glb; "-" is GLB): sets the request's container, and returns why it
-// cannot be written, or nothing.
+// .glb; a descriptor already open, such as "-", takes GLB): sets the
+// request's container, and returns why it cannot be written, or nothing.
 Failure ExportRefusal(ExportRequest &request);
 
 // Writes the file whole, or leaves it as it was and prints one line;

@@ -263,7 +263,7 @@ QJsonObject SceneWriter::Document()
         closing.push_back(keyFrame);
     const QJsonArray animations{Animation("Cycle", cycleKeys, "STEP"), Animation("Close", closing, "LINEAR")};
 
-    const QJsonObject hands{{QStringLiteral("name"), QStringLiteral("Hand")},
+    const QJsonObject handMaterial{{QStringLiteral("name"), QStringLiteral("Hand")},
                             {QStringLiteral("pbrMetallicRoughness"),
                              QJsonObject{{QStringLiteral("baseColorFactor"),
                                           QJsonArray{BoxDiffuse[0], BoxDiffuse[1], BoxDiffuse[2], BoxDiffuse[3]}},
@@ -271,7 +271,7 @@ QJsonObject SceneWriter::Document()
                                          {QStringLiteral("roughnessFactor"), 1}}},
                             // GL lights both sides of every face.
                             {QStringLiteral("doubleSided"), true}};
-    const QJsonObject marker{
+    const QJsonObject markerMaterial{
         {QStringLiteral("name"), QStringLiteral("Marker")},
         {QStringLiteral("pbrMetallicRoughness"),
          QJsonObject{{QStringLiteral("baseColorFactor"), QJsonArray{MarkerColour[0], MarkerColour[1], MarkerColour[2], 1}},
@@ -300,7 +300,7 @@ QJsonObject SceneWriter::Document()
                                                           {QStringLiteral("nodes"), QJsonArray{hand, orbit, camera}}}}},
         {QStringLiteral("nodes"), nodes},
         {QStringLiteral("meshes"), m_meshes},
-        {QStringLiteral("materials"), QJsonArray{hands, marker}},
+        {QStringLiteral("materials"), QJsonArray{handMaterial, markerMaterial}},
         {QStringLiteral("cameras"), QJsonArray{QJsonObject{{QStringLiteral("type"), QStringLiteral("perspective")},
                                                            {QStringLiteral("perspective"), perspective}}}},
         {QStringLiteral("animations"), animations},
