@@ -309,6 +309,8 @@ void tst_EndToEnd::commandLine_data()
     QTest::addColumn<QString>("err");
 
     const QString usage = QStringLiteral("Usage: handview [options]\n");
+    // One line that says what was wrong, then where to read more, as GNU programs end.
+    const QString tryHelp = QStringLiteral("\nTry 'handview --help' for more information.\n");
     struct Row {
         const char *name;
         QStringList arguments;
@@ -324,23 +326,23 @@ void tst_EndToEnd::commandLine_data()
         {"-v", {"-v"}, 0, version, ""},
         {"--help", {"--help"}, 0, usage, ""},
         // Every complaint names the argument as it was typed.
-        {"unknown option", {"--no-such-option"}, 2, "", "handview: unknown option '--no-such-option'\n\n" + usage},
+        {"unknown option", {"--no-such-option"}, 2, "", "handview: unknown option '--no-such-option'" + tryHelp},
         {"unknown option with a value", {"--frobnicate=3"}, 2, "",
-         "handview: unknown option '--frobnicate=3'\n\n" + usage},
-        {"one-dash word", {"-sync"}, 2, "", "handview: unknown option '-sync'\n\n" + usage},
+         "handview: unknown option '--frobnicate=3'" + tryHelp},
+        {"one-dash word", {"-sync"}, 2, "", "handview: unknown option '-sync'" + tryHelp},
         {"after Qt's options", {"-style", "Fusion", "-reverse", "-foo"}, 2, "",
-         "handview: unknown option '-foo'\n\n" + usage},
+         "handview: unknown option '-foo'" + tryHelp},
         {"Qt's option without its value", {"-platform"}, 2, "",
-         "handview: missing value after '-platform'\n\n" + usage},
+         "handview: missing value after '-platform'" + tryHelp},
         {"--help with a value", {"--help=3"}, 2, "",
-         "handview: unexpected value in '--help=3': the option takes none\n\n" + usage},
-        {"-v with a value", {"-v=1"}, 2, "", "handview: unexpected value in '-v=1': the option takes none\n\n" + usage},
+         "handview: unexpected value in '--help=3': the option takes none" + tryHelp},
+        {"-v with a value", {"-v=1"}, 2, "", "handview: unexpected value in '-v=1': the option takes none" + tryHelp},
         {"--version with a value", {"--version=x"}, 2, "",
-         "handview: unexpected value in '--version=x': the option takes none\n\n" + usage},
+         "handview: unexpected value in '--version=x': the option takes none" + tryHelp},
         {"Qt's option with a value it does not take", {"-reverse=1"}, 2, "",
-         "handview: unexpected value in '-reverse=1': the option takes none\n\n" + usage},
-        {"an argument", {"hand.obj"}, 2, "", "handview: unexpected argument 'hand.obj'\n\n" + usage},
-        {"an argument after --", {"--", "--help"}, 2, "", "handview: unexpected argument '--help'\n\n" + usage},
+         "handview: unexpected value in '-reverse=1': the option takes none" + tryHelp},
+        {"an argument", {"hand.obj"}, 2, "", "handview: unexpected argument 'hand.obj'" + tryHelp},
+        {"an argument after --", {"--", "--help"}, 2, "", "handview: unexpected argument '--help'" + tryHelp},
     };
     for (const Row &row : rows) {
         QTest::newRow(row.name) << row.arguments << false << row.status << row.out << row.err;
@@ -353,13 +355,13 @@ void tst_EndToEnd::commandLine_data()
                                   "stylesheet", "display", "name", "visual", "qmljsdebugger"})
         QTest::addRow("-%s without its value", withValue)
             << QStringList{QLatin1Char('-') + QLatin1String(withValue)} << true << 2 << QString()
-            << QStringLiteral("handview: missing value after '-%1'\n\n").arg(QLatin1String(withValue)) + usage;
+            << QStringLiteral("handview: missing value after '-%1'").arg(QLatin1String(withValue)) + tryHelp;
     for (const char *without : {"reverse", "widgetcount", "testability", "nograb", "dograb", "qdevel"})
         QTest::addRow("-%s with a value", without)
             << QStringList{QStringLiteral("-%1=1").arg(QLatin1String(without))} << true << 2 << QString()
-            << QStringLiteral("handview: unexpected value in '-%1=1': the option takes none\n\n")
+            << QStringLiteral("handview: unexpected value in '-%1=1': the option takes none")
                        .arg(QLatin1String(without))
-                   + usage;
+                   + tryHelp;
 }
 
 void tst_EndToEnd::commandLine()

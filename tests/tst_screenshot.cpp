@@ -379,45 +379,47 @@ void tst_Screenshot::failures_data()
     // The file is there before each run, and must be left as it was.
     const QString picture = QStringLiteral("@/kept.png");
     const QString plain = QStringLiteral("exec \"$0\" \"$@\"");
+    // A usage error: one line, then where to read more.
     const auto usage = [](const char *complaint) {
-        return QStringLiteral("handview: %1\n\nUsage: handview [options]\n").arg(QString::fromLatin1(complaint));
+        return QStringLiteral("handview: %1\nTry 'handview --help' for more information.\n")
+            .arg(QString::fromLatin1(complaint));
     };
     // Counted from 1 to 8, as the window tells them.
     QTest::newRow("key frame 0") << QStringList{"--screenshot", picture, "--key-frame", "0"} << "" << 2
-                                 << usage("invalid value '0' for '--key-frame'") << plain;
+                                 << usage("--key-frame: '0' is not a key frame within 1 to 8, nor FIRST-LAST of them") << plain;
     QTest::newRow("key frame 9") << QStringList{"--screenshot", picture, "--key-frame", "9"} << "" << 2
-                                 << usage("invalid value '9' for '--key-frame'") << plain;
+                                 << usage("--key-frame: '9' is not a key frame within 1 to 8, nor FIRST-LAST of them") << plain;
     QTest::newRow("a point with no digits") << QStringList{"--screenshot", picture, "--yaw", "12."} << "" << 2
-                                            << usage("invalid value '12.' for '--yaw'") << plain;
+                                            << usage("--yaw: '12.' is not within 0 to 360") << plain;
     QTest::newRow("ten digits beyond the zeros") << QStringList{"--screenshot", picture, "--yaw", "0001000000000"} << ""
-                                                 << 2 << usage("invalid value '0001000000000' for '--yaw'") << plain;
+                                                 << 2 << usage("--yaw: '0001000000000' is not within 0 to 360") << plain;
     QTest::newRow("yaw below 0") << QStringList{"--screenshot", picture, "--yaw", "-1"} << "" << 2
-                                 << usage("invalid value '-1' for '--yaw'") << plain;
+                                 << usage("--yaw: '-1' is not within 0 to 360") << plain;
     QTest::newRow("pitch past 360") << QStringList{"--screenshot", picture, "--pitch", "361"} << "" << 2
-                                    << usage("invalid value '361' for '--pitch'") << plain;
+                                    << usage("--pitch: '361' is not within 0 to 360") << plain;
     QTest::newRow("light at 360") << QStringList{"--screenshot", picture, "--light", "360"} << "" << 2
-                                  << usage("invalid value '360' for '--light'") << plain;
+                                  << usage("--light: '360' is not within 0 up to but not including 360") << plain;
     QTest::newRow("yaw not a number") << QStringList{"--screenshot", picture, "--yaw", "3,5"} << "" << 2
-                                      << usage("invalid value '3,5' for '--yaw'") << plain;
+                                      << usage("--yaw: '3,5' is not within 0 to 360") << plain;
     // The whole value is the number: a newline or another control after it
     // is no part of one. What was typed shows as the shell would take it
     // back, on the one line.
     QTest::newRow("a key frame and a newline") << QStringList{"--screenshot", picture, "--key-frame", "5\n"} << ""
-                                               << 2 << usage("invalid value '5'$'\\n' for '--key-frame'") << plain;
+                                               << 2 << usage("--key-frame: '5'$'\\n' is not a key frame within 1 to 8, nor FIRST-LAST of them") << plain;
     QTest::newRow("a size and a newline") << QStringList{"--screenshot", picture, "--size", "100x100\n"} << "" << 2
-                                          << usage("invalid value '100x100'$'\\n' for '--size'") << plain;
+                                          << usage("--size: '100x100'$'\\n' is not WIDTHxHEIGHT, each side 1 or more") << plain;
     QTest::newRow("decimal degrees and a newline") << QStringList{"--screenshot", picture, "--pitch", "12.5\n"}
-                                                   << "" << 2 << usage("invalid value '12.5'$'\\n' for '--pitch'")
+                                                   << "" << 2 << usage("--pitch: '12.5'$'\\n' is not within 0 to 360")
                                                    << plain;
     QTest::newRow("samples and a carriage return") << QStringList{"--screenshot", picture, "--samples", "4\r"} << ""
-                                                   << 2 << usage("invalid value '4'$'\\r' for '--samples'")
+                                                   << 2 << usage("--samples: '4'$'\\r' is not within 2 to 16")
                                                    << plain;
     QTest::newRow("an argument with a newline") << QStringList{"--screenshot", picture, "a\nb"} << "" << 2
                                                 << usage("unexpected argument 'a'$'\\n''b'") << plain;
     QTest::newRow("no height") << QStringList{"--screenshot", picture, "--size", "300"} << "" << 2
-                               << usage("invalid value '300' for '--size'") << plain;
+                               << usage("--size: '300' is not WIDTHxHEIGHT, each side 1 or more") << plain;
     QTest::newRow("no width") << QStringList{"--screenshot", picture, "--size", "0x300"} << "" << 2
-                              << usage("invalid value '0x300' for '--size'") << plain;
+                              << usage("--size: '0x300' is not WIDTHxHEIGHT, each side 1 or more") << plain;
     QTest::newRow("an unknown option") << QStringList{"--screenshot", picture, "--zoom", "2"} << "" << 2
                                        << usage("unknown option '--zoom'") << plain;
     QTest::newRow("no file") << QStringList{"--screenshot"} << "" << 2
@@ -478,17 +480,17 @@ void tst_Screenshot::failures_data()
                                                     "transparency\n")
                                   << plain;
     QTest::newRow("a colour that is none") << QStringList{"--screenshot", picture, "--background", "#12345"} << "" << 2
-                                           << usage("invalid value '#12345' for '--background'") << plain;
+                                           << usage("--background: '#12345' is not #RRGGBB, #RGB, a colour's name, transparent or none") << plain;
     // Eight digits are #AARRGGBB to Qt and #RRGGBBAA to CSS.
     QTest::newRow("a colour with alpha") << QStringList{"--screenshot", picture, "--background", "#80ff0000"} << ""
-                                         << 2 << usage("invalid value '#80ff0000' for '--background'") << plain;
+                                         << 2 << usage("--background: '#80ff0000' is not #RRGGBB, #RGB, a colour's name, transparent or none") << plain;
     QTest::newRow("a space before a name") << QStringList{"--screenshot", picture, "--background", " red"} << "" << 2
-                                           << usage("invalid value ' red' for '--background'") << plain;
+                                           << usage("--background: ' red' is not #RRGGBB, #RGB, a colour's name, transparent or none") << plain;
     QTest::newRow("a space inside a name") << QStringList{"--screenshot", picture, "--background", "light blue"}
-                                           << "" << 2 << usage("invalid value 'light blue' for '--background'")
+                                           << "" << 2 << usage("--background: 'light blue' is not #RRGGBB, #RGB, a colour's name, transparent or none")
                                            << plain;
     QTest::newRow("a tab after a name") << QStringList{"--screenshot", picture, "--background", "red\t"} << "" << 2
-                                        << usage("invalid value 'red'$'\\t' for '--background'") << plain;
+                                        << usage("--background: 'red'$'\\t' is not #RRGGBB, #RGB, a colour's name, transparent or none") << plain;
     // Quoted as the bytes typed, which no character replaces.
     const QString notUtf8 = QStringLiteral("handview: cannot write %1: file names are taken as UTF-8, "
                                            "whatever the locale; the name typed is not valid UTF-8 and would be "
@@ -541,7 +543,7 @@ void tst_Screenshot::failures_data()
     QTest::newRow("a delay without a series") << QStringList{"--screenshot", picture, "--delay", "200"} << "" << 2
                                               << usage("'--delay' only goes with a series") << plain;
     QTest::newRow("a delay too short") << QStringList{"--screenshot", "@/a.gif", "--cycle", "--delay", "9"} << ""
-                                       << 2 << usage("invalid value '9' for '--delay'") << plain;
+                                       << 2 << usage("--delay: '9' is not within 10 to 60000") << plain;
     // Browsers play a GIF delay of one hundredth of a second at ten.
     QTest::newRow("10 ms in GIF") << QStringList{"--screenshot", "@/a.gif", "--cycle", "--delay", "10"} << "" << 2
                                   << QStringLiteral("handview: a GIF cannot show a frame for 10 ms: browsers play "
@@ -553,29 +555,33 @@ void tst_Screenshot::failures_data()
                                                     "delays under 20 ms at 100 ms\n")
                                   << plain;
     QTest::newRow("a turn to where it starts") << QStringList{"--screenshot", "@/a.gif", "--yaw", "10:10:1"} << ""
-                                               << 2 << usage("invalid value '10:10:1' for '--yaw'") << plain;
+                                               << 2 << usage("--yaw: '10:10:1' is not a turn FROM:TO:STEP, each within 0 to 360, with TO "
+              "beyond FROM and STEP above 0") << plain;
     QTest::newRow("a turn backwards") << QStringList{"--screenshot", "@/a.gif", "--pitch", "90:0:10"} << "" << 2
-                                      << usage("invalid value '90:0:10' for '--pitch'") << plain;
+                                      << usage("--pitch: '90:0:10' is not a turn FROM:TO:STEP, each within 0 to 360, with TO "
+              "beyond FROM and STEP above 0") << plain;
     QTest::newRow("a step of nothing") << QStringList{"--screenshot", "@/a.gif", "--yaw", "0:360:0"} << "" << 2
-                                       << usage("invalid value '0:360:0' for '--yaw'") << plain;
+                                       << usage("--yaw: '0:360:0' is not a turn FROM:TO:STEP, each within 0 to 360, with TO "
+              "beyond FROM and STEP above 0") << plain;
     QTest::newRow("more frames than a series has")
         << QStringList{"--screenshot", "@/a.gif", "--light", "0:360:0.001"} << "" << 2
-        << usage("invalid value '0:360:0.001' for '--light': a series has 100000 frames at most") << plain;
+        << usage("--light: '0:360:0.001' makes more than 100000 frames, the most a series has") << plain;
     // 360 / 0.00359999 is 100000.3: one frame past the most.
     QTest::newRow("one frame more than a series has")
         << QStringList{"--screenshot", "@/a.gif", "--yaw", "0:360:0.00359999"} << "" << 2
-        << usage("invalid value '0:360:0.00359999' for '--yaw': a series has 100000 frames at most") << plain;
+        << usage("--yaw: '0:360:0.00359999' makes more than 100000 frames, the most a series has") << plain;
     QTest::newRow("a light turned past its orbit")
         << QStringList{"--screenshot", "@/a.gif", "--light", "0:361:10"} << "" << 2
-        << usage("invalid value '0:361:10' for '--light'") << plain;
+        << usage("--light: '0:361:10' is not a turn FROM:TO:STEP, each within 0 to 360, with TO "
+              "beyond FROM and STEP above 0") << plain;
     QTest::newRow("key frames past the fist") << QStringList{"--screenshot", "@/a.gif", "--key-frame", "1-9"} << ""
-                                              << 2 << usage("invalid value '1-9' for '--key-frame'") << plain;
+                                              << 2 << usage("--key-frame: '1-9' is not a key frame within 1 to 8, nor FIRST-LAST of them") << plain;
     QTest::newRow("transparent in GIF") << QStringList{"--screenshot", "@/a.gif", "--background", "transparent"}
                                         << "" << 2
                                         << QStringLiteral("handview: cannot write '@/a.gif': its format keeps no "
                                                           "transparency\n") << plain;
     QTest::newRow("one sample a pixel") << QStringList{"--screenshot", picture, "--samples", "1"} << "" << 2
-                                        << usage("invalid value '1' for '--samples'") << plain;
+                                        << usage("--samples: '1' is not within 2 to 16") << plain;
     QTest::newRow("more samples than GL takes") << QStringList{"--screenshot", picture, "--samples", "16"} << ""
                                                 << 1
                                                 << QStringLiteral("handview: the OpenGL found smooths with at most ")
@@ -613,8 +619,8 @@ void tst_Screenshot::failures()
     const Run run = RunShell(script, arguments, given);
     QCOMPARE(run.status, status);
     QVERIFY2(run.err.startsWith(said), qPrintable(run.err));
-    if (!said.contains(QLatin1String("Usage: ")))
-        QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
+    // One line, and after a usage error the line that points to --help.
+    QCOMPARE(run.err.count(QLatin1Char('\n')), said.contains(QLatin1String("Try 'handview --help'")) ? 2 : 1);
     QVERIFY(run.out.isEmpty());
     QCOMPARE(Contents(kept), QByteArray("the picture before"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),

@@ -56,13 +56,13 @@ bool SetDegrees(const QString &text, double lowest, double highest, bool open, d
 }
 
 // What an option answers to its value: nothing when it takes it, else the
-// line that refuses it, with the value quoted for %1 and the option for %2.
+// line that refuses it (Text::NotTaken and the others beside it).
 using Refusal = const char *;
 constexpr Refusal Taken = nullptr;
 
 Refusal Unless(bool taken)
 {
-    return taken ? Taken : Text::BadValue;
+    return taken ? Taken : Text::NotTaken;
 }
 
 // A turn through degrees, FROM:TO:STEP, each part a number of degrees up to
@@ -73,10 +73,10 @@ Refusal SetTurn(const QString &text, double highest, Series::Kind kind, PictureR
     double from = 0, to = 0, step = 0;
     if (parts.size() != 3 || !SetDegrees(parts[0], 0, highest, false, from)
         || !SetDegrees(parts[1], 0, highest, false, to) || !SetDegrees(parts[2], 0, highest, false, step))
-        return Text::BadValue;
+        return Text::NotATurn;
     const long long frames = DegreeFrameCount(from, to, step);
     if (frames == 0)
-        return Text::BadValue;
+        return Text::NotATurn;
     if (frames > MostFrames)
         return Text::TooManyFrames;
     request.series.kind = kind;
@@ -103,7 +103,7 @@ Refusal SetKeyFrames(const QString &text, PictureRequest &request)
     int first = 0, last = 0;
     if (parts.size() > 2 || !SetWhole(parts[0], 1, KeyFrameCount, first)
         || !SetWhole(parts.back(), 1, KeyFrameCount, last))
-        return Text::BadValue;
+        return Text::NotTaken;
     request.state.CurrentKeyFrame = first - 1;
     if (parts.size() == 2) {
         request.series.kind = Series::Kind::KeyFrames;
@@ -119,7 +119,7 @@ Refusal SetSize(const QString &text, PictureRequest &request)
     int width = 0;
     int height = 0;
     if (sides.size() != 2 || !SetWhole(sides[0], 1, 1 << 30, width) || !SetWhole(sides[1], 1, 1 << 30, height))
-        return Text::BadValue;
+        return Text::NotTaken;
     request.width = width;
     request.height = height;
     return Taken;
@@ -135,7 +135,7 @@ Refusal SetBackground(const QString &text, PictureRequest &request)
 {
     const std::optional<Colour> background = ColourNamed(text.toStdString());
     if (!background)
-        return Text::BadValue;
+        return Text::NotTaken;
     request.background = background;
     return Taken;
 }
@@ -157,6 +157,8 @@ struct Option {
     const char *help;
     Role role;
     Setter set;
+    // What a refused value is not, in the line that refuses it.
+    const char *accepted = nullptr;
 };
 constexpr Option Options[] = {
     {"help", "h", nullptr, Text::HelpOption, Role::Help, nullptr},
@@ -167,20 +169,24 @@ constexpr Option Options[] = {
          return Taken;
      }},
     {"export", nullptr, "FILE", Text::ExportOption, Role::Export, nullptr},
-    {"key-frame", nullptr, "N", Text::KeyFrameOption, Role::PictureSetting, SetKeyFrames},
+    {"key-frame", nullptr, "N", Text::KeyFrameOption, Role::PictureSetting, SetKeyFrames,
+     "a key frame within 1 to 8, nor FIRST-LAST of them"},
     {"yaw", nullptr, "DEG", Text::YawOption, Role::PictureSetting,
      [](const QString &value, PictureRequest &request) {
          return SetAngle(value, SliderMaximum, false, Series::Kind::Yaw, request.state.Yaw, request);
-     }},
+     },
+     "within 0 to 360"},
     {"pitch", nullptr, "DEG", Text::PitchOption, Role::PictureSetting,
      [](const QString &value, PictureRequest &request) {
          return SetAngle(value, SliderMaximum, false, Series::Kind::Pitch, request.state.Pitch,
                          request);
-     }},
+     },
+     "within 0 to 360"},
     {"light", nullptr, "DEG", Text::LightOption, Role::PictureSetting,
      [](const QString &value, PictureRequest &request) {
          return SetAngle(value, FullOrbit, true, Series::Kind::Light, request.state.LightAngle, request);
-     }},
+     },
+     "within 0 up to but not including 360"},
     {"cycle", nullptr, nullptr, Text::CycleOption, Role::PictureSetting,
      [](const QString &, PictureRequest &request) {
          request.series.kind = Series::Kind::Cycle;
@@ -189,14 +195,18 @@ constexpr Option Options[] = {
     {"delay", nullptr, "MS", Text::DelayOption, Role::SeriesSetting,
      [](const QString &value, PictureRequest &request) {
          return Unless(SetWhole(value, 10, 60000, request.series.delay));
-     }},
-    {"size", nullptr, "WIDTHxHEIGHT", Text::SizeOption, Role::PictureSetting, SetSize},
-    {"background", nullptr, "COLOUR", Text::BackgroundOption, Role::PictureSetting, SetBackground},
+     },
+     "within 10 to 60000"},
+    {"size", nullptr, "WIDTHxHEIGHT", Text::SizeOption, Role::PictureSetting, SetSize,
+     "WIDTHxHEIGHT, each side 1 or more"},
+    {"background", nullptr, "COLOUR", Text::BackgroundOption, Role::PictureSetting, SetBackground,
+     "#RRGGBB, #RGB, a colour's name, transparent or none"},
     {"samples", nullptr, "N", Text::SamplesOption, Role::PictureSetting,
      [](const QString &value, PictureRequest &request) {
          // One sample a pixel would smooth nothing.
          return Unless(SetWhole(value, 0, 16, request.samples) && request.samples != 1);
-     }},
+     },
+     "within 2 to 16"},
     {"force", nullptr, nullptr, Text::ForceOption, Role::PictureSetting,
      [](const QString &, PictureRequest &request) {
          request.toTerminal = true;
@@ -341,7 +351,7 @@ private:
             const QString value = Value(option);
             const Series::Kind before = request.series.kind;
             if (const Refusal refusal = option.set(value, request))
-                return UsageError(QString::fromLatin1(refusal).arg(QuotedName(value, Quotes::Always), Typed(option)));
+                return UsageError(Refused(refusal, option, value));
             if (request.series.kind == before)
                 continue;
             if (series)
@@ -383,10 +393,21 @@ private:
         return request;
     }
 
-    Answer UsageError(const QString &complaint) const
+    // Only the plain refusal names what the option takes: a turn's say theirs.
+    static QString Refused(Refusal refusal, const Option &option, const QString &value)
+    {
+        const QString text = QString::fromLatin1(refusal);
+        const QString typed = QuotedName(value, Quotes::Always);
+        if (refusal == Text::NotTaken)
+            return text.arg(Typed(option), typed, QString::fromLatin1(option.accepted));
+        return text.arg(Typed(option), typed);
+    }
+
+    static Answer UsageError(const QString &complaint)
     {
         return {Answer::Stream::Error,
-                QString::fromStdString(ProgramLine({complaint.toStdString()})) + QLatin1Char('\n') + Usage(),
+                QString::fromStdString(ProgramLine({complaint.toStdString()}))
+                    + QString::fromLatin1(Text::TryHelp).arg(QString::fromLatin1(Text::ProgramName)),
                 UsageStatus};
     }
 

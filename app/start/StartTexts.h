@@ -22,8 +22,14 @@ inline constexpr const char *UnexpectedArgument = "unexpected argument %1";
 inline constexpr const char *UnknownOption = "unknown option %1";
 inline constexpr const char *MissingValue = "missing value after %1";
 inline constexpr const char *UnexpectedValue = "unexpected value in %1: the option takes none";
-inline constexpr const char *BadValue = "invalid value %1 for '%2'";
-inline constexpr const char *TooManyFrames = "invalid value %1 for '%2': a series has 100000 frames at most";
+// A refused value: the option (%1), the value typed (%2) and, for the
+// first, what the option takes (%3), as its row gives it.
+inline constexpr const char *NotTaken = "%1: %2 is not %3";
+inline constexpr const char *NotATurn = "%1: %2 is not a turn FROM:TO:STEP, each within 0 to 360, with TO "
+                                        "beyond FROM and STEP above 0";
+inline constexpr const char *TooManyFrames = "%1: %2 makes more than 100000 frames, the most a series has";
+// After every usage error, in place of the usage itself, as GNU programs end theirs.
+inline constexpr const char *TryHelp = "Try '%1 --help' for more information.\n";
 
 // Options that go only with others, or not together.
 inline constexpr const char *NeedsScreenshot = "'%1' only goes with '--screenshot'";
