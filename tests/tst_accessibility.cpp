@@ -239,6 +239,8 @@ void tst_Accessibility::controlsAndDrawingAsAScreenReaderSeesThem()
     QVERIFY(drawing);
     QVERIFY2(ActionNames(drawing).contains(QStringLiteral("Move the light")), qPrintable(ActionNames(drawing).join(u',')));
     QCOMPARE(KeyBinding(drawing, "Move the light"), QStringLiteral("L"));
+    // The window's own: closed from the keyboard as by its close box.
+    QCOMPARE(KeyBinding(m_window.get(), "Close the window"), QStringLiteral("Ctrl+Q;Ctrl+W"));
     const std::map<QString, double> sliders{{QStringLiteral("Yaw"), 35}, {QStringLiteral("Pitch"), 0}};
     for (const auto &[name, value] : sliders) {
         AtspiAccessible *slider = Find(name, ATSPI_ROLE_SLIDER);

@@ -146,6 +146,8 @@ private slots:
     void platformThatCannotStart_data();
     void platformThatCannotStart();
     void stepCycleAndMoveTheLight();
+    void keysThatClose_data();
+    void keysThatClose();
     void largeWindowGivesItsMemoryBack();
     void scaledScreenFillsTheWindow();
     void firstFrameMapsNoImagePlugin();
@@ -575,6 +577,29 @@ void tst_EndToEnd::stepCycleAndMoveTheLight()
              qPrintable(QStringLiteral("%1 changes while cycling").arg(changes)));
 
     RequestClose(*window);
+    QVERIFY(m_viewer.waitForFinished(10000));
+    QCOMPARE(m_viewer.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_viewer.exitCode(), 0);
+}
+
+// Typed on the keyboard, Ctrl+Q and Ctrl+W end the program as the close
+// box does: status 0, once the unload has run.
+void tst_EndToEnd::keysThatClose_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::newRow("Ctrl+Q") << "ctrl+q";
+    QTest::newRow("Ctrl+W") << "ctrl+w";
+}
+
+void tst_EndToEnd::keysThatClose()
+{
+    QFETCH(QString, keys);
+    QVERIFY(Start(QProcessEnvironment::systemEnvironment()));
+    const std::optional<WId> window = FindWindow(m_viewer.processId(), QStringLiteral(HANDVIEW_CAPTION));
+    QVERIFY2(window, "the viewer's window did not show");
+    QVERIFY(ShowsPicture(*window, Reference(0, 0), QStringLiteral("before-") + keys));
+    Xdotool({"windowfocus", "--sync", QString::number(*window)});
+    Xdotool({"key", keys});
     QVERIFY(m_viewer.waitForFinished(10000));
     QCOMPARE(m_viewer.exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_viewer.exitCode(), 0);

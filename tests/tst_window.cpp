@@ -46,6 +46,8 @@ private slots:
     void zeroHeightResize();
     void everyResizeDrawsOneFrame();
     void releaseOrderAtClose();
+    void keysThatClose_data();
+    void keysThatClose();
     void reportShownAndDismissed();
     void noPixelFormatIsFatalBeforeTheWindowShows();
     void noContextIsFatal();
@@ -434,6 +436,34 @@ void tst_Window::releaseOrderAtClose()
     QCOMPARE(m_viewer.target->frameStarts, frameStarts);
     m_viewer.window.reset();
     QCOMPARE(std::count(LibraryCalls().begin(), LibraryCalls().end(), std::string("delete buffers")), 1);
+    QVERIFY(m_closer->boxes.empty());
+}
+
+// Ctrl+Q and Ctrl+W close the window as its close box does, from any
+// control: the one unload, and the status of a close.
+void tst_Window::keysThatClose_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("Ctrl+Q on Advance") << int(Qt::Key_Q) << "cmdAdvance";
+    QTest::newRow("Ctrl+W on Advance") << int(Qt::Key_W) << "cmdAdvance";
+    QTest::newRow("Ctrl+Q on the pitch slider") << int(Qt::Key_Q) << "sliderPitch";
+    QTest::newRow("Ctrl+W on Cycle") << int(Qt::Key_W) << "cmdCycle";
+}
+
+void tst_Window::keysThatClose()
+{
+    QFETCH(int, key);
+    QFETCH(QString, focus);
+    QVERIFY(StartShown());
+    QWidget *control = m_viewer.window->findChild<QWidget *>(focus);
+    control->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), control);
+    LibraryCalls().clear();
+    QTest::keyClick(control, Qt::Key(key), Qt::ControlModifier);
+    QVERIFY(!m_viewer.window->isVisible());
+    QCOMPARE(LibraryCalls(), (std::vector<std::string>{"make current", "delete buffers", "done current"}));
+    QCOMPARE(m_viewer.window->ExitStatus(), 0);
     QVERIFY(m_closer->boxes.empty());
 }
 

@@ -4,6 +4,7 @@
 #include "WindowTexts.h"
 
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QWidget>
 
 namespace {
@@ -43,13 +44,59 @@ private:
     static QString MoveLight() { return QString::fromLatin1(Text::MoveLightAction); }
 };
 
+// The window, with the actions of its own that it carries (QWidget's
+// actions), each bound to its keys.
+class WindowAccessible final : public QAccessibleWidget {
+public:
+    explicit WindowAccessible(QWidget *window) : QAccessibleWidget(window, QAccessible::Window) {}
+
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        for (const QAction *action : widget()->actions())
+            names << action->text();
+        return names;
+    }
+    QString localizedActionDescription(const QString &name) const override
+    {
+        return Own(name) ? name : QAccessibleWidget::localizedActionDescription(name);
+    }
+    QStringList keyBindingsForAction(const QString &name) const override
+    {
+        const QAction *action = Own(name);
+        if (!action)
+            return QAccessibleWidget::keyBindingsForAction(name);
+        QStringList keys;
+        for (const QKeySequence &key : action->shortcuts())
+            keys << key.toString();
+        return keys;
+    }
+    void doAction(const QString &name) override
+    {
+        // Queued, as the drawing's: the action may open a box.
+        if (QAction *action = Own(name))
+            QMetaObject::invokeMethod(action, &QAction::trigger, Qt::QueuedConnection);
+        else
+            QAccessibleWidget::doAction(name);
+    }
+
+private:
+    QAction *Own(const QString &name) const
+    {
+        for (QAction *action : widget()->actions())
+            if (action->text() == name)
+                return action;
+        return nullptr;
+    }
+};
+
 QAccessibleInterface *RoleOf(const QString &className, QObject *object)
 {
     if (!object || !object->isWidgetType())
         return nullptr;
     auto *widget = static_cast<QWidget *>(object);
     if (className == QLatin1String("frmMain"))
-        return new QAccessibleWidget(widget, QAccessible::Window);
+        return new WindowAccessible(widget);
     if (className == QLatin1String("GlSurface"))
         return new DrawingAccessible(widget);
     if (className == QLatin1String("Announcer"))

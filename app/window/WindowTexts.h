@@ -28,6 +28,9 @@ inline constexpr const char *CycleStopped = "Cycle stopped at key frame %1 of %2
 // The drawing's one action, and the key that does it from anywhere in the window.
 inline constexpr const char *MoveLightAction = "Move the light";
 inline constexpr const char *MoveLightKey = "L";
+// The window's own actions, with their keys, offered to assistive technology too.
+inline constexpr const char *CloseAction = "Close the window";
+inline constexpr const char *CloseKeys[] = {"Ctrl+Q", "Ctrl+W"};
 
 // The ends of the program, in a box.
 inline constexpr std::string_view FatalTitle = "Fatal Error In ";

@@ -11,6 +11,7 @@
 #include "WindowTexts.h"
 #include "anim/KeyFrames.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -28,6 +29,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
+#include <span>
 #include <string>
 
 namespace {
@@ -103,6 +105,7 @@ frmMain::frmMain(AnimationState &animation)
     m_surface->setGeometry(QRect(QPoint(0, 0), ControlLayout::ClientAreaAtCreation));
     CreateControls();
     WireEvents();
+    CreateWindowActions();
 
     QRect client(QPoint(0, 0), SizeKeptOnScreen(ControlLayout::ClientAreaAtCreation, devicePixelRatioF()));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -203,6 +206,28 @@ void frmMain::WireEvents()
         ShowState();
         m_surface->PaintNow();
     }));
+}
+
+void frmMain::CreateWindowActions()
+{
+    struct WindowAction {
+        const char *name;
+        std::span<const char *const> keys;
+        void (*run)(frmMain &window);
+    };
+    // Closed as the close box closes it: the same unload, the same end.
+    static constexpr WindowAction Actions[] = {
+        {Text::CloseAction, Text::CloseKeys, [](frmMain &window) { window.close(); }},
+    };
+    for (const WindowAction &row : Actions) {
+        auto *action = new QAction(QString::fromLatin1(row.name), this);
+        QList<QKeySequence> keys;
+        for (const char *key : row.keys)
+            keys << QKeySequence(QString::fromLatin1(key));
+        action->setShortcuts(keys);
+        connect(action, &QAction::triggered, this, [this, run = row.run] { run(*this); });
+        addAction(action);
+    }
 }
 
 void frmMain::MoveLight()

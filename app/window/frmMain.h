@@ -46,6 +46,9 @@ private:
     QSlider *CreateSlider(const char *name, const char *spokenName, Qt::Orientation orientation,
                           const QRect &geometry);
     void WireEvents();
+    // Actions of the window's own, beside the controls: each with its keys,
+    // from anywhere in the window, and offered to assistive technology.
+    void CreateWindowActions();
     // What the drawing shows now, given to the surface whenever it changes.
     void ShowState();
     // A step of the key frame, drawn and told; one refused at either end is
