@@ -160,13 +160,13 @@ extern "C" GLUquadric *gluNewQuadric()
     return real();
 }
 
-Viewer Viewer::NotYetLoaded(const LibraryFaults &faults)
+Viewer Viewer::NotYetLoaded(const LibraryFaults &faults, const StartState &start)
 {
     InjectedFaults() = faults;
     LibraryCalls().clear();
     Viewer viewer;
     viewer.state = std::make_unique<AnimationState>();
-    viewer.window = std::make_unique<frmMain>(*viewer.state);
+    viewer.window = std::make_unique<frmMain>(*viewer.state, start);
     viewer.window->Surface().WrapFrameTarget([&viewer](gl::FrameTarget &real) {
         auto recording = std::make_unique<RecordingTarget>(real);
         viewer.target = recording.get();
@@ -175,9 +175,9 @@ Viewer Viewer::NotYetLoaded(const LibraryFaults &faults)
     return viewer;
 }
 
-Viewer Viewer::Loaded(const LibraryFaults &faults)
+Viewer Viewer::Loaded(const LibraryFaults &faults, const StartState &start)
 {
-    Viewer viewer = NotYetLoaded(faults);
+    Viewer viewer = NotYetLoaded(faults, start);
     viewer.window->Load();
     return viewer;
 }

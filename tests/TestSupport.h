@@ -82,10 +82,11 @@ struct Viewer {
     RecordingTarget *target = nullptr;
 
     // The window, its load event not yet run, with the faults given in
-    // force from now on and no library call recorded yet.
-    static Viewer NotYetLoaded(const LibraryFaults &faults = {});
+    // force from now on and no library call recorded yet, to start as
+    // start asks.
+    static Viewer NotYetLoaded(const LibraryFaults &faults = {}, const StartState &start = Start);
     // The window after its load event, not yet shown.
-    static Viewer Loaded(const LibraryFaults &faults = {});
+    static Viewer Loaded(const LibraryFaults &faults = {}, const StartState &start = Start);
     // Shows, exposes and activates it; false when that did not happen.
     bool Show();
 

@@ -148,6 +148,8 @@ private slots:
     void stepCycleAndMoveTheLight();
     void keysThatClose_data();
     void keysThatClose();
+    void startedWhereAsked_data();
+    void startedWhereAsked();
     void largeWindowGivesItsMemoryBack();
     void scaledScreenFillsTheWindow();
     void firstFrameMapsNoImagePlugin();
@@ -157,7 +159,8 @@ private:
     QImage Reference(int keyFrame, int lightAngle);
     // Leaks are checked only where asked (see the definition).
     bool Start(const QProcessEnvironment &given, bool checkLeaks = false,
-               QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel);
+               QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel,
+               const QStringList &arguments = {});
 
     QString m_binary;
     QProcess m_viewer;
@@ -180,7 +183,8 @@ void tst_EndToEnd::cleanup()
     }
 }
 
-bool tst_EndToEnd::Start(const QProcessEnvironment &given, bool checkLeaks, QProcess::ProcessChannelMode channels)
+bool tst_EndToEnd::Start(const QProcessEnvironment &given, bool checkLeaks, QProcess::ProcessChannelMode channels,
+                         const QStringList &arguments)
 {
     // In a sanitizer build LeakSanitizer's stop-the-world tracer now and then
     // crashes in this process at exit (about one run in six). The same code
@@ -189,7 +193,7 @@ bool tst_EndToEnd::Start(const QProcessEnvironment &given, bool checkLeaks, QPro
     const QProcessEnvironment environment = checkLeaks ? given : WithoutLeakCheck(given);
     m_viewer.setProcessEnvironment(environment);
     m_viewer.setProcessChannelMode(channels);
-    m_viewer.start(m_binary, {});
+    m_viewer.start(m_binary, arguments);
     return m_viewer.waitForStarted();
 }
 
@@ -602,6 +606,44 @@ void tst_EndToEnd::keysThatClose()
     Xdotool({"key", keys});
     QVERIFY(m_viewer.waitForFinished(10000));
     QCOMPARE(m_viewer.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_viewer.exitCode(), 0);
+}
+
+// Started in a state, the window draws what the picture of that state
+// shows at the window's size, pixel for pixel where no control lies.
+void tst_EndToEnd::startedWhereAsked_data()
+{
+    QTest::addColumn<QStringList>("state");
+    QTest::newRow("the fist at yaw 90") << QStringList{"--key-frame", "8", "--yaw", "90"};
+    QTest::newRow("half closed, pitched, the light moved")
+        << QStringList{"--key-frame", "5", "--pitch", "30", "--light", "100"};
+}
+
+void tst_EndToEnd::startedWhereAsked()
+{
+    QFETCH(QStringList, state);
+    const QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("state.png"));
+    const Run picture = RunShell(QString::fromLatin1(ExecBinary), QStringList{"--screenshot", file} + state);
+    QVERIFY2(picture.status == 0, qPrintable(picture.err));
+    const QImage expected = QImage(file).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(expected.size(), QSize(474, 468));
+
+    QVERIFY(Start(QProcessEnvironment::systemEnvironment(), false, QProcess::ForwardedErrorChannel, state));
+    const std::optional<WId> window = FindWindow(m_viewer.processId(), QStringLiteral(HANDVIEW_CAPTION));
+    QVERIFY2(window, "the viewer's window did not show");
+    QImage shown;
+    const auto same = [&] {
+        shown = Shot(*window);
+        return shown.size() == expected.size() && shown.copy(Drawing) == expected.copy(Drawing);
+    };
+    if (!QTest::qWaitFor(same, 5000)) {
+        SaveForInspection(shown, QStringLiteral("started-shown"));
+        SaveForInspection(expected, QStringLiteral("started-picture"));
+        QFAIL("the window does not show the picture of the state it was started in");
+    }
+    RequestClose(*window);
+    QVERIFY(m_viewer.waitForFinished(10000));
     QCOMPARE(m_viewer.exitCode(), 0);
 }
 

@@ -424,8 +424,22 @@ void tst_Screenshot::failures_data()
                                        << usage("unknown option '--zoom'") << plain;
     QTest::newRow("no file") << QStringList{"--screenshot"} << "" << 2
                              << usage("missing value after '--screenshot'") << plain;
-    QTest::newRow("a state without a picture") << QStringList{"--key-frame", "3"} << "" << 2
-                                               << usage("'--key-frame' only goes with '--screenshot'") << plain;
+    // The window starts in a state asked for, in whole degrees; the rest is
+    // the picture's alone.
+    QTest::newRow("a size without a picture") << QStringList{"--key-frame", "3", "--size", "100x100"} << "" << 2
+                                              << usage("'--size' only goes with '--screenshot'") << plain;
+    QTest::newRow("decimals for the window")
+        << QStringList{"--key-frame", "3", "--pitch", "12.5"} << "" << 2
+        << usage("--pitch: '12.5' has decimals: the window turns by whole degrees, as its sliders do (decimals "
+                 "only go with '--screenshot')")
+        << plain;
+    QTest::newRow("a series for the window") << QStringList{"--light", "0:360:20"} << "" << 2
+                                             << usage("--light: '0:360:20' is a series, which only goes with "
+                                                      "'--screenshot'")
+                                             << plain;
+    QTest::newRow("a key frame out of range for the window")
+        << QStringList{"--key-frame", "0"} << "" << 2
+        << usage("--key-frame: '0' is not a key frame within 1 to 8, nor FIRST-LAST of them") << plain;
     QTest::newRow("larger than GL draws") << QStringList{"--screenshot", picture, "--size", "16385x10"} << ""
                                           << 1
                                           << QStringLiteral("handview: a picture of 16385 x 10 is larger than "

@@ -34,6 +34,8 @@ private slots:
     void controls();
     void sliders_data();
     void sliders();
+    void startedWhereAsked_data();
+    void startedWhereAsked();
     void tabOrder();
     void accessibleNames_data();
     void accessibleNames();
@@ -203,6 +205,43 @@ void tst_Window::sliders()
     QCOMPARE(slider->singleStep(), 1);
     QCOMPARE(slider->pageStep(), 5);
     QCOMPARE(slider->value(), value);
+}
+
+// A start asked for (as the command line asks) is where the load leaves
+// the window: the key frame, the sliders at their values, the light; the
+// first frame draws it.
+void tst_Window::startedWhereAsked_data()
+{
+    QTest::addColumn<int>("keyFrame");
+    QTest::addColumn<int>("yaw");
+    QTest::addColumn<int>("pitch");
+    QTest::addColumn<int>("light");
+    QTest::newRow("the start pose's own") << 0 << 35 << 0 << 0;
+    QTest::newRow("the fist at yaw 90") << 7 << 90 << 0 << 0;
+    QTest::newRow("every one") << 4 << 0 << 360 << 345;
+}
+
+void tst_Window::startedWhereAsked()
+{
+    QFETCH(int, keyFrame);
+    QFETCH(int, yaw);
+    QFETCH(int, pitch);
+    QFETCH(int, light);
+    StartState asked;
+    asked.KeyFrame = keyFrame;
+    asked.Yaw = yaw;
+    asked.Pitch = pitch;
+    asked.LightAngle = light;
+    m_viewer = Viewer::Loaded({}, asked);
+    QVERIFY(m_viewer.Show());
+    QCOMPARE(m_viewer.state->CurrentKeyFrame, keyFrame);
+    QCOMPARE(m_viewer.state->LightAngle, light);
+    QCOMPARE(m_viewer.Control<QSlider>("sliderYaw")->value(), yaw);
+    QCOMPARE(m_viewer.Control<QSlider>("sliderPitch")->value(), pitch);
+    QCOMPARE(m_viewer.window->Surface().accessibleDescription(),
+             QStringLiteral("Key frame %1 of 8, yaw %2 degrees, pitch %3 degrees, light at %4 degrees")
+                 .arg(keyFrame + 1).arg(yaw).arg(pitch).arg(light));
+    QVERIFY(m_closer->boxes.empty());
 }
 
 void tst_Window::tabOrder()

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -143,10 +144,11 @@ Refusal SetBackground(const QString &text, PictureRequest &request)
 // Sets what the option's value gives the picture.
 using Setter = Refusal (*)(const QString &value, PictureRequest &request);
 
-// What an option does: answers at once, asks for the picture, sets what
+// What an option does: answers at once, asks for the picture, sets the
+// state shown (of the picture, or of the window at its start), sets what
 // the picture shows (and goes only with the picture), or sets how a series
 // is shown (and goes only with a series).
-enum class Role { Help, Version, Picture, Export, PictureSetting, SeriesSetting };
+enum class Role { Help, Version, Picture, Export, StateSetting, PictureSetting, SeriesSetting };
 
 // The program's own options, in the order the usage lists them. A new one is
 // a row here; its value goes into the picture's request by its setter.
@@ -169,20 +171,20 @@ constexpr Option Options[] = {
          return Taken;
      }},
     {"export", nullptr, "FILE", Text::ExportOption, Role::Export, nullptr},
-    {"key-frame", nullptr, "N", Text::KeyFrameOption, Role::PictureSetting, SetKeyFrames,
+    {"key-frame", nullptr, "N", Text::KeyFrameOption, Role::StateSetting, SetKeyFrames,
      "a key frame within 1 to 8, nor FIRST-LAST of them"},
-    {"yaw", nullptr, "DEG", Text::YawOption, Role::PictureSetting,
+    {"yaw", nullptr, "DEG", Text::YawOption, Role::StateSetting,
      [](const QString &value, PictureRequest &request) {
          return SetAngle(value, SliderMaximum, false, Series::Kind::Yaw, request.state.Yaw, request);
      },
      "within 0 to 360"},
-    {"pitch", nullptr, "DEG", Text::PitchOption, Role::PictureSetting,
+    {"pitch", nullptr, "DEG", Text::PitchOption, Role::StateSetting,
      [](const QString &value, PictureRequest &request) {
          return SetAngle(value, SliderMaximum, false, Series::Kind::Pitch, request.state.Pitch,
                          request);
      },
      "within 0 to 360"},
-    {"light", nullptr, "DEG", Text::LightOption, Role::PictureSetting,
+    {"light", nullptr, "DEG", Text::LightOption, Role::StateSetting,
      [](const QString &value, PictureRequest &request) {
          return SetAngle(value, FullOrbit, true, Series::Kind::Light, request.state.LightAngle, request);
      },
@@ -315,6 +317,7 @@ public:
             case Role::Export:
                 exported = true;
                 break;
+            case Role::StateSetting:
             case Role::PictureSetting:
             case Role::SeriesSetting:
                 break;
@@ -329,12 +332,37 @@ private:
     bool IsSet(const Option &option) const { return m_parser.isSet(QString::fromLatin1(option.name)); }
     QString Value(const Option &option) const { return m_parser.value(QString::fromLatin1(option.name)); }
 
+    // The window starts in the state asked, in whole degrees as its sliders
+    // and its light keep them; a series is a picture's alone.
     Decision WindowDecision() const
     {
-        for (const Option &option : Options)
-            if ((option.role == Role::PictureSetting || option.role == Role::SeriesSetting) && IsSet(option))
+        PictureRequest asked;
+        asked.state = model::StartFrame;
+        for (const Option &option : Options) {
+            if (!IsSet(option))
+                continue;
+            if (option.role == Role::PictureSetting || option.role == Role::SeriesSetting)
                 return UsageError(QString::fromLatin1(Text::NeedsScreenshot).arg(Typed(option)));
-        return RunWindow{};
+            if (option.role != Role::StateSetting)
+                continue;
+            const QString value = Value(option);
+            if (const Refusal refusal = option.set(value, asked))
+                return UsageError(Refused(refusal, option, value));
+            if (asked.series.kind != Series::Kind::None)
+                return UsageError(Refused(Text::SeriesNeedsScreenshot, option, value));
+            if (!InWholeDegrees(asked.state))
+                return UsageError(Refused(Text::WholeDegreesInTheWindow, option, value));
+        }
+        return RunWindow{{.KeyFrame = asked.state.CurrentKeyFrame,
+                          .Yaw = int(asked.state.Yaw),
+                          .Pitch = int(asked.state.Pitch),
+                          .LightAngle = int(asked.state.LightAngle)}};
+    }
+
+    static bool InWholeDegrees(const model::FrameInput &state)
+    {
+        return std::trunc(state.Yaw) == state.Yaw && std::trunc(state.Pitch) == state.Pitch
+            && std::trunc(state.LightAngle) == state.LightAngle;
     }
 
     // What the window shows first, at its first size, changed by each

@@ -8,8 +8,11 @@
 
 #include <variant>
 
-// The viewer's window is to run.
-struct RunWindow {};
+// The viewer's window is to run, from the start asked for (of the start
+// state, the key frame, yaw, pitch and light; the rest as the window's own).
+struct RunWindow {
+    StartState start = Start;
+};
 
 // A text to print and the status to end with: --help and --version on
 // standard output, a complaint on standard error.

@@ -33,6 +33,9 @@ inline constexpr const char *TryHelp = "Try '%1 --help' for more information.\n"
 
 // Options that go only with others, or not together.
 inline constexpr const char *NeedsScreenshot = "'%1' only goes with '--screenshot'";
+inline constexpr const char *SeriesNeedsScreenshot = "%1: %2 is a series, which only goes with '--screenshot'";
+inline constexpr const char *WholeDegreesInTheWindow = "%1: %2 has decimals: the window turns by whole degrees, "
+                                                       "as its sliders do (decimals only go with '--screenshot')";
 inline constexpr const char *OneSeries = "'%1' and '%2' cannot both make a series: one thing changes in a "
                                          "series";
 inline constexpr const char *NeedsSeries = "'%1' only goes with a series";
@@ -48,12 +51,13 @@ inline constexpr const char *ExportOption = "Writes the hand as a glTF 2.0 scene
                                             ".glb (binary; - for GLB on standard output), in the pose, turn "
                                             "and light given, with its camera and its animations, and exits; "
                                             "it draws nothing, and needs no display.";
-inline constexpr const char *KeyFrameOption = "The picture's key frame, 1 to 8 (1); FIRST-LAST for a series of "
-                                              "them.";
-inline constexpr const char *YawOption = "The picture's yaw in degrees, 0 to 360 (35); FROM:TO:STEP for a "
-                                         "series up to but not including TO, of 100000 frames at most.";
-inline constexpr const char *PitchOption = "The picture's pitch in degrees, 0 to 360 (0); FROM:TO:STEP for a "
-                                           "series, as for --yaw.";
+inline constexpr const char *KeyFrameOption = "The key frame shown, of the picture or of the window at its "
+                                              "start, 1 to 8 (1); FIRST-LAST for a series of them.";
+inline constexpr const char *YawOption = "The yaw in degrees, of the picture or of the window at its start "
+                                         "(whole there), 0 to 360 (35); FROM:TO:STEP for a series up to but "
+                                         "not including TO, of 100000 frames at most.";
+inline constexpr const char *PitchOption = "The pitch in degrees, as for --yaw, 0 to 360 (0); FROM:TO:STEP "
+                                           "for a series, as for --yaw.";
 inline constexpr const char *LightOption = "Where the light is on its orbit, 0 up to 360 degrees (0); "
                                            "FROM:TO:STEP for a series, as for --yaw.";
 inline constexpr const char *CycleOption = "A series of the cycle, as the window walks it: one frame a tick, "

@@ -14,7 +14,7 @@
 
 #include <cstdlib>
 
-int HandviewRunWindow(int argc, char *argv[])
+int HandviewRunWindow(int argc, char *argv[], const StartState &start)
 {
     HoldHeapForWindows();
     SetWindowFormatAsDefault();
@@ -28,7 +28,7 @@ int HandviewRunWindow(int argc, char *argv[])
     }
     QGuiApplication::setDesktopFileName(QStringLiteral(HANDVIEW_APP_ID));
     AnimationState animation;
-    frmMain window(animation);
+    frmMain window(animation, start);
     if (!window.Load()) {
         CheckLeaksWhileLoaded();
         return window.ExitStatus();

@@ -80,5 +80,5 @@ int main(int argc, char *argv[])
             return *refused;
         return WriteExport(*scene);
     }
-    return RunWindowModule(argc, argv);
+    return RunWindowModule(argc, argv, std::get<RunWindow>(decision).start);
 }

@@ -90,10 +90,11 @@ QSize SizeKeptOnScreen(QSize logical, qreal ratio)
 
 using State = Lifecycle::State;
 
-frmMain::frmMain(AnimationState &animation)
+frmMain::frmMain(AnimationState &animation, const StartState &start)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_animation(animation),
+      m_start(start),
       m_reporter(*this)
 {
     TellAccessibleRoles();
@@ -287,7 +288,7 @@ bool frmMain::Enter(State state)
 bool frmMain::Load()
 {
     try {
-        m_animation.LightAngle = Start.LightAngle;
+        m_animation.LightAngle = m_start.LightAngle;
         ShowState();
         if (const Failure fatal = m_surface->SetupPixelFormat()) {
             FatalError(*fatal);
@@ -320,6 +321,13 @@ void frmMain::LoadWithContext()
         loaded = true;
     } catch (const ProgramError &error) {
         m_reporter.Report(error.record(), Phase::Initialization);
+    }
+    // A start asked for takes the start pose's place once the load is whole
+    // (the same values when none was asked for).
+    if (loaded) {
+        m_animation.CurrentKeyFrame = m_start.KeyFrame;
+        yaw = m_start.Yaw;
+        sliderPitch->setValue(m_start.Pitch);
     }
     // The start pose stays, whether or not a later step failed.
     sliderYaw->setValue(yaw);

@@ -4,6 +4,7 @@
 #include "GlSurface.h"
 #include "Lifecycle.h"
 #include "anim/Animation.h"
+#include "base/StartState.h"
 
 #include <QWidget>
 
@@ -20,8 +21,10 @@ class frmMain : public QWidget {
     Q_OBJECT
 
 public:
-    // The window shows and changes animation, which outlives it.
-    explicit frmMain(AnimationState &animation);
+    // The window shows and changes animation, which outlives it; its load
+    // puts in place the start state given (the key frame, the sliders and
+    // the light; the start pose's own by default).
+    explicit frmMain(AnimationState &animation, const StartState &start = Start);
     ~frmMain() override;
 
     // The load event: runs before the window is first shown; the steps that
@@ -65,6 +68,7 @@ private:
     void EndProgram(int status);
 
     AnimationState &m_animation;
+    StartState m_start;
     Lifecycle m_life;
     int m_exitStatus = 0;
     ErrorReporter m_reporter;
