@@ -139,6 +139,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void controlsAndDrawingAsAScreenReaderSeesThem();
+    void theFrameHoldsTheDrawingAndTheControls();
     void theDrawingToldAtEveryFrame();
 
 private:
@@ -253,6 +254,34 @@ void tst_Accessibility::controlsAndDrawingAsAScreenReaderSeesThem()
         g_object_unref(range);
     }
     QCOMPARE(DrawingSays(), QStringLiteral("Key frame 1 of 8, yaw 35 degrees, pitch 0 degrees, light at 0 degrees"));
+}
+
+// The frame holds the drawing and the five controls side by side, in the
+// order the focus moves through them: none is a child of the drawing.
+void tst_Accessibility::theFrameHoldsTheDrawingAndTheControls()
+{
+    const std::pair<const char *, AtspiRole> expected[] = {
+        {"Drawing of the hand", ATSPI_ROLE_CANVAS},     {"Advance one Key Frame", ATSPI_ROLE_PUSH_BUTTON},
+        {"Goto Back One Key Frame", ATSPI_ROLE_PUSH_BUTTON}, {"Cycle", ATSPI_ROLE_CHECK_BOX},
+        {"Yaw", ATSPI_ROLE_SLIDER},                     {"Pitch", ATSPI_ROLE_SLIDER},
+    };
+    QStringList children;
+    const gint count = atspi_accessible_get_child_count(m_window.get(), nullptr);
+    for (gint i = 0; i < count; ++i) {
+        const Object child(atspi_accessible_get_child_at_index(m_window.get(), i, nullptr));
+        QVERIFY(child);
+        children << Name(child.get());
+    }
+    QStringList names;
+    for (const auto &[name, role] : expected) {
+        names << QString::fromLatin1(name);
+        AtspiAccessible *object = Find(QString::fromLatin1(name), role);
+        QVERIFY2(object, name);
+        const Object parent(atspi_accessible_get_parent(object, nullptr));
+        QVERIFY2(parent && Role(parent.get()) == ATSPI_ROLE_FRAME && Name(parent.get()) == QStringLiteral(HANDVIEW_CAPTION),
+                 name);
+    }
+    QCOMPARE(children, names);
 }
 
 // Advance, a slider and then a frame, a press and a tick: each frame drawn

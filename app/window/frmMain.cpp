@@ -18,7 +18,6 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QKeySequence>
-#include <QMouseEvent>
 #include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -137,11 +136,12 @@ void frmMain::CreateControls()
     cmdAdvance->setFocus();
 }
 
-// Controls are children of the surface: they lie on the drawing, which
-// fills the window.
+// Controls are the window's children beside the surface, made after it so
+// that they lie on the drawing, which fills the window: a screen reader
+// finds them in the frame next to the canvas, in their tab order.
 QPushButton *frmMain::CreateButton(const char *name, const char *caption, const QRect &geometry)
 {
-    auto *button = new CommandButton(QString::fromLatin1(caption), m_surface);
+    auto *button = new CommandButton(QString::fromLatin1(caption), this);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(geometry);
     button->setFocusPolicy(Qt::StrongFocus);
@@ -152,7 +152,7 @@ QPushButton *frmMain::CreateButton(const char *name, const char *caption, const 
 QSlider *frmMain::CreateSlider(const char *name, const char *spokenName, Qt::Orientation orientation,
                                const QRect &geometry)
 {
-    auto *slider = new QSlider(orientation, m_surface);
+    auto *slider = new QSlider(orientation, this);
     slider->setObjectName(QString::fromLatin1(name));
     // A slider has no caption: this is what a screen reader calls it.
     slider->setAccessibleName(QString::fromLatin1(spokenName));
@@ -241,17 +241,16 @@ void frmMain::MoveLight()
     });
 }
 
-// Any button pressed on the drawing where no control lies (a control passes
-// on the buttons it does not use, a right click on a push button, and a
-// press on a control never moves the light); the second press of a double
-// click comes as a double click.
+// Any button pressed on the drawing where no control lies: a press on a
+// control goes to the control, and what it passes on (a right click on a
+// push button) to the window, never to the drawing beneath. The second
+// press of a double click comes as a double click.
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if (watched != m_surface || (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick))
         return QWidget::eventFilter(watched, event);
-    if (!m_surface->childAt(static_cast<QMouseEvent *>(event)->position().toPoint()))
-        MoveLight();
+    MoveLight();
     return true;
 }
 
