@@ -22,6 +22,11 @@ DefaultModule espeak-ng
 CONF
 echo "default_driver=null" > "$HOME/.libao"
 export ORCA_TEST_DEBUG=$work/orca.debug ORCA_TEST_KEYS=$work/keys ORCA_TEST_VIEWER=$viewer
+# The drawing's description, as D tells it (extended regular expressions):
+# the open hand at the start; the fist with the light behind it.
+turned='turned 35 degrees, half way to side on, facing right; tilted 0 degrees, upright'
+export open="Key frame 1 of 8, open hand; $turned; light at 0 degrees, in front of the hand"
+export fist="Key frame 8 of 8, fist; $turned; light at 180 degrees, behind the hand, its marker hidden by the hand"
 touch "$ORCA_TEST_DEBUG" "$ORCA_TEST_KEYS"
 
 # Inside the session: returns once every process has ended.
@@ -127,6 +132,8 @@ runpy.run_path(sys.argv[0], run_name="__main__")' "$launcher" "$ORCA_TEST_DEBUG"
     retry 60 nth_line 0 1 "$(spoken 'Advance one Key Frame push button\.')" > /dev/null \
         || { echo "orca_test: the focus on Advance not told" >&2; return 1; }
 
+    # D tells the drawing in words: the open hand at the start.
+    press describe d "notification $open\\."
     press advance space 'notification Key frame 2 of 8\.'
     press tab Tab 'Goto Back One Key Frame push button\.'
     press back space 'notification Key frame 1 of 8\.'
@@ -140,6 +147,19 @@ runpy.run_path(sys.argv[0], run_name="__main__")' "$launcher" "$ORCA_TEST_DEBUG"
     press stop space 'notification Cycle stopped at key frame [1-8] of 8\.' 'not checked'
     # Its answer closes what the stop caused.
     press end Tab 'Yaw slider 35\.'
+    # Back to Advance, up to the fist, the light on round behind the hand
+    # (from 20 degrees to 180), and the drawing told again.
+    press back_tab1 shift+Tab 'Cycle check box not checked\.'
+    press back_tab2 shift+Tab 'Goto Back One Key Frame push button\.'
+    press back_tab3 shift+Tab 'Advance one Key Frame push button\.'
+    local step
+    for step in 1 2 3 4 5 6 7; do
+        press "to_fist$step" space 'notification Key frame [1-8] of 8(: no key frame after it)?\.'
+    done
+    for step in 40 60 80 100 120 140 160 180; do
+        press "light$step" l "notification Light at $step degrees\\."
+    done
+    press describe_fist d "notification $fist\\."
     stop
     trap - EXIT
 }
@@ -177,4 +197,6 @@ count() {
 [ "$(count cycle 'notification Cycling\.')" -eq 1 ] || fail "the start of cycling not told once"
 [ "$(count cycle '.*Key frame.*')" -eq 0 ] || fail "ticks told while cycling"
 [ "$(count stop 'notification Cycle stopped at key frame [1-8] of 8\.')" -eq 1 ] || fail "the stop not told once"
+[ "$(count describe "notification $open\\.")" -eq 1 ] || fail "the open hand not told once by D"
+[ "$(count describe '.*Key frame 2.*')" -eq 0 ] || fail "D stepped the key frame"
 echo "orca_test: every action heard once"

@@ -121,6 +121,15 @@ bool DoAction(AtspiAccessible *object, const char *wanted)
     return done;
 }
 
+// What the drawing says of a frame at pitch 0, written out from its parts.
+QString Drawn(int keyFrame, const char *closed, int yaw, const char *turn, int light, const char *lit)
+{
+    return QStringLiteral("Key frame %1 of 8, %2; turned %3 degrees, %4; tilted 0 degrees, upright; light at %5 "
+                          "degrees, %6")
+        .arg(QString::number(keyFrame), QLatin1String(closed), QString::number(yaw), QLatin1String(turn),
+             QString::number(light), QLatin1String(lit));
+}
+
 int g_descriptionEvents = 0;
 
 void CountDescriptionEvent(AtspiEvent *event, void *)
@@ -240,6 +249,9 @@ void tst_Accessibility::controlsAndDrawingAsAScreenReaderSeesThem()
     QVERIFY(drawing);
     QVERIFY2(ActionNames(drawing).contains(QStringLiteral("Move the light")), qPrintable(ActionNames(drawing).join(u',')));
     QCOMPARE(KeyBinding(drawing, "Move the light"), QStringLiteral("L"));
+    QVERIFY2(ActionNames(drawing).contains(QStringLiteral("Describe the drawing")),
+             qPrintable(ActionNames(drawing).join(u',')));
+    QCOMPARE(KeyBinding(drawing, "Describe the drawing"), QStringLiteral("D"));
     // The window's own: closed from the keyboard as by its close box.
     QCOMPARE(KeyBinding(m_window.get(), "Close the window"), QStringLiteral("Ctrl+Q;Ctrl+W"));
     const std::map<QString, double> sliders{{QStringLiteral("Yaw"), 35}, {QStringLiteral("Pitch"), 0}};
@@ -253,7 +265,7 @@ void tst_Accessibility::controlsAndDrawingAsAScreenReaderSeesThem()
         QCOMPARE(atspi_value_get_current_value(range, nullptr), value);
         g_object_unref(range);
     }
-    QCOMPARE(DrawingSays(), QStringLiteral("Key frame 1 of 8, yaw 35 degrees, pitch 0 degrees, light at 0 degrees"));
+    QCOMPARE(DrawingSays(), Drawn(1, "open hand", 35, "half way to side on, facing right", 0, "in front of the hand"));
 }
 
 // The frame holds the drawing and the five controls side by side, in the
@@ -294,16 +306,17 @@ void tst_Accessibility::theDrawingToldAtEveryFrame()
     QVERIFY(advance && cycle && drawing);
 
     QVERIFY(Hears([&] { return DoAction(advance, "Press"); },
-                  QStringLiteral("Key frame 2 of 8, yaw 35 degrees, pitch 0 degrees, light at 0 degrees")));
+                  Drawn(2, "beginning to close", 35, "half way to side on, facing right", 0, "in front of the hand")));
 
     // A slider draws nothing: its angle is told with the next frame.
     AtspiValue *yaw = atspi_accessible_get_value_iface(Find(QStringLiteral("Yaw"), ATSPI_ROLE_SLIDER));
     QVERIFY(yaw && atspi_value_set_current_value(yaw, 100, nullptr));
     g_object_unref(yaw);
     QTest::qWait(200);
-    QCOMPARE(DrawingSays(), QStringLiteral("Key frame 2 of 8, yaw 35 degrees, pitch 0 degrees, light at 0 degrees"));
+    QCOMPARE(DrawingSays(),
+             Drawn(2, "beginning to close", 35, "half way to side on, facing right", 0, "in front of the hand"));
     QVERIFY(Hears([&] { return DoAction(advance, "Press"); },
-                  QStringLiteral("Key frame 3 of 8, yaw 100 degrees, pitch 0 degrees, light at 0 degrees")));
+                  Drawn(3, "a quarter closed", 100, "side on, facing right", 0, "in front of the hand")));
 
     // A press on the drawing, where no control lies, as the user's mouse.
     AtspiComponent *component = atspi_accessible_get_component_iface(drawing);
@@ -315,7 +328,7 @@ void tst_Accessibility::theDrawingToldAtEveryFrame()
                             "click", "1"};
     g_free(extents);
     QVERIFY(Hears([&] { return QProcess::execute(QStringLiteral("xdotool"), click) == 0; },
-                  QStringLiteral("Key frame 3 of 8, yaw 100 degrees, pitch 0 degrees, light at 20 degrees")));
+                  Drawn(3, "a quarter closed", 100, "side on, facing right", 20, "in front of the hand")));
 
     // A resize draws the same frame again: nothing new is said.
     const int heard = g_descriptionEvents;
@@ -335,18 +348,20 @@ void tst_Accessibility::theDrawingToldAtEveryFrame()
     while (g_main_context_iteration(nullptr, FALSE)) {
     }
     QCOMPARE(g_descriptionEvents, heard);
-    QCOMPARE(DrawingSays(), QStringLiteral("Key frame 3 of 8, yaw 100 degrees, pitch 0 degrees, light at 20 degrees"));
+    QCOMPARE(DrawingSays(), Drawn(3, "a quarter closed", 100, "side on, facing right", 20, "in front of the hand"));
 
     // The drawing's own action steps the light as a press does.
     QVERIFY(Hears([&] { return DoAction(drawing, "Move the light"); },
-                  QStringLiteral("Key frame 3 of 8, yaw 100 degrees, pitch 0 degrees, light at 40 degrees")));
+                  Drawn(3, "a quarter closed", 100, "side on, facing right", 40,
+                        "in front of the hand, below it, its marker out of the picture")));
 
     // Ticks come every 100 ms: any later key frame will do. Cycle says it
     // is on while it cycles, and off again once stopped.
     const int events = g_descriptionEvents;
     QVERIFY(DoAction(cycle, "Toggle"));
     const QRegularExpression cycled(QStringLiteral(
-        "^Key frame [4-8] of 8, yaw 100 degrees, pitch 0 degrees, light at 40 degrees$"));
+        "^Key frame [4-8] of 8, [a-z ]+; turned 100 degrees, side on, facing right; tilted 0 degrees, upright; "
+        "light at 40 degrees, in front of the hand, below it, its marker out of the picture$"));
     QVERIFY2(Await([&] { return cycled.match(DrawingSays()).hasMatch() && g_descriptionEvents > events; }),
              qPrintable(DrawingSays()));
     QVERIFY(Has(cycle, ATSPI_STATE_CHECKED));

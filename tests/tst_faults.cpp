@@ -157,7 +157,8 @@ void tst_Faults::frameOwedUnderAReportIsDrawnWithNoExpose()
     m_viewer.Settle();
     QCOMPARE(m_closer->boxes.size(), std::size_t{1});
     QCOMPARE(surface.accessibleDescription(),
-             QStringLiteral("Key frame 3 of 8, yaw 35 degrees, pitch 0 degrees, light at 20 degrees"));
+             QStringLiteral("Key frame 3 of 8, a quarter closed; turned 35 degrees, half way to side on, facing "
+                            "right; tilted 0 degrees, upright; light at 20 degrees, in front of the hand"));
     const QImage shown = m_viewer.Screen();
     ReferenceRenderer reference;
     const QImage expected = reference.Render({2, 35, 0, 20}, shown.size());

@@ -3,6 +3,8 @@
 #include "IntervalTimer.h"
 #include "TestSupport.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
@@ -55,6 +57,8 @@ private slots:
     void ticksAreNotTold();
     void lightKeyFromAnywhere_data();
     void lightKeyFromAnywhere();
+    void drawingToldOnRequest_data();
+    void drawingToldOnRequest();
 
 private:
     IntervalTimer *Timer() const { return m_viewer.window->findChild<IntervalTimer *>("Timer1"); }
@@ -330,6 +334,84 @@ void tst_Interaction::lightKeyFromAnywhere()
     QCOMPARE(m_viewer.Control<QSlider>("sliderPitch")->value(), pitch);
     QVERIFY(control->hasFocus());
     QVERIFY(!m_viewer.Control<QPushButton>("cmdCycle")->isChecked());
+}
+
+// D, and the drawing's accessible action, tell the frame on screen in words
+// a listener can picture, once, through the same notification as every
+// action, and the description says the same. Whether the marker is said to
+// be hidden is checked against the screen: no yellow pixel of it shows.
+void tst_Interaction::drawingToldOnRequest_data()
+{
+    QTest::addColumn<int>("keyFrame");
+    QTest::addColumn<int>("yaw");
+    QTest::addColumn<int>("pitch");
+    QTest::addColumn<int>("light");
+    QTest::addColumn<bool>("byAction");
+    QTest::addColumn<QString>("told");
+    const struct {
+        const char *name;
+        int keyFrame, yaw, pitch, light;
+        const char *told;
+    } rows[] = {
+        {"the start", 0, 35, 0, 0,
+         "Key frame 1 of 8, open hand; turned 35 degrees, half way to side on, facing right; tilted 0 degrees, "
+         "upright; light at 0 degrees, in front of the hand"},
+        {"the fist, the light behind", 7, 0, 0, 180,
+         "Key frame 8 of 8, fist; turned 0 degrees, face on; tilted 0 degrees, upright; light at 180 degrees, "
+         "behind the hand, its marker hidden by the hand"},
+        {"the fist turned as at the start, the light behind", 7, 35, 0, 180,
+         "Key frame 8 of 8, fist; turned 35 degrees, half way to side on, facing right; tilted 0 degrees, upright; "
+         "light at 180 degrees, behind the hand, its marker hidden by the hand"},
+        {"half closed, lying flat, lit from below", 4, 0, 90, 100,
+         "Key frame 5 of 8, half closed; turned 0 degrees, face on; tilted 90 degrees, lying flat, fingers towards "
+         "you; light at 100 degrees, in front of the hand, below it, its marker out of the picture"},
+        {"a quarter closed from behind, the light beside", 2, 180, 0, 140,
+         "Key frame 3 of 8, a quarter closed; turned 180 degrees, its back towards you; tilted 0 degrees, upright; "
+         "light at 140 degrees, beside the hand, below it"},
+        {"nearly closed, leaning away, the marker behind the palm", 6, 270, 315, 160,
+         "Key frame 7 of 8, nearly closed; turned 270 degrees, side on, facing left; tilted 315 degrees, leaning "
+         "away from you; light at 160 degrees, behind the hand, its marker hidden by the hand"},
+        {"open, the marker behind, above the palm", 0, 0, 0, 200,
+         "Key frame 1 of 8, open hand; turned 0 degrees, face on; tilted 0 degrees, upright; light at 200 degrees, "
+         "behind the hand, above it, its marker in sight"},
+    };
+    for (const auto &row : rows)
+        for (const bool byAction : {false, true})
+            QTest::addRow("%s, by %s", row.name, byAction ? "the action" : "D")
+                << row.keyFrame << row.yaw << row.pitch << row.light << byAction << QString::fromLatin1(row.told);
+}
+
+void tst_Interaction::drawingToldOnRequest()
+{
+    QFETCH(int, keyFrame);
+    QFETCH(int, yaw);
+    QFETCH(int, pitch);
+    QFETCH(int, light);
+    QFETCH(bool, byAction);
+    QFETCH(QString, told);
+    m_viewer.Draw(keyFrame, yaw, pitch, light);
+    Announcements announcements(Announcer());
+    if (byAction) {
+        QAccessibleInterface *drawing = QAccessible::queryAccessibleInterface(&m_viewer.window->Surface());
+        QVERIFY(drawing && drawing->actionInterface());
+        drawing->actionInterface()->doAction(QStringLiteral("Describe the drawing"));
+        QTRY_COMPARE(announcements.count, 1);
+    } else {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_D);
+    }
+    QCOMPARE(announcements.count, 1);
+    QCOMPARE(announcements.Last(), told);
+    QCOMPARE(m_viewer.window->Surface().accessibleDescription(), told);
+
+    const QImage screen = m_viewer.Screen();
+    const std::vector<QRect> controls = ControlAreas(*m_viewer.window);
+    int yellow = 0;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x)
+            yellow += IsMarkerYellow(screen.pixel(x, y))
+                && std::none_of(controls.begin(), controls.end(), [x, y](const QRect &r) { return r.contains(x, y); });
+    const bool unseen = told.contains(QLatin1String("hidden")) || told.contains(QLatin1String("out of the picture"));
+    QVERIFY2((yellow == 0) == unseen, qPrintable(QStringLiteral("%1 yellow pixels").arg(yellow)));
 }
 
 HANDVIEW_GUI_TEST_MAIN(tst_Interaction)

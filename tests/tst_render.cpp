@@ -365,7 +365,8 @@ void tst_Render::keyFrameOutOfRange()
     QCOMPARE(Screen(QStringLiteral("kept")), shown);
     // Assistive technology is still told of the frame on screen.
     QCOMPARE(m_viewer.window->Surface().accessibleDescription(),
-             QStringLiteral("Key frame 6 of 8, yaw 35 degrees, pitch 0 degrees, light at 0 degrees"));
+             QStringLiteral("Key frame 6 of 8, three quarters closed; turned 35 degrees, half way to side on, facing "
+                            "right; tilted 0 degrees, upright; light at 0 degrees, in front of the hand"));
 
     m_viewer.Draw(5, 35, 0, 0);
     QCOMPARE(m_viewer.target->swaps, swaps + 1);

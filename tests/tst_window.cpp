@@ -216,9 +216,19 @@ void tst_Window::startedWhereAsked_data()
     QTest::addColumn<int>("yaw");
     QTest::addColumn<int>("pitch");
     QTest::addColumn<int>("light");
-    QTest::newRow("the start pose's own") << 0 << 35 << 0 << 0;
-    QTest::newRow("the fist at yaw 90") << 7 << 90 << 0 << 0;
-    QTest::newRow("every one") << 4 << 0 << 360 << 345;
+    QTest::addColumn<QString>("described");
+    QTest::newRow("the start pose's own")
+        << 0 << 35 << 0 << 0
+        << "Key frame 1 of 8, open hand; turned 35 degrees, half way to side on, facing right; tilted 0 degrees, "
+           "upright; light at 0 degrees, in front of the hand";
+    QTest::newRow("the fist at yaw 90")
+        << 7 << 90 << 0 << 0
+        << "Key frame 8 of 8, fist; turned 90 degrees, side on, facing right; tilted 0 degrees, upright; light at 0 "
+           "degrees, in front of the hand";
+    QTest::newRow("every one")
+        << 4 << 0 << 360 << 345
+        << "Key frame 5 of 8, half closed; turned 0 degrees, face on; tilted 360 degrees, upright; light at 345 "
+           "degrees, in front of the hand, above it";
 }
 
 void tst_Window::startedWhereAsked()
@@ -227,6 +237,7 @@ void tst_Window::startedWhereAsked()
     QFETCH(int, yaw);
     QFETCH(int, pitch);
     QFETCH(int, light);
+    QFETCH(QString, described);
     StartState asked;
     asked.KeyFrame = keyFrame;
     asked.Yaw = yaw;
@@ -238,9 +249,7 @@ void tst_Window::startedWhereAsked()
     QCOMPARE(m_viewer.state->LightAngle, light);
     QCOMPARE(m_viewer.Control<QSlider>("sliderYaw")->value(), yaw);
     QCOMPARE(m_viewer.Control<QSlider>("sliderPitch")->value(), pitch);
-    QCOMPARE(m_viewer.window->Surface().accessibleDescription(),
-             QStringLiteral("Key frame %1 of 8, yaw %2 degrees, pitch %3 degrees, light at %4 degrees")
-                 .arg(keyFrame + 1).arg(yaw).arg(pitch).arg(light));
+    QCOMPARE(m_viewer.window->Surface().accessibleDescription(), described);
     QVERIFY(m_closer->boxes.empty());
 }
 

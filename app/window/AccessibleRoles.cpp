@@ -9,39 +9,57 @@
 
 namespace {
 
-// The drawing, with the one action it offers: a step of the light, bound
-// to the key that does it from anywhere in the window.
+// The drawing's actions, each bound to the key that does it from anywhere
+// in the window, and asked of the surface by its signal.
+struct DrawingAction {
+    const char *name;
+    const char *key;
+    void (GlSurface::*asked)();
+};
+constexpr DrawingAction DrawingActions[] = {
+    {Text::MoveLightAction, Text::MoveLightKey, &GlSurface::lightMoveAsked},
+    {Text::DescribeAction, Text::DescribeKey, &GlSurface::describeAsked},
+};
+
 class DrawingAccessible final : public QAccessibleWidget {
 public:
     explicit DrawingAccessible(QWidget *drawing) : QAccessibleWidget(drawing, QAccessible::Canvas) {}
 
     QStringList actionNames() const override
     {
-        return QAccessibleWidget::actionNames() << MoveLight();
+        QStringList names = QAccessibleWidget::actionNames();
+        for (const DrawingAction &action : DrawingActions)
+            names << QString::fromLatin1(action.name);
+        return names;
     }
     QString localizedActionDescription(const QString &name) const override
     {
-        return name == MoveLight() ? MoveLight() : QAccessibleWidget::localizedActionDescription(name);
+        return Own(name) ? name : QAccessibleWidget::localizedActionDescription(name);
     }
     QStringList keyBindingsForAction(const QString &name) const override
     {
-        if (name == MoveLight())
-            return {QString::fromLatin1(Text::MoveLightKey)};
+        if (const DrawingAction *action = Own(name))
+            return {QString::fromLatin1(action->key)};
         return QAccessibleWidget::keyBindingsForAction(name);
     }
     void doAction(const QString &name) override
     {
         // Queued: the step may open a report, which must not block the
         // screen reader's call while it waits.
-        if (name == MoveLight())
-            QMetaObject::invokeMethod(static_cast<GlSurface *>(widget()), &GlSurface::lightMoveAsked,
-                                      Qt::QueuedConnection);
+        if (const DrawingAction *action = Own(name))
+            QMetaObject::invokeMethod(static_cast<GlSurface *>(widget()), action->asked, Qt::QueuedConnection);
         else
             QAccessibleWidget::doAction(name);
     }
 
 private:
-    static QString MoveLight() { return QString::fromLatin1(Text::MoveLightAction); }
+    static const DrawingAction *Own(const QString &name)
+    {
+        for (const DrawingAction &action : DrawingActions)
+            if (name == QLatin1String(action.name))
+                return &action;
+        return nullptr;
+    }
 };
 
 // The window, with the actions of its own that it carries (QWidget's

@@ -1,8 +1,8 @@
 #include "GlSurface.h"
 
+#include "DrawingWords.h"
 #include "SurfaceFormat.h"
 #include "WindowTexts.h"
-#include "anim/KeyFrames.h"
 #include "base/ProgramError.h"
 #include "gl/RenderContext.h"
 #include "gl/SizeLimits.h"
@@ -99,12 +99,7 @@ void GlSurface::RenderCurrentState()
 
 void GlSurface::Describe(const model::FrameInput &shown)
 {
-    const QString description = QString::fromLatin1(Text::FrameDescription)
-                                    .arg(shown.CurrentKeyFrame + 1)
-                                    .arg(KeyFrameCount)
-                                    .arg(shown.Yaw)
-                                    .arg(shown.Pitch)
-                                    .arg(shown.LightAngle);
+    const QString description = DescribeDrawing(shown);
     // Qt tells assistive technology of a change, as a screen reader hears
     // it; a repaint of the same frame says nothing new.
     if (description != accessibleDescription())

@@ -78,9 +78,10 @@ signals:
     // Qt has made the context and made it current: the load steps that need
     // it run now, inside Qt's GL callback.
     void contextReady();
-    // Assistive technology asked the drawing for its action: a step of the
-    // light.
+    // Assistive technology asked the drawing for one of its actions: a step
+    // of the light, or its description told.
     void lightMoveAsked();
+    void describeAsked();
 
 protected:
     void initializeGL() override;

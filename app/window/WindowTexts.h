@@ -13,10 +13,44 @@ inline constexpr const char *CycleCaption = "Cycle";
 inline constexpr const char *YawName = "Yaw";
 inline constexpr const char *PitchName = "Pitch";
 // What assistive technology is told of the drawing: its name, and what the
-// frame on screen shows (key frame from 1, of the count; yaw, pitch, light).
+// frame on screen shows in words a listener can picture: the key frame
+// (from 1, of the count) and how closed the hand is; the yaw in degrees and
+// in words, the pitch likewise; the light's angle and where it is.
 inline constexpr const char *DrawingName = "Drawing of the hand";
-inline constexpr const char *FrameDescription = "Key frame %1 of %2, yaw %3 degrees, pitch %4 degrees, "
-                                                "light at %5 degrees";
+inline constexpr const char *FrameDescription = "Key frame %1 of %2, %3; turned %4 degrees, %5; tilted %6 "
+                                                "degrees, %7; light at %8 degrees, %9";
+// How closed the hand is, a key frame each.
+inline constexpr const char *HowClosed[] = {"open hand",   "beginning to close",    "a quarter closed",
+                                            "nearly half closed", "half closed", "three quarters closed",
+                                            "nearly closed", "fist"};
+// The turns, an eighth of a turn each from 0 degrees: the yaw turns the
+// hand's face towards the viewer's right, the pitch its fingers towards
+// the viewer.
+inline constexpr const char *YawWords[] = {"face on",
+                                           "half way to side on, facing right",
+                                           "side on, facing right",
+                                           "turned away, its back half towards you, facing right",
+                                           "its back towards you",
+                                           "turned away, its back half towards you, facing left",
+                                           "side on, facing left",
+                                           "half way to side on, facing left"};
+inline constexpr const char *PitchWords[] = {"upright",
+                                             "leaning towards you",
+                                             "lying flat, fingers towards you",
+                                             "nearly upside down, fingers towards you",
+                                             "upside down",
+                                             "nearly upside down, fingers away from you",
+                                             "lying flat, fingers away from you",
+                                             "leaning away from you"};
+// Where the light's marker is against the hand: its depth, then its height.
+inline constexpr const char *InFrontOfTheHand = "in front of the hand";
+inline constexpr const char *BesideTheHand = "beside the hand";
+inline constexpr const char *BehindTheHand = "behind the hand";
+inline constexpr const char *AboveIt = ", above it";
+inline constexpr const char *BelowIt = ", below it";
+inline constexpr const char *MarkerHidden = ", its marker hidden by the hand";
+inline constexpr const char *MarkerInSight = ", its marker in sight";
+inline constexpr const char *MarkerOutOfPicture = ", its marker out of the picture";
 
 // What a screen reader is told after each action (key frames from 1).
 inline constexpr const char *KeyFrameShown = "Key frame %1 of %2";
@@ -25,9 +59,11 @@ inline constexpr const char *NoKeyFrameAfter = "Key frame %1 of %2: no key frame
 inline constexpr const char *LightMoved = "Light at %1 degrees";
 inline constexpr const char *CycleStarted = "Cycling";
 inline constexpr const char *CycleStopped = "Cycle stopped at key frame %1 of %2";
-// The drawing's one action, and the key that does it from anywhere in the window.
+// The drawing's actions, and the keys that do them from anywhere in the window.
 inline constexpr const char *MoveLightAction = "Move the light";
 inline constexpr const char *MoveLightKey = "L";
+inline constexpr const char *DescribeAction = "Describe the drawing";
+inline constexpr const char *DescribeKey = "D";
 // The window's own actions, with their keys, offered to assistive technology too.
 inline constexpr const char *CloseAction = "Close the window";
 inline constexpr const char *CloseKeys[] = {"Ctrl+Q", "Ctrl+W"};

@@ -181,6 +181,9 @@ void frmMain::WireEvents()
     m_surface->installEventFilter(this);
     connect(new QShortcut(QKeySequence(QString::fromLatin1(Text::MoveLightKey)), this), &QShortcut::activated,
             this, &frmMain::MoveLight);
+    connect(m_surface, &GlSurface::describeAsked, this, &frmMain::TellDrawing);
+    connect(new QShortcut(QKeySequence(QString::fromLatin1(Text::DescribeKey)), this), &QShortcut::activated,
+            this, &frmMain::TellDrawing);
     // A step refused at either end draws nothing, but says so: silence
     // would leave a listener unsure whether the key was taken at all.
     connect(cmdAdvance, &QPushButton::clicked, this,
@@ -239,6 +242,13 @@ void frmMain::MoveLight()
         m_surface->PaintNow();
         m_announcer->Announce(QString::fromLatin1(Text::LightMoved).arg(m_animation.LightAngle));
     });
+}
+
+// What the frame on screen shows, as its description says it: a step of
+// the light or a slider moved since is not told before it is drawn.
+void frmMain::TellDrawing()
+{
+    m_announcer->Announce(m_surface->accessibleDescription());
 }
 
 // Any button pressed on the drawing where no control lies: a press on a

@@ -44,6 +44,8 @@ protected:
 private:
     // A press on the drawing, the drawing's accessible action and the light's key.
     void MoveLight();
+    // The drawing's description told, by its key or its accessible action.
+    void TellDrawing();
     void CreateControls();
     QPushButton *CreateButton(const char *name, const char *caption, const QRect &geometry);
     QSlider *CreateSlider(const char *name, const char *spokenName, Qt::Orientation orientation,
