@@ -775,7 +775,8 @@ void tst_Export::refused_data()
                                  << notWith("--background");
     QTest::newRow("none") << QStringList{"--export", "s.gltf", "--background", "none"} << notWith("--background");
     QTest::newRow("a bad key frame") << QStringList{"--export", "s.glb", "--key-frame", "9"}
-                                     << "handview: invalid value '9' for '--key-frame'";
+                                     << "handview: --key-frame: '9' is not a key frame within 1 to 8, nor FIRST-LAST of them\n"
+                                        "Try 'handview --help' for more information.\n";
 }
 
 // Status 2, one line that says why, and nothing written.
