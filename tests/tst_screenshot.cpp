@@ -427,7 +427,9 @@ void tst_Screenshot::failures_data()
     // The window starts in a state asked for, in whole degrees; the rest is
     // the picture's alone.
     QTest::newRow("a size without a picture") << QStringList{"--key-frame", "3", "--size", "100x100"} << "" << 2
-                                              << usage("'--size' only goes with '--screenshot'") << plain;
+                                              << usage("'--size' only goes with '--screenshot' or '--export'") << plain;
+    QTest::newRow("smoothing without a picture") << QStringList{"--samples", "4"} << "" << 2
+                                                 << usage("'--samples' only goes with '--screenshot'") << plain;
     QTest::newRow("decimals for the window")
         << QStringList{"--key-frame", "3", "--pitch", "12.5"} << "" << 2
         << usage("--pitch: '12.5' has decimals: the window turns by whole degrees, as its sliders do (decimals "

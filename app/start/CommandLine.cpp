@@ -342,7 +342,9 @@ private:
             if (!IsSet(option))
                 continue;
             if (option.role == Role::PictureSetting || option.role == Role::SeriesSetting)
-                return UsageError(QString::fromLatin1(Text::NeedsScreenshot).arg(Typed(option)));
+                return UsageError(
+                    QString::fromLatin1(GoesWithExport(option) ? Text::NeedsScreenshotOrExport : Text::NeedsScreenshot)
+                        .arg(Typed(option)));
             if (option.role != Role::StateSetting)
                 continue;
             const QString value = Value(option);

@@ -33,6 +33,7 @@ inline constexpr const char *TryHelp = "Try '%1 --help' for more information.\n"
 
 // Options that go only with others, or not together.
 inline constexpr const char *NeedsScreenshot = "'%1' only goes with '--screenshot'";
+inline constexpr const char *NeedsScreenshotOrExport = "'%1' only goes with '--screenshot' or '--export'";
 inline constexpr const char *SeriesNeedsScreenshot = "%1: %2 is a series, which only goes with '--screenshot'";
 inline constexpr const char *WholeDegreesInTheWindow = "%1: %2 has decimals: the window turns by whole degrees, "
                                                        "as its sliders do (decimals only go with '--screenshot')";
