@@ -254,6 +254,8 @@ void tst_Accessibility::controlsAndDrawingAsAScreenReaderSeesThem()
     QCOMPARE(KeyBinding(drawing, "Describe the drawing"), QStringLiteral("D"));
     // The window's own: closed from the keyboard as by its close box.
     QCOMPARE(KeyBinding(m_window.get(), "Close the window"), QStringLiteral("Ctrl+Q;Ctrl+W"));
+    QCOMPARE(KeyBinding(m_window.get(), "Save the view"), QStringLiteral("Ctrl+S"));
+    QCOMPARE(KeyBinding(m_window.get(), "Copy the view"), QStringLiteral("Ctrl+C"));
     const std::map<QString, double> sliders{{QStringLiteral("Yaw"), 35}, {QStringLiteral("Pitch"), 0}};
     for (const auto &[name, value] : sliders) {
         AtspiAccessible *slider = Find(name, ATSPI_ROLE_SLIDER);

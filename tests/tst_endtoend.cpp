@@ -150,6 +150,11 @@ private slots:
     void keysThatClose();
     void startedWhereAsked_data();
     void startedWhereAsked();
+    void saveTheView_data();
+    void saveTheView();
+    void copyTheView();
+    void saveWhereNothingMayBeWritten();
+    void saveRemembersItsFolder();
     void largeWindowGivesItsMemoryBack();
     void scaledScreenFillsTheWindow();
     void firstFrameMapsNoImagePlugin();
@@ -157,6 +162,9 @@ private slots:
 
 private:
     QImage Reference(int keyFrame, int lightAngle);
+    // The viewer started in state, at size, once it shows the picture that
+    // --screenshot draws of them, which is written to file.
+    std::optional<WId> StartedShowing(const QStringList &state, QSize size, const QString &file);
     // Leaks are checked only where asked (see the definition).
     bool Start(const QProcessEnvironment &given, bool checkLeaks = false,
                QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel,
@@ -642,6 +650,189 @@ void tst_EndToEnd::startedWhereAsked()
         SaveForInspection(expected, QStringLiteral("started-picture"));
         QFAIL("the window does not show the picture of the state it was started in");
     }
+    RequestClose(*window);
+    QVERIFY(m_viewer.waitForFinished(10000));
+    QCOMPARE(m_viewer.exitCode(), 0);
+}
+
+std::optional<WId> tst_EndToEnd::StartedShowing(const QStringList &state, QSize size, const QString &file)
+{
+    const QString sized = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+    const Run picture = RunShell(QString::fromLatin1(ExecBinary), QStringList{"--screenshot", file, "--size", sized} + state);
+    if (picture.status != 0) {
+        qWarning("%s", qPrintable(picture.err));
+        return std::nullopt;
+    }
+    // Compared as a PNG of the same picture: JPEG's is not the pixels.
+    const QString png = file + QStringLiteral(".png");
+    if (RunShell(QString::fromLatin1(ExecBinary), QStringList{"--screenshot", png, "--size", sized} + state).status != 0)
+        return std::nullopt;
+    const QImage expected = QImage(png).convertToFormat(QImage::Format_RGB32);
+    QFile::remove(png);
+    if (!Start(QProcessEnvironment::systemEnvironment(), false, QProcess::ForwardedErrorChannel, state))
+        return std::nullopt;
+    const std::optional<WId> window = FindWindow(m_viewer.processId(), QStringLiteral(HANDVIEW_CAPTION));
+    if (!window)
+        return std::nullopt;
+    Xdotool({"windowsize", QString::number(*window), QString::number(size.width()), QString::number(size.height())});
+    const QRect drawing = Drawing.intersected(QRect(QPoint(0, 0), size));
+    QImage shown;
+    const auto showing = [&] {
+        shown = Shot(*window);
+        return shown.size() == size && shown.copy(drawing) == expected.copy(drawing);
+    };
+    if (!QTest::qWaitFor(showing, 10000)) {
+        SaveForInspection(shown, QStringLiteral("export-shown"));
+        SaveForInspection(expected, QStringLiteral("export-picture"));
+        return std::nullopt;
+    }
+    Xdotool({"windowfocus", "--sync", QString::number(*window)});
+    return window;
+}
+
+// Ctrl+S, a name typed into the save dialog and Return: the file is byte
+// for byte what --screenshot writes for the state on screen at the
+// window's size, in the format of its extension (PNG for none), and nothing
+// else is left in the folder.
+void tst_EndToEnd::saveTheView_data()
+{
+    QTest::addColumn<QStringList>("state");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    const struct {
+        const char *name;
+        QStringList state;
+    } states[] = {
+        {"the start", {}},
+        {"the fist side on", {"--key-frame", "8", "--yaw", "90"}},
+        {"half closed, pitched, the light moved", {"--key-frame", "5", "--pitch", "30", "--light", "100"}},
+    };
+    const struct {
+        const char *typed;
+        const char *written;
+    } names[] = {{"view", "view.png"}, {"view.jpg", "view.jpg"}, {"view.webp", "view.webp"}};
+    for (const QSize size : {QSize(474, 468), QSize(333, 251)})
+        for (int i = 0; i < 3; ++i)
+            QTest::addRow("%s, %dx%d, %s", states[i].name, size.width(), size.height(), names[i].written)
+                << states[i].state << size << QString::fromLatin1(names[i].typed) << QString::fromLatin1(names[i].written);
+}
+
+void tst_EndToEnd::saveTheView()
+{
+    QFETCH(QStringList, state);
+    QFETCH(QSize, size);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    const QTemporaryDir folder;
+    const QString expected = folder.filePath(QStringLiteral("expected.") + QFileInfo(written).suffix());
+    const std::optional<WId> window = StartedShowing(state, size, expected);
+    QVERIFY2(window, "the window did not show the picture of its state");
+
+    Xdotool({"key", "ctrl+s"});
+    const std::optional<WId> dialog = FindWindow(m_viewer.processId(), QStringLiteral("Save the view"));
+    QVERIFY2(dialog, "no save dialog");
+    Xdotool({"windowfocus", "--sync", QString::number(*dialog)});
+    Xdotool({"type", "--delay", "20", folder.filePath(typed)});
+    Xdotool({"key", "Return"});
+    const QString file = folder.filePath(written);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(file), 10000);
+    QCOMPARE(Contents(file), Contents(expected));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 2);
+
+    RequestClose(*window);
+    QVERIFY(m_viewer.waitForFinished(10000));
+    QCOMPARE(m_viewer.exitCode(), 0);
+}
+
+// Opens the save dialog by its key, types the name and Return.
+bool SaveAs(qint64 pid, const QString &typed)
+{
+    Xdotool({"key", "ctrl+s"});
+    const std::optional<WId> dialog = FindWindow(pid, QStringLiteral("Save the view"));
+    if (!dialog)
+        return false;
+    Xdotool({"windowfocus", "--sync", QString::number(*dialog)});
+    Xdotool({"type", "--delay", "20", typed});
+    Xdotool({"key", "Return"});
+    return true;
+}
+
+// A name in a folder that may not be written (sysfs refuses new files,
+// even to root): one report, nothing left there, and the window goes on.
+void tst_EndToEnd::saveWhereNothingMayBeWritten()
+{
+    const QTemporaryDir folder;
+    const std::optional<WId> window = StartedShowing({}, QSize(474, 468), folder.filePath(QStringLiteral("start.png")));
+    QVERIFY2(window, "the window did not show the picture of its state");
+    const QString file = QStringLiteral("/sys/handview-view.png");
+    const QStringList before = QDir(QStringLiteral("/sys")).entryList(QDir::AllEntries | QDir::Hidden);
+    QVERIFY(SaveAs(m_viewer.processId(), file));
+    const std::optional<WId> box = FindWindow(m_viewer.processId(), QStringLiteral(HANDVIEW_TITLE));
+    QVERIFY2(box, "no report");
+    const QString boxes = Xdotool({"search", "--all", "--onlyvisible", "--pid", QString::number(m_viewer.processId()),
+                                   "--name", QStringLiteral("^" HANDVIEW_TITLE "$")});
+    QCOMPARE(boxes.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 1);
+    QVERIFY(!QFile::exists(file));
+    QCOMPARE(QDir(QStringLiteral("/sys")).entryList(QDir::AllEntries | QDir::Hidden), before);
+
+    // Dismissed, the window goes on: the next picture saves, and Ctrl+Q ends it.
+    Xdotool({"windowfocus", "--sync", QString::number(*box)});
+    Xdotool({"key", "Return"});
+    QTRY_VERIFY_WITH_TIMEOUT(!HasVisibleWindow(m_viewer.processId(), QStringLiteral(HANDVIEW_TITLE)), 10000);
+    Xdotool({"windowfocus", "--sync", QString::number(*window)});
+    QVERIFY(SaveAs(m_viewer.processId(), folder.filePath(QStringLiteral("after.png"))));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.filePath(QStringLiteral("after.png"))), 10000);
+    QCOMPARE(Contents(folder.filePath(QStringLiteral("after.png"))), Contents(folder.filePath(QStringLiteral("start.png"))));
+    Xdotool({"windowfocus", "--sync", QString::number(*window)});
+    Xdotool({"key", "ctrl+q"});
+    QVERIFY(m_viewer.waitForFinished(10000));
+    QCOMPARE(m_viewer.exitCode(), 0);
+}
+
+// The dialog opens where the last save went, while the program runs: a
+// name typed alone goes there, and a .jpg is a JPEG.
+void tst_EndToEnd::saveRemembersItsFolder()
+{
+    const QTemporaryDir folder;
+    const std::optional<WId> window = StartedShowing({}, QSize(474, 468), folder.filePath(QStringLiteral("start.jpg")));
+    QVERIFY2(window, "the window did not show the picture of its state");
+    QVERIFY(SaveAs(m_viewer.processId(), folder.filePath(QStringLiteral("first"))));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.filePath(QStringLiteral("first.png"))), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!HasVisibleWindow(m_viewer.processId(), QStringLiteral("Save the view")), 10000);
+    Xdotool({"windowfocus", "--sync", QString::number(*window)});
+    QVERIFY(SaveAs(m_viewer.processId(), QStringLiteral("second.jpg")));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.filePath(QStringLiteral("second.jpg"))), 10000);
+    QCOMPARE(Contents(folder.filePath(QStringLiteral("second.jpg"))), Contents(folder.filePath(QStringLiteral("start.jpg"))));
+    RequestClose(*window);
+    QVERIFY(m_viewer.waitForFinished(10000));
+    QCOMPARE(m_viewer.exitCode(), 0);
+}
+
+// Ctrl+C puts the same picture on the clipboard as PNG, for any program
+// that asks for image/png.
+void tst_EndToEnd::copyTheView()
+{
+    const QTemporaryDir folder;
+    const QString expected = folder.filePath(QStringLiteral("expected.png"));
+    const QStringList state{"--key-frame", "6", "--yaw", "200", "--light", "60"};
+    const std::optional<WId> window = StartedShowing(state, QSize(474, 468), expected);
+    QVERIFY2(window, "the window did not show the picture of its state");
+
+    Xdotool({"key", "ctrl+c"});
+    QProcess xclip;
+    QByteArray copied;
+    const auto pasted = [&] {
+        xclip.start(QStringLiteral("xclip"), {"-selection", "clipboard", "-t", "image/png", "-o"});
+        if (!xclip.waitForFinished(5000))
+            xclip.kill();
+        copied = xclip.readAllStandardOutput();
+        return !copied.isEmpty();
+    };
+    QVERIFY2(QTest::qWaitFor(pasted, 10000), "nothing on the clipboard as image/png");
+    QCOMPARE(copied, Contents(expected));
+    QCOMPARE(QImage::fromData(copied, "PNG"), QImage(expected));
+
     RequestClose(*window);
     QVERIFY(m_viewer.waitForFinished(10000));
     QCOMPARE(m_viewer.exitCode(), 0);

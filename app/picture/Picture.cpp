@@ -147,6 +147,16 @@ Failure DrawOffscreen(gl::EglPlatform &platform, const PictureRequest &request)
 
 } // namespace
 
+Failure WritePicture(const PictureRequest &request)
+{
+    try {
+        gl::EglPlatform platform(request.width, request.height, request.samples);
+        return DrawOffscreen(platform, request);
+    } catch (const std::bad_alloc &) {
+        return Text::NotEnoughMemory;
+    }
+}
+
 int DrawPicture(const PictureRequest &request)
 {
     // Binary on a terminal is noise at best, and may set the terminal in a

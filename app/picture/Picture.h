@@ -3,6 +3,7 @@
 #include "Colour.h"
 #include "PictureFormat.h"
 #include "Series.h"
+#include "base/Failure.h"
 #include "model/Frame.h"
 
 #include <QByteArray>
@@ -32,3 +33,9 @@ struct PictureRequest {
 // was; a failure prints one line. Returns the status to end with; a signal
 // that ends programs ends this one by it, the files finished left whole.
 int DrawPicture(const PictureRequest &request);
+
+// The same drawing and the same bytes written, for a request that
+// PictureRefusal has taken, with nothing printed: the line that says why
+// the file is not written, or nothing. For the window, which shows the line
+// in a box of its own and goes on; its GL context is not current after.
+Failure WritePicture(const PictureRequest &request);

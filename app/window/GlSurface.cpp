@@ -93,8 +93,10 @@ void GlSurface::RenderCurrentState()
     // Without a buffer of its size the frame could not be drawn at all.
     m_gate.Tried(!presented && !(m_backBuffer.IsMade() && m_backBuffer.Width() == frame.width
                                  && m_backBuffer.Height() == frame.height));
-    if (presented)
-        Describe(m_frame);
+    if (presented) {
+        m_shown = m_frame;
+        Describe(m_shown);
+    }
 }
 
 void GlSurface::Describe(const model::FrameInput &shown)

@@ -65,6 +65,10 @@ public:
     void Follow(QSize size);
     // In logical pixels; unbounded until the context tells.
     QSize LargestSurface() const;
+    // The state of the frame on screen (the last one presented), and the
+    // size of the frames in device pixels.
+    const model::FrameInput &Shown() const { return m_shown; }
+    QSize ShownSize() const { return DeviceSize(size()); }
     // The unload step: deselects the context and releases what was made in
     // it; Qt deletes the context itself with the surface.
     void ReleaseRenderContext();
@@ -104,6 +108,7 @@ private:
 
     ErrorSink &m_errors;
     model::FrameInput m_frame;
+    model::FrameInput m_shown;
     FrameGate m_gate;
     gl::BackBuffer m_backBuffer; // the frames' target
     gl::FrameTarget *m_target = &m_backBuffer;

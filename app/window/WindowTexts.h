@@ -65,8 +65,17 @@ inline constexpr const char *MoveLightKey = "L";
 inline constexpr const char *DescribeAction = "Describe the drawing";
 inline constexpr const char *DescribeKey = "D";
 // The window's own actions, with their keys, offered to assistive technology too.
+inline constexpr const char *SaveAction = "Save the view";
+inline constexpr const char *SaveKeys[] = {"Ctrl+S"};
+inline constexpr const char *CopyAction = "Copy the view";
+inline constexpr const char *CopyKeys[] = {"Ctrl+C"};
 inline constexpr const char *CloseAction = "Close the window";
 inline constexpr const char *CloseKeys[] = {"Ctrl+Q", "Ctrl+W"};
+// Saving the view: the dialog's title and its kinds of file (PNG unless
+// the name says otherwise), and a copy that fails.
+inline constexpr const char *SaveTitle = "Save the view";
+inline constexpr const char *SaveFilters = "PNG (*.png);;JPEG (*.jpg *.jpeg);;WebP (*.webp)";
+inline constexpr const char *CopyFailed = "The view could not be copied: %1";
 
 // The ends of the program, in a box.
 inline constexpr std::string_view FatalTitle = "Fatal Error In ";

@@ -102,6 +102,7 @@ frmMain::frmMain(AnimationState &animation, const StartState &start)
     setWindowIcon(WindowIcon());
 
     m_surface = new GlSurface(m_reporter, this);
+    m_export = std::make_unique<ViewExport>(*m_surface);
     m_surface->setGeometry(QRect(QPoint(0, 0), ControlLayout::ClientAreaAtCreation));
     CreateControls();
     WireEvents();
@@ -221,6 +222,8 @@ void frmMain::CreateWindowActions()
     };
     // Closed as the close box closes it: the same unload, the same end.
     static constexpr WindowAction Actions[] = {
+        {Text::SaveAction, Text::SaveKeys, [](frmMain &window) { window.ExportView(&ViewExport::Save); }},
+        {Text::CopyAction, Text::CopyKeys, [](frmMain &window) { window.ExportView(&ViewExport::Copy); }},
         {Text::CloseAction, Text::CloseKeys, [](frmMain &window) { window.close(); }},
     };
     for (const WindowAction &row : Actions) {
@@ -232,6 +235,14 @@ void frmMain::CreateWindowActions()
         connect(action, &QAction::triggered, this, [this, run = row.run] { run(*this); });
         addAction(action);
     }
+}
+
+void frmMain::ExportView(void (ViewExport::*keep)(const model::FrameInput &, QSize))
+{
+    // What is on screen as asked: cycling may go on while the dialog is open.
+    const model::FrameInput shown = m_surface->Shown();
+    const QSize size = m_surface->ShownSize();
+    (*m_export.*keep)(shown, size);
 }
 
 void frmMain::MoveLight()

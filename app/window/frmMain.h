@@ -3,11 +3,13 @@
 #include "ErrorReporter.h"
 #include "GlSurface.h"
 #include "Lifecycle.h"
+#include "ViewExport.h"
 #include "anim/Animation.h"
 #include "base/StartState.h"
 
 #include <QWidget>
 
+#include <memory>
 #include <string>
 
 class Announcer;
@@ -46,6 +48,8 @@ private:
     void MoveLight();
     // The drawing's description told, by its key or its accessible action.
     void TellDrawing();
+    // The view on screen saved or copied, as keep does it.
+    void ExportView(void (ViewExport::*keep)(const model::FrameInput &shown, QSize size));
     void CreateControls();
     QPushButton *CreateButton(const char *name, const char *caption, const QRect &geometry);
     QSlider *CreateSlider(const char *name, const char *spokenName, Qt::Orientation orientation,
@@ -70,6 +74,7 @@ private:
     void EndProgram(int status);
 
     AnimationState &m_animation;
+    std::unique_ptr<ViewExport> m_export; // of the surface, once it is made
     StartState m_start;
     Lifecycle m_life;
     int m_exitStatus = 0;
