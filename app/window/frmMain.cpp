@@ -220,7 +220,8 @@ void frmMain::CreateWindowActions()
         std::span<const char *const> keys;
         void (*run)(frmMain &window);
     };
-    // Closed as the close box closes it: the same unload, the same end.
+    // The view kept as --screenshot keeps it; the window closed as its close
+    // box closes it, the same unload and the same end.
     static constexpr WindowAction Actions[] = {
         {Text::SaveAction, Text::SaveKeys, [](frmMain &window) { window.ExportView(&ViewExport::Save); }},
         {Text::CopyAction, Text::CopyKeys, [](frmMain &window) { window.ExportView(&ViewExport::Copy); }},
