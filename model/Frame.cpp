@@ -58,11 +58,6 @@ struct Point {
     double x, y, z;
 };
 
-constexpr double Radians(double degrees)
-{
-    return degrees * 3.14159265358979323846 / 180.0;
-}
-
 // A point of the eye's frame in the palm's own, undoing the hand's turns:
 // the yaw, applied first, is undone last.
 Point InPalmFrame(Point eye, const FrameInput &input)

@@ -20,11 +20,6 @@ namespace {
 
 using Quaternion = std::array<float, 4>; // x, y, z, w
 
-double Radians(double degrees)
-{
-    return degrees * std::numbers::pi / 180.0;
-}
-
 Quaternion Turn(double degrees, const Vec3 &axis)
 {
     const double half = Radians(degrees) / 2;
