@@ -67,12 +67,23 @@ mkdir -p "$root/dev/shm" && mount -t tmpfs tmpfs "$root/dev/shm"
 # Terminals, as every Debian machine has them (a test runs a picture on one).
 mkdir -p "$root/dev/pts" && mount --bind /dev/pts "$root/dev/pts"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# And the certificate authorities this machine adds to Debian's own, as a
+# container on its network is given them: a network that inspects TLS signs
+# with one of them. Node.js reads them from the file the tree is told of;
+# Debian's ca-certificates takes them in when the test command installs it.
+extra_ca=()
+if compgen -G '/usr/local/share/ca-certificates/*.crt' > /dev/null; then
+    mkdir -p "$root/usr/local/share/ca-certificates"
+    cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+    cat /usr/local/share/ca-certificates/*.crt > "$root/etc/ssl-added-authorities.pem"
+    extra_ca=(NODE_EXTRA_CA_CERTS=/etc/ssl-added-authorities.pem)
+fi
 mkdir -p "$root/root/handview"
 tar -C "$source_tree" --exclude=./.git --exclude='./build*' -cf - . | tar -C "$root/root/handview" -xf -
 
 in_tree() {
     chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        HOME=/root LANG=C.UTF-8 "$@" < /dev/null
+        HOME=/root LANG=C.UTF-8 "${extra_ca[@]}" "$@" < /dev/null
 }
 
 # X servers: the abstract sockets are shared with this machine, so numbers
