@@ -7,13 +7,8 @@
 #include "anim/Scene.h"
 #include "base/ProgramError.h"
 #include "gl/FrameTarget.h"
-#include "base/Perspective.h"
 
 #include <GL/gl.h>
-
-#include <algorithm>
-#include <cmath>
-#include <utility>
 
 namespace model {
 
@@ -54,73 +49,7 @@ void DrawHand(const FrameInput &input, const JointAngles &angles, const HandList
     matrix.Pop();
 }
 
-struct Point {
-    double x, y, z;
-};
-
-// A point of the eye's frame in the palm's own, undoing the hand's turns:
-// the yaw, applied first, is undone last.
-Point InPalmFrame(Point eye, const FrameInput &input)
-{
-    const Point moved{eye.x - HandCentre.x, eye.y - HandCentre.y, eye.z - HandCentre.z};
-    const double yaw = Radians(-input.Yaw);
-    const Point unturned{std::cos(yaw) * moved.x + std::sin(yaw) * moved.z, moved.y,
-                         -std::sin(yaw) * moved.x + std::cos(yaw) * moved.z};
-    const double pitch = Radians(-input.Pitch);
-    return {unturned.x, std::cos(pitch) * unturned.y - std::sin(pitch) * unturned.z,
-            std::sin(pitch) * unturned.y + std::cos(pitch) * unturned.z};
-}
-
-// Whether the segment from a to b passes through the palm's box (the slab
-// test, in the palm's frame).
-bool CrossesPalm(Point a, Point b)
-{
-    const double from[3] = {a.x, a.y, a.z};
-    const double to[3] = {b.x, b.y, b.z};
-    const double half[3] = {PalmHalfSize * PalmScale.x, PalmHalfSize * PalmScale.y, PalmHalfSize * PalmScale.z};
-    double enter = 0.0, leave = 1.0;
-    for (int axis = 0; axis < 3; ++axis) {
-        const double along = to[axis] - from[axis];
-        if (std::abs(along) < 1e-12) {
-            if (std::abs(from[axis]) > half[axis])
-                return false;
-            continue;
-        }
-        double near = (-half[axis] - from[axis]) / along;
-        double far = (half[axis] - from[axis]) / along;
-        if (near > far)
-            std::swap(near, far);
-        enter = std::max(enter, near);
-        leave = std::min(leave, far);
-        if (enter > leave)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
-
-MarkerPlace PlaceOfMarker(const FrameInput &input)
-{
-    const double angle = Radians(input.LightAngle);
-    const Point marker{0.0, -MarkerOffset * std::sin(angle), OrbitCentre.z + MarkerOffset * std::cos(angle)};
-    // Against the palm's centre and half-sizes as it stands unturned: near
-    // enough for words.
-    const double halfDepth = PalmHalfSize * PalmScale.z;
-    const double halfHeight = PalmHalfSize * PalmScale.y;
-    MarkerPlace place;
-    if (marker.z < HandCentre.z - halfDepth)
-        place.depth = MarkerPlace::Depth::Behind;
-    else if (marker.z <= HandCentre.z + halfDepth)
-        place.depth = MarkerPlace::Depth::Level;
-    if (marker.y > HandCentre.y + halfHeight)
-        place.height = MarkerPlace::Height::Above;
-    else if (marker.y < HandCentre.y - halfHeight)
-        place.height = MarkerPlace::Height::Below;
-    place.inPicture = std::abs(marker.y) <= -marker.z * std::tan(Radians(FrameView.fieldOfView / 2.0));
-    place.hiddenByPalm = CrossesPalm(InPalmFrame({0.0, 0.0, 0.0}, input), InPalmFrame(marker, input));
-    return place;
-}
 
 bool RenderFrame(const FrameInput &input, const HandLists &lists, LightMarker &marker,
                  gl::FrameTarget &target, ErrorSink &errors)

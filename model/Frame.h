@@ -26,21 +26,6 @@ struct FrameInput {
 // The first frame the viewer shows.
 inline constexpr FrameInput StartFrame{Start.KeyFrame, Start.LightAngle, Start.Yaw, Start.Pitch};
 
-// Where the light's marker stands against the hand, as a viewer of the
-// frame sees it: nearer than the palm, level with it or beyond it; above,
-// level with or below it; whether its centre lies within the visible
-// frames' view (above or below it, whatever their size); and whether the
-// palm stands between the eye and that centre.
-struct MarkerPlace {
-    enum class Depth { InFront, Level, Behind };
-    enum class Height { Above, Level, Below };
-    Depth depth = Depth::InFront;
-    Height height = Height::Level;
-    bool inPicture = true;
-    bool hiddenByPalm = false;
-};
-MarkerPlace PlaceOfMarker(const FrameInput &input);
-
 // Clears, draws the light with its marker and the hand, and presents the
 // frame; true when it was presented. On failure the frame is reported and
 // not presented, and the model-view matrix and its stack are left as they

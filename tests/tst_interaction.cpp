@@ -374,6 +374,12 @@ void tst_Interaction::drawingToldOnRequest_data()
         {"open, the marker behind, above the palm", 0, 0, 0, 200,
          "Key frame 1 of 8, open hand; turned 0 degrees, face on; tilted 0 degrees, upright; light at 200 degrees, "
          "behind the hand, above it, its marker in sight"},
+        {"open, turned as at the start, the marker behind the fingers", 0, 35, 0, 204,
+         "Key frame 1 of 8, open hand; turned 35 degrees, half way to side on, facing right; tilted 0 degrees, "
+         "upright; light at 204 degrees, behind the hand, above it, its marker hidden by the hand"},
+        {"open, side on, the marker behind the fingers", 0, 90, 0, 220,
+         "Key frame 1 of 8, open hand; turned 90 degrees, side on, facing right; tilted 0 degrees, upright; "
+         "light at 220 degrees, beside the hand, above it, its marker hidden by the hand"},
     };
     for (const auto &row : rows)
         for (const bool byAction : {false, true})

@@ -2,6 +2,7 @@
 
 #include "WindowTexts.h"
 #include "anim/KeyFrames.h"
+#include "model/MarkerPlace.h"
 
 #include <cmath>
 #include <iterator>
@@ -31,7 +32,7 @@ QString WhereTheLightIs(const model::FrameInput &shown)
         words += QString::fromLatin1(Text::BelowIt);
     if (!place.inPicture)
         words += QString::fromLatin1(Text::MarkerOutOfPicture);
-    else if (place.hiddenByPalm)
+    else if (place.hiddenByHand)
         words += QString::fromLatin1(Text::MarkerHidden);
     else if (place.depth == Place::Depth::Behind)
         words += QString::fromLatin1(Text::MarkerInSight);
