@@ -377,6 +377,23 @@ void tst_Interaction::drawingToldOnRequest_data()
         {"open, turned as at the start, the marker behind the fingers", 0, 35, 0, 204,
          "Key frame 1 of 8, open hand; turned 35 degrees, half way to side on, facing right; tilted 0 degrees, "
          "upright; light at 204 degrees, behind the hand, above it, its marker hidden by the hand"},
+        {"beginning to close, tilted, the marker behind the fingers", 1, 35, 30, 216,
+         "Key frame 2 of 8, beginning to close; turned 35 degrees, half way to side on, facing right; tilted 30 "
+         "degrees, leaning towards you; light at 216 degrees, beside the hand, above it, its marker hidden by the "
+         "hand"},
+        {"three quarters closed, leaning away, the marker behind the curled fingers", 5, 35, 315, 198,
+         "Key frame 6 of 8, three quarters closed; turned 35 degrees, half way to side on, facing right; tilted 315 "
+         "degrees, leaning away from you; light at 198 degrees, behind the hand, above it, its marker hidden by the "
+         "hand"},
+        {"open, the marker half out at the picture's lower edge", 0, 35, 0, 24,
+         "Key frame 1 of 8, open hand; turned 35 degrees, half way to side on, facing right; tilted 0 degrees, "
+         "upright; light at 24 degrees, in front of the hand"},
+        {"beginning to close from behind, tilted, the marker above the palm", 1, 200, 30, 210,
+         "Key frame 2 of 8, beginning to close; turned 200 degrees, its back towards you; tilted 30 degrees, "
+         "leaning towards you; light at 210 degrees, beside the hand, above it"},
+        {"open, side on, the marker at the top edge behind a finger", 0, 90, 0, 243,
+         "Key frame 1 of 8, open hand; turned 90 degrees, side on, facing right; tilted 0 degrees, upright; "
+         "light at 243 degrees, in front of the hand, above it, its marker hidden by the hand"},
         {"open, side on, the marker behind the fingers", 0, 90, 0, 220,
          "Key frame 1 of 8, open hand; turned 90 degrees, side on, facing right; tilted 0 degrees, upright; "
          "light at 220 degrees, beside the hand, above it, its marker hidden by the hand"},
