@@ -2,9 +2,9 @@
 
 #include <numbers>
 
-// The projection of the frames the window shows once it is on screen, and
-// the camera of the exported file: a vertical field in degrees, and the
-// depth range in front of the eye.
+// The camera the hand is seen through once the window has its size, which
+// the exported file's camera copies: how far it sees from top to bottom, in
+// degrees, and the nearest and farthest distance it draws.
 struct Perspective {
     double fieldOfView;
     double nearPlane;
