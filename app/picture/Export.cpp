@@ -8,10 +8,7 @@
 
 #include <QFileInfo>
 
-#include <unistd.h>
-
 #include <cstdlib>
-#include <optional>
 
 Failure ExportRefusal(ExportRequest &request)
 {
@@ -28,8 +25,7 @@ Failure ExportRefusal(ExportRequest &request)
 
 int WriteExport(const ExportRequest &request)
 {
-    if (const std::optional<int> descriptor = DescriptorNamed(request.file);
-        descriptor && !request.toTerminal && ::isatty(*descriptor)) {
+    if (BinaryRefusedThere(request.file, request.toTerminal)) {
         PrintProgramLine({Text::SceneNotToATerminal});
         return EXIT_FAILURE;
     }

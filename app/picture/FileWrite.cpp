@@ -297,6 +297,12 @@ std::optional<int> DescriptorNamed(const QString &file)
     return std::nullopt;
 }
 
+bool BinaryRefusedThere(const QString &file, bool forced)
+{
+    const std::optional<int> descriptor = DescriptorNamed(file);
+    return descriptor && !forced && ::isatty(*descriptor);
+}
+
 std::string CannotWrite(const QString &file, const QString &why)
 {
     return QString::fromLatin1(Text::CannotWrite).arg(QuotedName(file, Quotes::Always), why).toStdString();

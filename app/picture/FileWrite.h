@@ -29,6 +29,11 @@ Failure WriteFile(const QByteArray &bytes, const QString &file, SeriesSync &seri
 // rather than a file to open.
 std::optional<int> DescriptorNamed(const QString &file);
 
+// Whether the name stands for a terminal, which binary is not written onto
+// unless forced: it is noise at best, and may set the terminal in a state
+// the user did not ask for (gzip refuses it so too).
+bool BinaryRefusedThere(const QString &file, bool forced);
+
 // The line that says the file could not be written, and why.
 std::string CannotWrite(const QString &file, const QString &why);
 std::string CannotWrite(const QString &file, int error);

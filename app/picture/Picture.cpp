@@ -16,7 +16,6 @@
 #include "model/SceneLoad.h"
 #include "model/LightMarker.h"
 
-#include <unistd.h>
 
 #include <cstdlib>
 #include <memory>
@@ -159,20 +158,11 @@ Failure WritePicture(const PictureRequest &request)
 
 int DrawPicture(const PictureRequest &request)
 {
-    // Binary on a terminal is noise at best, and may set the terminal in a
-    // state the user did not ask for: refused, as gzip refuses it.
-    if (const std::optional<int> descriptor = DescriptorNamed(request.file);
-        descriptor && !request.toTerminal && ::isatty(*descriptor))
+    if (BinaryRefusedThere(request.file, request.toTerminal))
         return Fail(Text::NotToATerminal);
     Interruption interruption;
-    int status = EXIT_FAILURE;
-    try {
-        gl::EglPlatform platform(request.width, request.height, request.samples);
-        const Failure failed = DrawOffscreen(platform, request);
-        status = failed ? Fail(*failed) : EXIT_SUCCESS;
-    } catch (const std::bad_alloc &) {
-        status = Fail(Text::NotEnoughMemory);
-    }
+    const Failure failed = WritePicture(request);
+    const int status = failed ? Fail(*failed) : EXIT_SUCCESS;
     if (Interruption::Caught())
         interruption.EndByIt();
     return status;
