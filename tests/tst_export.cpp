@@ -344,8 +344,6 @@ private slots:
     void f3dDrawsTheHand();
     void refused_data();
     void refused();
-    void notToATerminalUnlessForced_data();
-    void notToATerminalUnlessForced();
     void loadsNoQtGuiAndMakesNoContext();
 
 private:
@@ -791,31 +789,6 @@ void tst_Export::refused()
     QVERIFY2(run.err.startsWith(line), qPrintable(run.err));
     QVERIFY(run.out.isEmpty());
     QVERIFY(QDir(folder.path()).isEmpty());
-}
-
-void tst_Export::notToATerminalUnlessForced_data()
-{
-    QTest::addColumn<QString>("file");
-    QTest::newRow("-") << "-";
-    QTest::newRow("/dev/stdout") << "/dev/stdout";
-}
-
-// Standard output, by either name, takes the binary form, and not on a
-// terminal unless forced.
-void tst_Export::notToATerminalUnlessForced()
-{
-    QFETCH(QString, file);
-    const QString onATerminal = QStringLiteral("exec script -qec \"'$0' --export %1 $1; echo status=\\$?\" /dev/null")
-                                    .arg(file);
-    const Run refused = Program({}, onATerminal);
-    if (refused.err.contains(QLatin1String("pseudo-terminal")))
-        QSKIP(qPrintable(QStringLiteral("no terminal can be made here: ") + refused.err.trimmed()));
-    QVERIFY2(refused.out.contains("handview: a scene is not written to a terminal; redirect standard output, or add "
-                                  "--force\r\nstatus=1"),
-             refused.out.constData());
-    const Run forced = Program({"--force"}, onATerminal);
-    QVERIFY(forced.out.startsWith("glTF"));
-    QVERIFY2(forced.out.endsWith("status=0\r\n"), forced.out.right(40).constData());
 }
 
 // The export loads no library of Qt Gui and no GL driver: it makes no

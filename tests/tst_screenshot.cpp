@@ -182,31 +182,41 @@ void tst_Screenshot::jpegByItsExtension()
              qPrintable(QStringLiteral("mean difference %1").arg(double(difference) / (exact.width() * exact.height()))));
 }
 
-// A picture is binary: on a terminal it is refused, as gzip refuses
-// binary there, unless --force asks for it. script(1) gives the program a
-// terminal of its own, and relays what it shows.
-// Standard output, by either of its names.
+// A picture or a scene file is binary: on a terminal it is refused, as
+// gzip refuses binary there, unless --force asks for it. script(1) gives
+// the program a terminal of its own, and relays what it shows. Standard
+// output, by either of its names.
 void tst_Screenshot::notToATerminalUnlessForced_data()
 {
+    QTest::addColumn<QString>("option");
     QTest::addColumn<QString>("file");
-    QTest::newRow("-") << "-";
-    QTest::newRow("/dev/fd/1") << "/dev/fd/1";
+    QTest::addColumn<QByteArray>("refusal");
+    QTest::addColumn<QByteArray>("written"); // what the bytes written begin with
+    const QByteArray picture = "handview: a picture is not written to a terminal; redirect standard output, or add "
+                               "--force\r\nstatus=1";
+    const QByteArray scene = "handview: a scene is not written to a terminal; redirect standard output, or add "
+                             "--force\r\nstatus=1";
+    QTest::newRow("a picture, -") << "--screenshot" << "-" << picture << QByteArray("\x89PNG");
+    QTest::newRow("a picture, /dev/fd/1") << "--screenshot" << "/dev/fd/1" << picture << QByteArray("\x89PNG");
+    QTest::newRow("a scene, -") << "--export" << "-" << scene << QByteArray("glTF");
+    QTest::newRow("a scene, /dev/stdout") << "--export" << "/dev/stdout" << scene << QByteArray("glTF");
 }
 
 void tst_Screenshot::notToATerminalUnlessForced()
 {
+    QFETCH(QString, option);
     QFETCH(QString, file);
-    const QString onATerminal = QStringLiteral("exec script -qec \"'$0' --screenshot %1 $1; echo status=\\$?\" /dev/null")
-                                    .arg(file);
+    QFETCH(QByteArray, refusal);
+    QFETCH(QByteArray, written);
+    const QString onATerminal = QStringLiteral("exec script -qec \"'$0' %1 %2 $1; echo status=\\$?\" /dev/null")
+                                    .arg(option, file);
     const Run refused = Shot({}, onATerminal);
     if (refused.err.contains(QLatin1String("pseudo-terminal")))
         QSKIP(qPrintable(QStringLiteral("no terminal can be made here: ") + refused.err.trimmed()));
-    QVERIFY2(refused.out.contains("handview: a picture is not written to a terminal; redirect standard output, or add "
-                                  "--force\r\nstatus=1"),
-             refused.out.constData());
-    QVERIFY(!refused.out.contains("PNG"));
+    QVERIFY2(refused.out.contains(refusal), refused.out.constData());
+    QVERIFY(!refused.out.contains(written));
     const Run forced = Shot({"--force"}, onATerminal);
-    QVERIFY(forced.out.contains("PNG"));
+    QVERIFY2(forced.out.startsWith(written), forced.out.left(40).toHex().constData());
     QVERIFY2(forced.out.endsWith("status=0\r\n"), forced.out.right(40).constData());
 }
 
