@@ -1,6 +1,6 @@
 #include "BoxList.h"
 
-#include "anim/Scene.h"
+#include "scene/Scene.h"
 
 #include <GL/gl.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "anim/Scene.h"
+#include "scene/Scene.h"
 
 #include <cstdint>
 

@@ -4,9 +4,9 @@
 #include "Digits.h"
 #include "LightMarker.h"
 #include "ModelView.h"
-#include "anim/Scene.h"
 #include "base/ProgramError.h"
 #include "gl/FrameTarget.h"
+#include "scene/Scene.h"
 
 #include <GL/gl.h>
 

@@ -1,7 +1,7 @@
 #include "LightMarker.h"
 
-#include "anim/Scene.h"
 #include "base/ProgramError.h"
+#include "scene/Scene.h"
 
 #include <GL/glu.h>
 

@@ -2,8 +2,8 @@
 // orbit. Linked with the animation layer alone, which needs neither Qt nor GL.
 #include "anim/Animation.h"
 #include "anim/KeyFrames.h"
-#include "anim/Scene.h"
 #include "base/ProgramError.h"
+#include "scene/Scene.h"
 
 #include <QTest>
 

@@ -13,8 +13,9 @@
 #include "gl/EglPlatform.h"
 #include "gl/RenderContext.h"
 #include "gl/ViewSetup.h"
-#include "model/SceneLoad.h"
+#include "model/Frame.h"
 #include "model/LightMarker.h"
+#include "model/SceneLoad.h"
 
 
 #include <cstdlib>
@@ -77,7 +78,7 @@ std::unique_ptr<FrameWriter> WriterFor(const PictureRequest &request, int frames
 Failure DrawFrames(gl::EglPlatform &platform, const PictureRequest &request, const model::HandLists &lists,
                    model::LightMarker &marker, FirstReport &report)
 {
-    const std::vector<model::FrameInput> frames = SeriesFrames(request.state, request.series);
+    const std::vector<FrameInput> frames = SeriesFrames(request.state, request.series);
     const std::unique_ptr<FrameWriter> writer = WriterFor(request, int(frames.size()));
     Progress progress(int(frames.size()));
     for (std::size_t i = 0; i < frames.size(); ++i) {

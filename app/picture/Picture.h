@@ -2,9 +2,9 @@
 
 #include "Colour.h"
 #include "PictureFormat.h"
-#include "Series.h"
+#include "anim/FrameInput.h"
+#include "anim/Series.h"
 #include "base/Failure.h"
-#include "model/Frame.h"
 
 #include <QByteArray>
 #include <QString>
@@ -17,7 +17,7 @@
 struct PictureRequest {
     QString file; // "-" for standard output
     QByteArray format; // as PictureFormat gives it
-    model::FrameInput state;
+    FrameInput state;
     Series series;
     int width = 0;
     int height = 0;

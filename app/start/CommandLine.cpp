@@ -2,11 +2,11 @@
 
 #include "BuildSettings.h"
 #include "Colour.h"
+#include "PictureRules.h"
+#include "QuotedName.h"
 #include "StartTexts.h"
 #include "anim/Animation.h"
 #include "anim/KeyFrames.h"
-#include "PictureRules.h"
-#include "QuotedName.h"
 #include "base/ProgramLine.h"
 #include "base/Texts.h"
 
@@ -337,7 +337,7 @@ private:
     Decision WindowDecision() const
     {
         PictureRequest asked;
-        asked.state = model::StartFrame;
+        asked.state = StartFrame;
         for (const Option &option : Options) {
             if (!IsSet(option))
                 continue;
@@ -361,7 +361,7 @@ private:
                           .LightAngle = int(asked.state.LightAngle)}};
     }
 
-    static bool InWholeDegrees(const model::FrameInput &state)
+    static bool InWholeDegrees(const FrameInput &state)
     {
         return std::trunc(state.Yaw) == state.Yaw && std::trunc(state.Pitch) == state.Pitch
             && std::trunc(state.LightAngle) == state.LightAngle;
@@ -372,7 +372,7 @@ private:
     // is the answer.
     std::optional<Answer> Settings(PictureRequest &request, const Option *&series) const
     {
-        request.state = model::StartFrame;
+        request.state = StartFrame;
         request.width = Start.Width;
         request.height = Start.Height;
         for (const Option &option : Options) {

@@ -77,8 +77,6 @@ inline constexpr const char *ForceOption = "Writes the picture to standard outpu
 
 // What stops the start.
 inline constexpr const char *WriteError = "write error: ";
-inline constexpr const char *NoDisplay = "no display could be reached; check ";
-inline constexpr const char *NoGlWidgets = "Qt's platform '%1' cannot show an OpenGL drawing";
 inline constexpr const char *NameNotKept = "cannot write %1: file names are taken as UTF-8, whatever the "
                                            "locale; the name typed is not valid UTF-8 and would be written as "
                                            "another";

@@ -2,7 +2,7 @@
 
 #include "WindowTexts.h"
 #include "anim/KeyFrames.h"
-#include "model/MarkerPlace.h"
+#include "scene/MarkerPlace.h"
 
 #include <cmath>
 #include <iterator>
@@ -19,10 +19,10 @@ const char *Nearest(const char *const (&words)[Count], double degrees)
     return words[std::size_t(((eighth % long(Count)) + long(Count)) % long(Count))];
 }
 
-QString WhereTheLightIs(const model::FrameInput &shown)
+QString WhereTheLightIs(const FrameInput &shown)
 {
-    using Place = model::MarkerPlace;
-    const Place place = model::PlaceOfMarker(shown);
+    using Place = MarkerPlace;
+    const Place place = PlaceOfMarker(shown);
     QString words = QString::fromLatin1(place.depth == Place::Depth::InFront ? Text::InFrontOfTheHand
                                         : place.depth == Place::Depth::Level ? Text::BesideTheHand
                                                                               : Text::BehindTheHand);
@@ -41,7 +41,7 @@ QString WhereTheLightIs(const model::FrameInput &shown)
 
 } // namespace
 
-QString DescribeDrawing(const model::FrameInput &shown)
+QString DescribeDrawing(const FrameInput &shown)
 {
     const QString closed = QString::fromLatin1(Text::HowClosed[std::size_t(shown.CurrentKeyFrame)]);
     return QString::fromLatin1(Text::FrameDescription)

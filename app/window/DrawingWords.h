@@ -1,9 +1,9 @@
 #pragma once
 
-#include "model/Frame.h"
+#include "anim/FrameInput.h"
 
 #include <QString>
 
 // What a frame shows, in words a listener can picture: the drawing's
 // description, and what is announced when it is asked for.
-QString DescribeDrawing(const model::FrameInput &shown);
+QString DescribeDrawing(const FrameInput &shown);

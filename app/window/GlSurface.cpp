@@ -76,7 +76,7 @@ void GlSurface::ResizeView()
     }
 }
 
-void GlSurface::SetFrame(const model::FrameInput &frame)
+void GlSurface::SetFrame(const FrameInput &frame)
 {
     if (frame == m_frame)
         return;
@@ -99,7 +99,7 @@ void GlSurface::RenderCurrentState()
     }
 }
 
-void GlSurface::Describe(const model::FrameInput &shown)
+void GlSurface::Describe(const FrameInput &shown)
 {
     const QString description = DescribeDrawing(shown);
     // Qt tells assistive technology of a change, as a screen reader hears

@@ -2,8 +2,8 @@
 
 #include "FrameGate.h"
 #include "gl/BackBuffer.h"
-#include "gl/PixelFormat.h"
 #include "gl/FrameTarget.h"
+#include "gl/PixelFormat.h"
 #include "gl/ViewSetup.h"
 #include "model/BoxList.h"
 #include "model/Frame.h"
@@ -31,7 +31,7 @@ public:
     ~GlSurface() override;
 
     // What the frames show from now on; the next frame draws it.
-    void SetFrame(const model::FrameInput &frame);
+    void SetFrame(const FrameInput &frame);
     // Whether the window's life lets frames be drawn at all.
     void SetRunning(bool running) { m_gate.SetRunning(running && m_contextHeld); }
 
@@ -67,7 +67,7 @@ public:
     QSize LargestSurface() const;
     // The state of the frame on screen (the last one presented), and the
     // size of the frames in device pixels.
-    const model::FrameInput &Shown() const { return m_shown; }
+    const FrameInput &Shown() const { return m_shown; }
     QSize ShownSize() const { return DeviceSize(size()); }
     // The unload step: deselects the context and releases what was made in
     // it; Qt deletes the context itself with the surface.
@@ -104,11 +104,11 @@ private:
     gl::ClientSize ClientSize() const;
     void ReleaseWithContext();
     // Tells assistive technology what the frame on screen shows.
-    void Describe(const model::FrameInput &shown);
+    void Describe(const FrameInput &shown);
 
     ErrorSink &m_errors;
-    model::FrameInput m_frame;
-    model::FrameInput m_shown;
+    FrameInput m_frame;
+    FrameInput m_shown;
     FrameGate m_gate;
     gl::BackBuffer m_backBuffer; // the frames' target
     gl::FrameTarget *m_target = &m_backBuffer;

@@ -15,7 +15,7 @@
 #include <QOpenGLWidget>
 #include <QTemporaryDir>
 
-Failure ViewExport::Write(const QString &file, const model::FrameInput &shown, QSize size) const
+Failure ViewExport::Write(const QString &file, const FrameInput &shown, QSize size) const
 {
     PictureRequest request;
     request.file = file;
@@ -33,7 +33,7 @@ Failure ViewExport::Write(const QString &file, const model::FrameInput &shown, Q
     return failed;
 }
 
-void ViewExport::Save(const model::FrameInput &shown, QSize size)
+void ViewExport::Save(const FrameInput &shown, QSize size)
 {
     QFileDialog dialog(m_drawing.window(), QString::fromLatin1(Text::SaveTitle),
                        m_folder.isEmpty() ? QDir::currentPath() : m_folder,
@@ -50,7 +50,7 @@ void ViewExport::Save(const model::FrameInput &shown, QSize size)
         ShowErrorReport(m_drawing.window(), *failed);
 }
 
-void ViewExport::Copy(const model::FrameInput &shown, QSize size)
+void ViewExport::Copy(const FrameInput &shown, QSize size)
 {
     // The PNG the command writes, read back from a folder of its own.
     const QTemporaryDir folder;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "anim/FrameInput.h"
 #include "base/Failure.h"
-#include "model/Frame.h"
 
 #include <QSize>
 #include <QString>
@@ -19,13 +19,13 @@ public:
 
     // Asks for the name in the save dialog, which opens in the folder of the
     // last save while the program runs (at first, the current folder).
-    void Save(const model::FrameInput &shown, QSize size);
-    void Copy(const model::FrameInput &shown, QSize size);
+    void Save(const FrameInput &shown, QSize size);
+    void Copy(const FrameInput &shown, QSize size);
 
 private:
     // What --screenshot draws for that state and size, written to file: the
     // line that says why it is not, or nothing.
-    Failure Write(const QString &file, const model::FrameInput &shown, QSize size) const;
+    Failure Write(const QString &file, const FrameInput &shown, QSize size) const;
 
     QOpenGLWidget &m_drawing;
     QString m_folder;

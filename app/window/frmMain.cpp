@@ -238,10 +238,10 @@ void frmMain::CreateWindowActions()
     }
 }
 
-void frmMain::ExportView(void (ViewExport::*keep)(const model::FrameInput &, QSize))
+void frmMain::ExportView(void (ViewExport::*keep)(const FrameInput &, QSize))
 {
     // What is on screen as asked: cycling may go on while the dialog is open.
-    const model::FrameInput shown = m_surface->Shown();
+    const FrameInput shown = m_surface->Shown();
     const QSize size = m_surface->ShownSize();
     (*m_export.*keep)(shown, size);
 }

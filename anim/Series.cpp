@@ -11,9 +11,9 @@ namespace {
 // not exact in binary) does not reach it.
 constexpr double Tolerance = 1e-9;
 
-std::vector<model::FrameInput> KeyFrameRange(model::FrameInput frame, int first, int last)
+std::vector<FrameInput> KeyFrameRange(FrameInput frame, int first, int last)
 {
-    std::vector<model::FrameInput> frames;
+    std::vector<FrameInput> frames;
     const int direction = last >= first ? 1 : -1;
     for (int keyFrame = first;; keyFrame += direction) {
         frame.CurrentKeyFrame = keyFrame;
@@ -24,11 +24,11 @@ std::vector<model::FrameInput> KeyFrameRange(model::FrameInput frame, int first,
 }
 
 // The ticks of one round of the cycle, as the window's timer steps it.
-std::vector<model::FrameInput> Cycle(model::FrameInput frame)
+std::vector<FrameInput> Cycle(FrameInput frame)
 {
     AnimationState walk;
     walk.CurrentKeyFrame = frame.CurrentKeyFrame;
-    std::vector<model::FrameInput> frames;
+    std::vector<FrameInput> frames;
     // Up and back, each end shown for two ticks: the tick that turns the
     // direction leaves the frame as it was.
     for (int tick = 0; tick < 2 * KeyFrameCount; ++tick) {
@@ -39,9 +39,9 @@ std::vector<model::FrameInput> Cycle(model::FrameInput frame)
     return frames;
 }
 
-std::vector<model::FrameInput> DegreeRange(model::FrameInput frame, const Series &series, double model::FrameInput::*turned)
+std::vector<FrameInput> DegreeRange(FrameInput frame, const Series &series, double FrameInput::*turned)
 {
-    std::vector<model::FrameInput> frames;
+    std::vector<FrameInput> frames;
     const long long count = DegreeFrameCount(series.from, series.to, series.step);
     frames.reserve(std::size_t(count));
     for (long long i = 0; i < count; ++i) {
@@ -60,7 +60,7 @@ long long DegreeFrameCount(double from, double to, double step)
     return static_cast<long long>(std::ceil((to - from) / step - Tolerance));
 }
 
-std::vector<model::FrameInput> SeriesFrames(const model::FrameInput &start, const Series &series)
+std::vector<FrameInput> SeriesFrames(const FrameInput &start, const Series &series)
 {
     switch (series.kind) {
     case Series::Kind::None:
@@ -70,11 +70,11 @@ std::vector<model::FrameInput> SeriesFrames(const model::FrameInput &start, cons
     case Series::Kind::Cycle:
         return Cycle(start);
     case Series::Kind::Yaw:
-        return DegreeRange(start, series, &model::FrameInput::Yaw);
+        return DegreeRange(start, series, &FrameInput::Yaw);
     case Series::Kind::Pitch:
-        return DegreeRange(start, series, &model::FrameInput::Pitch);
+        return DegreeRange(start, series, &FrameInput::Pitch);
     case Series::Kind::Light:
-        return DegreeRange(start, series, &model::FrameInput::LightAngle);
+        return DegreeRange(start, series, &FrameInput::LightAngle);
     }
     return {start};
 }

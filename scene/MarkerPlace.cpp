@@ -1,7 +1,7 @@
 #include "MarkerPlace.h"
 
-#include "anim/Scene.h"
 #include "base/Perspective.h"
+#include "scene/Scene.h"
 
 #include <algorithm>
 #include <array>
@@ -9,8 +9,6 @@
 #include <numbers>
 #include <utility>
 #include <vector>
-
-namespace model {
 
 namespace {
 
@@ -185,4 +183,3 @@ MarkerPlace PlaceOfMarker(const FrameInput &input)
     return place;
 }
 
-} // namespace model

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "Frame.h"
-
-namespace model {
+#include "anim/FrameInput.h"
 
 // Where the light's marker stands against the hand, as a viewer of the
 // frame sees it: nearer than the palm, level with it or beyond it; above,
@@ -21,4 +19,3 @@ struct MarkerPlace {
 // For a frame whose key frame is within the tables, as a drawn one's is.
 MarkerPlace PlaceOfMarker(const FrameInput &input);
 
-} // namespace model

@@ -1,6 +1,6 @@
 #include "Progress.h"
 
-#include "PictureTexts.h"
+#include "FileTexts.h"
 #include "QuotedName.h"
 #include "base/Texts.h"
 

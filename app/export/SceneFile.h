@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Frame.h"
+#include "anim/FrameInput.h"
 
 #include <QByteArray>
 
@@ -11,4 +11,4 @@ enum class SceneContainer { Embedded, Binary };
 // The scene of the frame given as a glTF 2.0 file: the hand's node tree in
 // that pose and turn, the light on its orbit with its marker, the frame's
 // camera at that aspect, and the cycle and the closing as animations.
-QByteArray SceneFile(const model::FrameInput &state, double aspect, SceneContainer container);
+QByteArray SceneFile(const FrameInput &state, double aspect, SceneContainer container);

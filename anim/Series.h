@@ -1,7 +1,7 @@
 #pragma once
 
 #include "anim/Animation.h"
-#include "model/Frame.h"
+#include "anim/FrameInput.h"
 
 #include <vector>
 
@@ -28,4 +28,4 @@ long long DegreeFrameCount(double from, double to, double step);
 
 // The frames of the series, in the order they are shown, each changed from
 // the state given.
-std::vector<model::FrameInput> SeriesFrames(const model::FrameInput &start, const Series &series);
+std::vector<FrameInput> SeriesFrames(const FrameInput &start, const Series &series);

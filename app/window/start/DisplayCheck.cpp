@@ -1,7 +1,7 @@
 #include "DisplayCheck.h"
 
 #include "DisplayReach.h"
-#include "StartTexts.h"
+#include "WindowStartTexts.h"
 #include "base/ProgramLine.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #include "WebpAnimation.h"
 
+#include "EncoderTexts.h"
 #include "FileWrite.h"
-#include "PictureTexts.h"
 
 #include <webp/encode.h>
 #include <webp/mux.h>

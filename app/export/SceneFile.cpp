@@ -1,11 +1,11 @@
 #include "SceneFile.h"
 
+#include "BuildSettings.h"
 #include "GltfBuffer.h"
-#include "Series.h"
-#include "anim/Scene.h"
+#include "anim/Series.h"
 #include "base/Perspective.h"
 #include "base/Texts.h"
-#include "BuildSettings.h"
+#include "scene/Scene.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -111,7 +111,7 @@ double LightIntensity()
 
 class SceneWriter {
 public:
-    SceneWriter(const model::FrameInput &state, double aspect) : m_state(state), m_aspect(aspect) {}
+    SceneWriter(const FrameInput &state, double aspect) : m_state(state), m_aspect(aspect) {}
 
     QJsonObject Document();
     const QByteArray &Bytes() const { return m_buffer.Bytes(); }
@@ -124,7 +124,7 @@ private:
     int AddLight();
     QJsonObject Animation(const char *name, const std::vector<int> &keyFrames, const char *interpolation);
 
-    model::FrameInput m_state;
+    FrameInput m_state;
     double m_aspect;
     GltfBuffer m_buffer;
     QJsonArray m_meshes;
@@ -250,7 +250,7 @@ QJsonObject SceneWriter::Document()
     Series cycle;
     cycle.kind = Series::Kind::Cycle;
     std::vector<int> cycleKeys;
-    for (const model::FrameInput &tick : SeriesFrames(m_state, cycle))
+    for (const FrameInput &tick : SeriesFrames(m_state, cycle))
         cycleKeys.push_back(tick.CurrentKeyFrame);
     cycleKeys.push_back(cycleKeys.front());
     std::vector<int> closing;
@@ -331,7 +331,7 @@ QByteArray Glb(QByteArray json, QByteArray buffer)
 
 } // namespace
 
-QByteArray SceneFile(const model::FrameInput &state, double aspect, SceneContainer container)
+QByteArray SceneFile(const FrameInput &state, double aspect, SceneContainer container)
 {
     SceneWriter writer(state, aspect);
     QJsonObject document = writer.Document();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KeyFrames.h"
+#include "anim/KeyFrames.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "SceneFile.h"
+#include "anim/FrameInput.h"
 #include "base/Failure.h"
-#include "model/Frame.h"
 
 #include <QString>
 
@@ -10,7 +10,7 @@
 struct ExportRequest {
     QString file; // "-" for standard output
     SceneContainer container = SceneContainer::Binary;
-    model::FrameInput state;
+    FrameInput state;
     int width = 0; // the camera's aspect, as a picture of that size has it
     int height = 0;
     // Standard output is written even when it is a terminal.

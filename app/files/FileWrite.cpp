@@ -1,7 +1,7 @@
 #include "FileWrite.h"
 
+#include "FileTexts.h"
 #include "Interruption.h"
-#include "PictureTexts.h"
 #include "QuotedName.h"
 
 #include <QFile>

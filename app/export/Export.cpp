@@ -1,8 +1,8 @@
 #include "Export.h"
 
+#include "ExportTexts.h"
 #include "FileWrite.h"
 #include "Interruption.h"
-#include "PictureTexts.h"
 #include "QuotedName.h"
 #include "base/ProgramLine.h"
 

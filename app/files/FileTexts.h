@@ -1,0 +1,10 @@
+#pragma once
+
+// The texts of writing files: what stops a write, and how far a series has come.
+namespace Text {
+
+inline constexpr const char *CannotWrite = "cannot write %1: %2";
+inline constexpr const char *DanglingLink = "it is a symbolic link to nothing, which is not written through";
+inline constexpr const char *SeriesProgress = "frame %1 of %2: %3";
+
+} // namespace Text
