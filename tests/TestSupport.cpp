@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSlider>
 #include <QTest>
@@ -362,6 +363,16 @@ Run RunShell(const QString &script, const QStringList &arguments, const QProcess
     run.out = process.readAllStandardOutput();
     run.err = QString::fromLocal8Bit(process.readAllStandardError());
     return run;
+}
+
+LoadedRun RunListingLibraries(const QString &script, const QStringList &arguments, QProcessEnvironment environment)
+{
+    environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    LoadedRun loaded{RunShell(script, arguments, environment), {}};
+    static const QRegularExpression opened(QStringLiteral("file=(\\S+)"));
+    for (const QRegularExpressionMatch &match : opened.globalMatch(loaded.run.err))
+        loaded.libraries << match.captured(1);
+    return loaded;
 }
 
 bool IsBackground(QRgb pixel)

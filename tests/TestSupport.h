@@ -227,6 +227,13 @@ constexpr char AsNobody[] =
     "as() { setpriv --reuid=65534 --regid=65534 --clear-groups \"$@\"; }; ";
 Run RunShell(const QString &script, const QStringList &arguments,
              const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
+// The run of RunShell, with every shared library the dynamic linker loaded
+// on the way, by the name it opened.
+struct LoadedRun {
+    Run run;
+    QStringList libraries;
+};
+LoadedRun RunListingLibraries(const QString &script, const QStringList &arguments, QProcessEnvironment environment);
 
 // True when a pixel shows the cleared background (mid grey), within a step or two.
 bool IsBackground(QRgb pixel);

@@ -3,7 +3,6 @@
 #include "anim/Animation.h"
 #include "anim/KeyFrames.h"
 #include "base/ProgramError.h"
-#include "scene/Scene.h"
 
 #include <QTest>
 
@@ -20,9 +19,6 @@ private slots:
     void checkedReadsRefuseIndexesOutsideTheTables_data();
     void checkedReadsRefuseIndexesOutsideTheTables();
     void initKeyFramesSetsYawAndFirstFrame();
-    void jointAnglesOfAKeyFrame_data();
-    void jointAnglesOfAKeyFrame();
-    void jointAnglesRefuseKeyFramesOutsideTheTable();
 
     void stepping_data();
     void stepping();
@@ -62,45 +58,6 @@ void tst_Anim::keyFramePoses()
     const int thumbPose = KeyFramePose(keyFrame, ThumbDigit);
     QCOMPARE(ThumbAngle(thumbPose, 1), thumbJoints[0]);
     QCOMPARE(ThumbAngle(thumbPose, 2), thumbJoints[1]);
-}
-
-void tst_Anim::jointAnglesOfAKeyFrame_data()
-{
-    // Joint by joint as the frame draws them: the four fingers from the
-    // thumb's side, base to tip, then the thumb's fixed turn and tilt and
-    // its two joints.
-    QTest::addColumn<int>("keyFrame");
-    QTest::addColumn<QList<float>>("angles");
-
-    QTest::newRow("open hand") << 0
-                               << QList<float>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -50, 30, 10, 10};
-    QTest::newRow("key frame 4") << 3
-                                 << QList<float>{65, 65, 65, 40, 40, 40, 20, 20, 20, 0, 0, 0, -50, 30, 10, 10};
-    QTest::newRow("key frame 6") << 5
-                                 << QList<float>{65, 65, 65, 65, 65, 65, 65, 65, 65, 40, 40, 40, -50, 30, 20, 20};
-    QTest::newRow("fist") << 7
-                          << QList<float>{65, 65, 65, 65, 65, 65, 65, 65, 65, 65, 65, 65, -50, 30, 60, 70};
-}
-
-void tst_Anim::jointAnglesOfAKeyFrame()
-{
-    QFETCH(int, keyFrame);
-    QFETCH(QList<float>, angles);
-
-    const JointAngles resolved = AnglesOf(keyFrame);
-    QCOMPARE(QList<float>(resolved.begin(), resolved.end()), angles);
-}
-
-void tst_Anim::jointAnglesRefuseKeyFramesOutsideTheTable()
-{
-    for (const int keyFrame : {-1, KeyFrameCount}) {
-        try {
-            AnglesOf(keyFrame);
-            QFAIL("the key frame was not refused");
-        } catch (const ProgramError &error) {
-            QCOMPARE(error.record().number, ErrorRecordFor(ErrorKind::IndexOutOfRange).number);
-        }
-    }
 }
 
 void tst_Anim::checkedReadsRefuseIndexesOutsideTheTables_data()

@@ -28,6 +28,15 @@ namespace {
 
 constexpr double Pi = 3.14159265358979323846;
 const QString Modules = QStringLiteral(HANDVIEW_SOURCE_DIR "/tests/node_modules");
+
+// The clients from npm, which only the functions that run them need: the
+// others run without them.
+bool NpmClientsInstalled()
+{
+    return QDir(Modules).exists(QStringLiteral("gltf-validator")) && QDir(Modules).exists(QStringLiteral("three"));
+}
+constexpr char NpmClientsMissing[] = "the scene's clients are installed by 'npm ci' in tests/, as scripts/test.sh "
+                                     "runs it";
 const QString Scripts = QStringLiteral(HANDVIEW_SOURCE_DIR "/tests/gltf");
 
 // A GLB's JSON and binary chunks, read by their headers.
@@ -361,8 +370,6 @@ private:
 void tst_Export::initTestCase()
 {
     QVERIFY(QFile::exists(qEnvironmentVariable("HANDVIEW_BINARY")));
-    QVERIFY2(QDir(Modules).exists(QStringLiteral("gltf-validator")) && QDir(Modules).exists(QStringLiteral("three")),
-             "the scene's clients are installed by 'npm ci' in tests/, as scripts/test.sh runs it");
     QVERIFY(m_home.isValid() && m_files.isValid());
 }
 
@@ -581,6 +588,7 @@ void tst_Export::validatorFindsNothing_data()
 // warning, nothing to note, and the counts a reader finds.
 void tst_Export::validatorFindsNothing()
 {
+    QVERIFY2(NpmClientsInstalled(), NpmClientsMissing);
     QFETCH(QString, file);
     QFETCH(QStringList, options);
     const QString path = m_files.filePath(file);
@@ -667,6 +675,7 @@ void tst_Export::readmeTurnsItIntoObjAndStl()
 // marker's centre within 2 pixels.
 void tst_Export::browserDrawsWhatTheProgramDraws()
 {
+    QVERIFY2(NpmClientsInstalled(), NpmClientsMissing);
     struct Case {
         QString name;
         QStringList exportOptions;
@@ -716,6 +725,7 @@ void tst_Export::browserDrawsWhatTheProgramDraws()
 // The README shows what three.js draws of the file its command writes.
 void tst_Export::pictureOfTheReadme()
 {
+    QVERIFY2(NpmClientsInstalled(), NpmClientsMissing);
     const QString file = m_files.filePath(QStringLiteral("hand.glb"));
     QCOMPARE(Program({"--export", file, "--key-frame", "5", "--yaw", "20"}).status, 0);
     const QImage drawn = Browser({QStringLiteral("readme=") + file}).at(QStringLiteral("readme"));
@@ -796,14 +806,9 @@ void tst_Export::refused()
 void tst_Export::loadsNoQtGuiAndMakesNoContext()
 {
     const QTemporaryDir folder;
-    QProcessEnvironment traced = NoDisplay(m_home.path());
-    traced.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
-    const Run run = RunShell(QStringLiteral("cd \"$1\" && exec \"$0\" --export s.glb"), {folder.path()}, traced);
+    const auto [run, libraries] = RunListingLibraries(QStringLiteral("cd \"$1\" && exec \"$0\" --export s.glb"),
+                                                      {folder.path()}, NoDisplay(m_home.path()));
     QCOMPARE(run.status, 0);
-    static const QRegularExpression loaded(QStringLiteral("file=(\\S+)"));
-    QStringList libraries;
-    for (const QRegularExpressionMatch &match : loaded.globalMatch(run.err))
-        libraries << match.captured(1);
     QVERIFY2(libraries.contains(QLatin1String("libQt6Core.so.6")), qPrintable(libraries.join(QLatin1Char(' '))));
     for (const QString &library : libraries)
         QVERIFY2(!library.contains(QLatin1String("libQt6Gui")) && !library.contains(QLatin1String("_dri.so"))

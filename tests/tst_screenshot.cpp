@@ -729,15 +729,10 @@ void tst_Screenshot::pictureLoadsNoQtGui()
     QFETCH(QString, file);
     const QTemporaryDir folder;
     const QStringList arguments = file.isEmpty() ? options : QStringList{"--screenshot", file} + options;
-    QProcessEnvironment traced = NoDisplay(m_home.path());
-    traced.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
-    const Run run = RunShell(QStringLiteral("cd \"$1\" && shift && exec \"$0\" \"$@\" >/dev/null"),
-                             QStringList{folder.path()} + arguments, traced);
+    const auto [run, libraries] = RunListingLibraries(
+        QStringLiteral("cd \"$1\" && shift && exec \"$0\" \"$@\" >/dev/null"), QStringList{folder.path()} + arguments,
+        NoDisplay(m_home.path()));
     QCOMPARE(run.status, 0);
-    static const QRegularExpression loaded(QStringLiteral("file=(\\S+)"));
-    QStringList libraries;
-    for (const QRegularExpressionMatch &match : loaded.globalMatch(run.err))
-        libraries << match.captured(1);
     QVERIFY2(libraries.contains(QLatin1String("libQt6Core.so.6")), qPrintable(libraries.join(QLatin1Char(' '))));
     for (const QString &library : libraries)
         QVERIFY2(!library.contains(QLatin1String("libQt6Gui")) && !library.contains(QLatin1String("libQt6Widgets"))

@@ -100,7 +100,7 @@ struct ExposeCounter : QObject {
 
 } // namespace
 
-class tst_Picture : public WindowTest {
+class tst_Drawing : public WindowTest {
     Q_OBJECT
 
 protected:
@@ -134,7 +134,7 @@ private:
     ReferenceRenderer m_reference;
 };
 
-bool tst_Picture::Show(QSize size)
+bool tst_Drawing::Show(QSize size)
 {
     if (!StartShown())
         return false;
@@ -147,7 +147,7 @@ bool tst_Picture::Show(QSize size)
     return true;
 }
 
-void tst_Picture::ExpectPicture(const SceneState &state, const QString &name)
+void tst_Drawing::ExpectPicture(const SceneState &state, const QString &name)
 {
     const QImage shown = m_viewer.Screen();
     const QImage expected = m_reference.Render(state, shown.size());
@@ -157,7 +157,7 @@ void tst_Picture::ExpectPicture(const SceneState &state, const QString &name)
     QVERIFY(compared > shown.width() * shown.height() / 2);
 }
 
-void tst_Picture::frameMatchesTheReference_data()
+void tst_Drawing::frameMatchesTheReference_data()
 {
     QTest::addColumn<int>("keyFrame");
     QTest::addColumn<int>("yaw");
@@ -190,7 +190,7 @@ void tst_Picture::frameMatchesTheReference_data()
     QTest::newRow("161 x 97") << 7 << 20 << 10 << 0 << QSize(161, 97);
 }
 
-void tst_Picture::frameMatchesTheReference()
+void tst_Drawing::frameMatchesTheReference()
 {
     QFETCH(int, keyFrame);
     QFETCH(int, yaw);
@@ -203,7 +203,7 @@ void tst_Picture::frameMatchesTheReference()
     ExpectPicture({keyFrame, double(yaw), double(pitch), double(lightAngle)}, QString::fromLatin1(QTest::currentDataTag()));
 }
 
-void tst_Picture::startUpFrameUsesTheStartUpProjection()
+void tst_Drawing::startUpFrameUsesTheStartUpProjection()
 {
     m_viewer = Viewer::NotYetLoaded();
     m_viewer.target->captureFrames = true;
@@ -226,7 +226,7 @@ void tst_Picture::startUpFrameUsesTheStartUpProjection()
     }
 }
 
-void tst_Picture::fixedStateAfterStartUp()
+void tst_Drawing::fixedStateAfterStartUp()
 {
     QVERIFY(Show());
     ReadGlState(m_viewer); // makes the window's context current
@@ -268,7 +268,7 @@ void tst_Picture::fixedStateAfterStartUp()
     }
 }
 
-void tst_Picture::frameCallSequence_data()
+void tst_Drawing::frameCallSequence_data()
 {
     QTest::addColumn<int>("keyFrame");
     QTest::addColumn<int>("yaw");
@@ -281,7 +281,7 @@ void tst_Picture::frameCallSequence_data()
     QTest::newRow("fist") << 7 << 360 << 359 << 340;
 }
 
-void tst_Picture::frameCallSequence()
+void tst_Drawing::frameCallSequence()
 {
     QFETCH(int, keyFrame);
     QFETCH(int, yaw);
@@ -312,7 +312,7 @@ void tst_Picture::frameCallSequence()
     }
 }
 
-void tst_Picture::resizeWhileAReportWaitsRedrawsOnce()
+void tst_Drawing::resizeWhileAReportWaitsRedrawsOnce()
 {
     QVERIFY(Show());
     const QSize larger(560, 500);
@@ -340,7 +340,7 @@ void tst_Picture::resizeWhileAReportWaitsRedrawsOnce()
     ExpectPicture({6, 35, 0, 20}, QStringLiteral("after-report"));
 }
 
-void tst_Picture::ExposeAgain(Expose how)
+void tst_Drawing::ExposeAgain(Expose how)
 {
     QWindow *shown = m_viewer.window->windowHandle();
     if (how == Expose::Uncover) {
@@ -363,7 +363,7 @@ void tst_Picture::ExposeAgain(Expose how)
     xcb_flush(x11->connection());
 }
 
-void tst_Picture::exposeDrawsTheCurrentState_data()
+void tst_Drawing::exposeDrawsTheCurrentState_data()
 {
     QTest::addColumn<bool>("mapAgain");
     QTest::addColumn<QSize>("window");
@@ -376,7 +376,7 @@ void tst_Picture::exposeDrawsTheCurrentState_data()
     QTest::newRow("mapped again after a resize") << true << QSize(520, 400);
 }
 
-void tst_Picture::exposeDrawsTheCurrentState()
+void tst_Drawing::exposeDrawsTheCurrentState()
 {
     QFETCH(bool, mapAgain);
     QFETCH(QSize, window);
@@ -402,7 +402,7 @@ void tst_Picture::exposeDrawsTheCurrentState()
     qInfo("%d exposes for two %s", exposes.count, mapAgain ? "maps" : "uncovers");
 }
 
-void tst_Picture::exposeWhileAReportWaitsDrawsNothing()
+void tst_Drawing::exposeWhileAReportWaitsDrawsNothing()
 {
     QVERIFY(Show());
     int swapsWhileOpen = -1;
@@ -430,5 +430,5 @@ void tst_Picture::exposeWhileAReportWaitsDrawsNothing()
     ExpectPicture({5, 35, 0, 20}, QStringLiteral("expose-after-report"));
 }
 
-HANDVIEW_GUI_TEST_MAIN(tst_Picture)
-#include "tst_picture.moc"
+HANDVIEW_GUI_TEST_MAIN(tst_Drawing)
+#include "tst_drawing.moc"
