@@ -65,7 +65,8 @@ enum class Bend { Fixed, Finger, Thumb };
 // axis, moves back and draws its segment (the segment box, scaled). Moves
 // are issued as listed, a zero one not at all.
 struct Joint {
-    const char *name;
+    const char *name;  // the node's, in the exported scene
+    const char *label; // its anatomical name; none for a fixed turn that no joint of the hand makes alone
     bool chainStart;
     Vec3 placement;
     std::array<Vec3, 2> toHinge;
@@ -80,9 +81,10 @@ struct Joint {
 };
 
 namespace scene_detail {
-constexpr Joint Finger(const char *name, bool chainStart, Vec3 placement, int digit, int tableJoint)
+constexpr Joint Finger(const char *name, const char *label, bool chainStart, Vec3 placement, int digit,
+                       int tableJoint)
 {
-    return {name, chainStart, placement, {Vec3{0.0f, -0.25f, 0.0f}, NoMove}, XAxis, Bend::Finger, digit,
+    return {name, label, chainStart, placement, {Vec3{0.0f, -0.25f, 0.0f}, NoMove}, XAxis, Bend::Finger, digit,
             tableJoint, 0.0f, {Vec3{0.0f, 0.25f, 0.0f}, NoMove}, true, NoScale};
 }
 constexpr Vec3 NextSegment{0.0f, 0.5f, 0.0f};
@@ -90,27 +92,30 @@ constexpr Vec3 NextSegment{0.0f, 0.5f, 0.0f};
 
 // Fingers rise from the palm's upper face (digit 0 beside the thumb) and
 // bend towards +z; the thumb is turned -50 degrees about z, tilted 30
-// degrees towards +z, and its two joints bend towards -x.
+// degrees towards +z, and its two joints bend towards -x. Anatomically, a
+// finger's joints are, from the palm, the metacarpophalangeal (MCP), the
+// proximal and the distal interphalangeal (PIP, DIP); the thumb's are the
+// carpometacarpal (CMC, its fixed tilt), the MCP and the interphalangeal (IP).
 inline constexpr Joint Joints[] = {
-    scene_detail::Finger("Index finger 1", true, {1.0f, 1.25f, 0.0f}, 0, 0),
-    scene_detail::Finger("Index finger 2", false, scene_detail::NextSegment, 0, 1),
-    scene_detail::Finger("Index finger 3", false, scene_detail::NextSegment, 0, 2),
-    scene_detail::Finger("Middle finger 1", true, {0.25f, 1.25f, 0.0f}, 1, 0),
-    scene_detail::Finger("Middle finger 2", false, scene_detail::NextSegment, 1, 1),
-    scene_detail::Finger("Middle finger 3", false, scene_detail::NextSegment, 1, 2),
-    scene_detail::Finger("Ring finger 1", true, {-0.5f, 1.25f, 0.0f}, 2, 0),
-    scene_detail::Finger("Ring finger 2", false, scene_detail::NextSegment, 2, 1),
-    scene_detail::Finger("Ring finger 3", false, scene_detail::NextSegment, 2, 2),
-    scene_detail::Finger("Little finger 1", true, {-1.25f, 1.25f, 0.0f}, 3, 0),
-    scene_detail::Finger("Little finger 2", false, scene_detail::NextSegment, 3, 1),
-    scene_detail::Finger("Little finger 3", false, scene_detail::NextSegment, 3, 2),
-    {"Thumb turn", true, {0.85f, -0.25f, 0.2f}, {NoMove, NoMove}, ZAxis, Bend::Fixed, ThumbDigit, 0, -50.0f,
-     {NoMove, NoMove}, false, NoScale},
-    {"Thumb 1", false, NoMove, {Vec3{0.0f, -0.5f, 0.0f}, NoMove}, XAxis, Bend::Fixed, ThumbDigit, 0, 30.0f,
-     {Vec3{0.0f, 0.5f, 0.0f}, NoMove}, true, {1.0f, 3.5f, 1.0f}},
-    {"Thumb 2", false, {0.0f, 1.1f, 0.0f}, {Vec3{-0.25f, 0.0f, 0.0f}, Vec3{0.0f, -0.25f, 0.0f}}, ZAxis,
+    scene_detail::Finger("Index finger 1", "Index MCP", true, {1.0f, 1.25f, 0.0f}, 0, 0),
+    scene_detail::Finger("Index finger 2", "Index PIP", false, scene_detail::NextSegment, 0, 1),
+    scene_detail::Finger("Index finger 3", "Index DIP", false, scene_detail::NextSegment, 0, 2),
+    scene_detail::Finger("Middle finger 1", "Middle MCP", true, {0.25f, 1.25f, 0.0f}, 1, 0),
+    scene_detail::Finger("Middle finger 2", "Middle PIP", false, scene_detail::NextSegment, 1, 1),
+    scene_detail::Finger("Middle finger 3", "Middle DIP", false, scene_detail::NextSegment, 1, 2),
+    scene_detail::Finger("Ring finger 1", "Ring MCP", true, {-0.5f, 1.25f, 0.0f}, 2, 0),
+    scene_detail::Finger("Ring finger 2", "Ring PIP", false, scene_detail::NextSegment, 2, 1),
+    scene_detail::Finger("Ring finger 3", "Ring DIP", false, scene_detail::NextSegment, 2, 2),
+    scene_detail::Finger("Little finger 1", "Little MCP", true, {-1.25f, 1.25f, 0.0f}, 3, 0),
+    scene_detail::Finger("Little finger 2", "Little PIP", false, scene_detail::NextSegment, 3, 1),
+    scene_detail::Finger("Little finger 3", "Little DIP", false, scene_detail::NextSegment, 3, 2),
+    {"Thumb turn", nullptr, true, {0.85f, -0.25f, 0.2f}, {NoMove, NoMove}, ZAxis, Bend::Fixed, ThumbDigit, 0,
+     -50.0f, {NoMove, NoMove}, false, NoScale},
+    {"Thumb 1", "Thumb CMC", false, NoMove, {Vec3{0.0f, -0.5f, 0.0f}, NoMove}, XAxis, Bend::Fixed, ThumbDigit, 0,
+     30.0f, {Vec3{0.0f, 0.5f, 0.0f}, NoMove}, true, {1.0f, 3.5f, 1.0f}},
+    {"Thumb 2", "Thumb MCP", false, {0.0f, 1.1f, 0.0f}, {Vec3{-0.25f, 0.0f, 0.0f}, Vec3{0.0f, -0.25f, 0.0f}}, ZAxis,
      Bend::Thumb, ThumbDigit, 1, 0.0f, {Vec3{0.25f, 0.0f, 0.0f}, Vec3{0.0f, 0.25f, 0.0f}}, true, NoScale},
-    {"Thumb 3", false, {0.0f, 0.75f, 0.0f}, {Vec3{-0.25f, 0.0f, 0.0f}, Vec3{0.0f, -0.5f, 0.0f}}, ZAxis,
+    {"Thumb 3", "Thumb IP", false, {0.0f, 0.75f, 0.0f}, {Vec3{-0.25f, 0.0f, 0.0f}, Vec3{0.0f, -0.5f, 0.0f}}, ZAxis,
      Bend::Thumb, ThumbDigit, 2, 0.0f, {Vec3{0.0f, 0.5f, 0.0f}, Vec3{0.25f, 0.0f, 0.0f}}, true, {1.0f, 2.0f, 1.0f}},
 };
 inline constexpr int JointCount = int(std::size(Joints));
