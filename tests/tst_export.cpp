@@ -413,6 +413,8 @@ void tst_Export::nodesStandWhereTheFrameDrawsThem_data()
                                              << 5 << 35 << 300 << 180;
     QTest::newRow("the fist") << QStringList{"--key-frame", "8", "--yaw", "359", "--pitch", "359", "--light", "340"}
                               << 7 << 359 << 359 << 340;
+    // A light the window refuses: a scene file takes any angle, as a picture does.
+    QTest::newRow("the light between two presses") << QStringList{"--light", "30"} << 0 << 35 << 0 << 30;
 }
 
 // A tool that shows no animation shows the pose given, turned as given,
