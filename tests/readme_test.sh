@@ -211,6 +211,17 @@ figure '16 PNG files' "$figures"/cycle??.png
 figure '`\.gltf`' "$figures/hand.gltf"
 figure '`\.glb`' "$figures/hand.glb"
 [ "$(ls "$figures"/cycle??.png | wc -l)" -eq 16 ] || fail "the cycle is not 16 PNG files"
+# The colours of the open hand and the fist, plain and smoothed (4 samples,
+# as many as Mesa's software GL takes), as the GIF's palettes hold them.
+colours=""
+for options in "" "--key-frame 8" "--samples 4" "--key-frame 8 --samples 4"; do
+    # The options as words of their own.
+    "$program" --screenshot "$figures/colours.png" $options || fail "no picture with $options"
+    colours+="$(identify -format %k "$figures/colours.png") "
+done
+said=$(grep -oE "\\([0-9]+ colours in the open hand, [0-9]+ in the fist, [0-9]+ and [0-9]+ smoothed\\)" <<< "$text" |
+    grep -oE '[0-9]+' | tr '\n' ' ')
+[ "$said" = "$colours" ] || fail "the README gives the pictures' colours as ${said:-nothing}; they have $colours"
 counts=$(grep -oE '[0-9]+(\.[0-9]+)? ?[kKM]i?B\b' <<< "$text" | wc -l)
 [ "$counts" -eq "$checked" ] || fail "the README gives $counts byte counts, and this test checks $checked"
 
