@@ -518,10 +518,12 @@ void tst_Interaction::markerPlaceAsShown()
     QRect yellow;
     double rows = 0;
     int count = 0;
+    const auto uncovered = [&controls](int x, int y) {
+        return std::none_of(controls.begin(), controls.end(), [x, y](const QRect &r) { return r.contains(x, y); });
+    };
     for (int y = 0; y < screen.height(); ++y)
         for (int x = 0; x < screen.width(); ++x)
-            if (IsMarkerYellow(screen.pixel(x, y))
-                && std::none_of(controls.begin(), controls.end(), [x, y](const QRect &r) { return r.contains(x, y); })) {
+            if (IsMarkerYellow(screen.pixel(x, y)) && uncovered(x, y)) {
                 yellow |= QRect(x, y, 1, 1);
                 rows += y + 0.5;
                 ++count;
