@@ -16,6 +16,8 @@
 #            scripts/check-fresh.sh, which runs the suite itself;
 #   minutes  too long for the suite;
 #   network  needs the network, which the suite does not count on;
+#   display  opens the window: run where there is a display (the suite's
+#            Xvfb), closed with Ctrl+Q once it shows;
 #   root     changes the system: run only as root, where the package
 #            handview is not installed, so that the block leaves the
 #            system as it found it.
@@ -105,13 +107,40 @@ check_files() {
     done < <(grep -oE '(~/|\./)?[A-Za-z0-9_./%-]*\.(png|gif|webp|jpe?g|glb|gltf|mp4|obj|stl|deb)\b' "$block" | sort -u)
 }
 
-# Runs one block with bash as a script stopped by its first failure; notes
-# where it ends.
+# Runs one block with bash as a script stopped by its first failure, in a
+# session of its own, and notes where it ends. A block that opens the window
+# (windowed) must show it within two minutes, and is then closed with Ctrl+Q
+# as a user closes it.
 run_block() {
-    local block=$1 home=$2 at=$3
-    shift 3
-    (cd "$at" && env HOME="$home" "$@" bash -e -o pipefail -c "$(cat "$block")"$'\n'"pwd > '$work/ended'" \
-        < /dev/null > "$block.log" 2>&1)
+    local block=$1 home=$2 at=$3 windowed=$4 job window
+    shift 4
+    (cd "$at" && exec env HOME="$home" "$@" setsid bash -e -o pipefail -c \
+        "$(cat "$block")"$'\n'"pwd > '$work/ended'") < /dev/null > "$block.log" 2>&1 &
+    job=$!
+    if [ -n "$windowed" ]; then
+        for _ in $(seq 600); do
+            window=$(xdotool search --onlyvisible --classname '^handview$' 2> /dev/null | head -n 1)
+            [ -z "$window" ] || break
+            kill -0 "$job" 2> /dev/null || break
+            sleep 0.2
+        done
+        if [ -z "$window" ]; then
+            echo "no window shown" >> "$block.log"
+            kill -- -"$job" 2> /dev/null
+            wait "$job"
+            return 1
+        fi
+        xdotool windowfocus --sync "$window" key ctrl+q
+        for _ in $(seq 600); do
+            kill -0 "$job" 2> /dev/null || break
+            sleep 0.1
+        done
+        if kill -0 "$job" 2> /dev/null; then
+            echo "still open a minute after Ctrl+Q" >> "$block.log"
+            kill -- -"$job"
+        fi
+    fi
+    wait "$job"
 }
 
 # After the set-up the shell finds no handview: a README block that names it
@@ -125,6 +154,7 @@ set_ups=0
 for block in "$work/blocks"/readme-*.sh; do
     name=$(basename "$block" .sh)
     mark=$(cat "$work/blocks/$name.mark" 2> /dev/null || true)
+    windowed=""
     if [ -n "$mark" ]; then
         skip=""
         IFS=', ' read -r -a kinds <<< "$mark"
@@ -137,13 +167,18 @@ for block in "$work/blocks"/readme-*.sh; do
                 skip+=" set-up, tried by scripts/check-fresh.sh;" ;;
             minutes) skip+=" takes minutes;" ;;
             network) skip+=" needs the network;" ;;
+            display)
+                windowed=yes
+                [ -n "${DISPLAY:-}" ] || skip+=" needs a display;" ;;
             root)
                 if [ "$(id -u)" -ne 0 ]; then
                     skip+=" needs root;"
                 elif dpkg-query -W -f='${Status}' handview 2> /dev/null | grep -q 'install ok installed'; then
                     skip+=" would remove the handview installed here;"
                 fi ;;
-            *) fail "$name: unknown mark '$kind'" ;;
+            *)
+                fail "$name: unknown mark '$kind'"
+                skip+=" unknown mark '$kind';" ;;
             esac
         done
         if [ -n "$skip" ]; then
@@ -160,7 +195,7 @@ for block in "$work/blocks"/readme-*.sh; do
     mkdir -p "$home" "$clone"
     ln -s "$build" "$clone/build"
     rm -f "$work/ended"
-    if ! run_block "$block" "$home" "$clone" PATH="$work/not-installed:$PATH"; then
+    if ! run_block "$block" "$home" "$clone" "$windowed" PATH="$work/not-installed:$PATH"; then
         fail "$name does not run: $(tr '\n' ';' < "$block")"
         sed 's/^/    /' "$block.log"
         continue
@@ -178,7 +213,7 @@ for block in "$work/blocks"/man-*.sh; do
     home=$work/$name
     mkdir -p "$home"
     rm -f "$work/ended"
-    if ! run_block "$block" "$home" "$home" PATH="$work/installed:$PATH"; then
+    if ! run_block "$block" "$home" "$home" "" PATH="$work/installed:$PATH"; then
         fail "$name does not run: $(tr '\n' ';' < "$block")"
         sed 's/^/    /' "$block.log"
         continue
