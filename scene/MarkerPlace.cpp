@@ -45,6 +45,16 @@ public:
         std::copy(&axes[0][0], &axes[0][0] + 9, &m_axes[0][0]);
     }
 
+    // A point of this frame in the eye's.
+    Point Out(const Point &local) const
+    {
+        Point eye = m_origin;
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column)
+                eye[std::size_t(row)] += m_axes[row][column] * local[std::size_t(column)];
+        return eye;
+    }
+
     // A point of the eye's frame in this one.
     Point Into(const Point &eye) const
     {
@@ -124,6 +134,26 @@ bool Crosses(const Box &box, const Point &a, const Point &b)
     return true;
 }
 
+// How high a point of the eye's frame shows in the picture: the tangent of
+// its angle above the line of sight.
+double ShownHeight(const Point &point)
+{
+    return point[1] / -point[2];
+}
+
+// The lowest and highest the box shows in the picture: at two of its corners.
+std::pair<double, double> ShownHeights(const Box &box)
+{
+    std::pair<double, double> heights{HUGE_VAL, -HUGE_VAL};
+    for (int corner = 0; corner < 8; ++corner) {
+        const Point local{corner & 1 ? box.half[0] : -box.half[0], corner & 2 ? box.half[1] : -box.half[1],
+                          corner & 4 ? box.half[2] : -box.half[2]};
+        const double height = ShownHeight(box.frame.Out(local));
+        heights = {std::min(heights.first, height), std::max(heights.second, height)};
+    }
+    return heights;
+}
+
 // Whether a point, grown by that radius, reaches within the view's upper
 // and lower planes.
 bool InView(const Point &point, double radius)
@@ -164,22 +194,25 @@ MarkerPlace PlaceOfMarker(const FrameInput &input)
 {
     const double angle = Radians(input.LightAngle);
     const Point marker{0.0, -MarkerOffset * std::sin(angle), OrbitCentre.z + MarkerOffset * std::cos(angle)};
-    // Against the palm's centre and half-sizes as it stands unturned: near
-    // enough for words.
+    // Nearer or further than the palm as it stands unturned: near enough for
+    // words.
     const double halfDepth = PalmHalfSize * PalmScale.z;
-    const double halfHeight = PalmHalfSize * PalmScale.y;
     MarkerPlace place;
     if (marker[2] < HandCentre.z - halfDepth)
         place.depth = MarkerPlace::Depth::Behind;
     else if (marker[2] <= HandCentre.z + halfDepth)
         place.depth = MarkerPlace::Depth::Level;
-    if (marker[1] > HandCentre.y + halfHeight)
+    // Above or below as the picture shows it: the marker's centre against
+    // the palm, both as the eye sees them.
+    const std::vector<Box> boxes = BoxesOf(input);
+    const auto [palmLowest, palmHighest] = ShownHeights(boxes.front());
+    if (ShownHeight(marker) > palmHighest)
         place.height = MarkerPlace::Height::Above;
-    else if (marker[1] < HandCentre.y - halfHeight)
+    else if (ShownHeight(marker) < palmLowest)
         place.height = MarkerPlace::Height::Below;
     // In the picture while any of it is.
     place.inPicture = InView(marker, MarkerRadius);
-    place.hiddenByHand = HiddenByHand(BoxesOf(input), marker);
+    place.hiddenByHand = HiddenByHand(boxes, marker);
     return place;
 }
 

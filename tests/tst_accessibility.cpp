@@ -330,7 +330,7 @@ void tst_Accessibility::theDrawingToldAtEveryFrame()
                             "click", "1"};
     g_free(extents);
     QVERIFY(Hears([&] { return QProcess::execute(QStringLiteral("xdotool"), click) == 0; },
-                  Drawn(3, "a quarter closed", 100, "side on, facing right", 20, "in front of the hand")));
+                  Drawn(3, "a quarter closed", 100, "side on, facing right", 20, "in front of the hand, below it")));
 
     // A resize draws the same frame again: nothing new is said.
     const int heard = g_descriptionEvents;
@@ -350,7 +350,7 @@ void tst_Accessibility::theDrawingToldAtEveryFrame()
     while (g_main_context_iteration(nullptr, FALSE)) {
     }
     QCOMPARE(g_descriptionEvents, heard);
-    QCOMPARE(DrawingSays(), Drawn(3, "a quarter closed", 100, "side on, facing right", 20, "in front of the hand"));
+    QCOMPARE(DrawingSays(), Drawn(3, "a quarter closed", 100, "side on, facing right", 20, "in front of the hand, below it"));
 
     // The drawing's own action steps the light as a press does.
     QVERIFY(Hears([&] { return DoAction(drawing, "Move the light"); },

@@ -420,6 +420,8 @@ void tst_Export::nodesStandWhereTheFrameDrawsThem_data()
                                              << 5 << 35 << 300 << 180;
     QTest::newRow("the fist") << QStringList{"--key-frame", "8", "--yaw", "359", "--pitch", "359", "--light", "340"}
                               << 7 << 359 << 359 << 340;
+    // A light the window refuses: a scene file takes any angle, as a picture does.
+    QTest::newRow("the light between two presses") << QStringList{"--light", "30"} << 0 << 35 << 0 << 30;
 }
 
 // A tool that shows no animation shows the pose given, turned as given,
@@ -646,17 +648,22 @@ void tst_Export::assimpReadsTheTree()
 void tst_Export::readmeTurnsItIntoObjAndStl()
 {
     const QTemporaryDir folder;
-    const Run run = Program({folder.path()}, QStringLiteral("cd \"$1\" && PATH=\"$(dirname \"$0\"):$PATH\" && "
-                                                            "handview --export hand.gltf --key-frame 8 && "
-                                                            "jq 'del(.nodes[].extensions)' hand.gltf > shape.gltf && "
-                                                            "assimp export shape.gltf hand.obj && "
-                                                            "assimp export shape.gltf hand.stl"));
+    // Typed in the clone's folder, where the program is build/handview,
+    // they write into the home folder.
+    const Run run = Program({folder.path()}, QStringLiteral("export HOME=\"$1\" && cd \"$1\" && "
+                                                            "ln -s \"$(dirname \"$0\")\" build && "
+                                                            "build/handview --export ~/hand.gltf --key-frame 8 && "
+                                                            "jq 'del(.nodes[].extensions)' ~/hand.gltf > ~/shape.gltf && "
+                                                            "assimp export ~/shape.gltf ~/hand.obj && "
+                                                            "assimp export ~/shape.gltf ~/hand.stl"));
     QVERIFY2(run.status == 0, qPrintable(run.err));
     const QString readme = QString::fromUtf8(Contents(QStringLiteral(HANDVIEW_SOURCE_DIR "/README.md")));
-    QVERIFY(readme.contains(QLatin1String("    handview --export hand.gltf --key-frame 8\n"
-                                          "    jq 'del(.nodes[].extensions)' hand.gltf > shape.gltf\n"
-                                          "    assimp export shape.gltf hand.obj\n"
-                                          "    assimp export shape.gltf hand.stl\n")));
+    QVERIFY(readme.contains(QLatin1String("```sh\n"
+                                          "build/handview --export ~/hand.gltf --key-frame 8\n"
+                                          "jq 'del(.nodes[].extensions)' ~/hand.gltf > ~/shape.gltf\n"
+                                          "assimp export ~/shape.gltf ~/hand.obj\n"
+                                          "assimp export ~/shape.gltf ~/hand.stl\n"
+                                          "```\n")));
     const QList<QByteArray> obj = Contents(folder.filePath(QStringLiteral("hand.obj"))).split('\n');
     const auto count = [&obj](const char *start) {
         return std::count_if(obj.begin(), obj.end(), [start](const QByteArray &line) { return line.startsWith(start); });

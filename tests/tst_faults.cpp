@@ -158,7 +158,7 @@ void tst_Faults::frameOwedUnderAReportIsDrawnWithNoExpose()
     QCOMPARE(m_closer->boxes.size(), std::size_t{1});
     QCOMPARE(surface.accessibleDescription(),
              QStringLiteral("Key frame 3 of 8, a quarter closed; turned 35 degrees, half way to side on, facing "
-                            "right; tilted 0 degrees, upright; light at 20 degrees, in front of the hand"));
+                            "right; tilted 0 degrees, upright; light at 20 degrees, in front of the hand, below it"));
     const QImage shown = m_viewer.Screen();
     ReferenceRenderer reference;
     const QImage expected = reference.Render({2, 35, 0, 20}, shown.size());

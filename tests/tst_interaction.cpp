@@ -9,6 +9,11 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
+#include <QtMath>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -59,6 +64,8 @@ private slots:
     void lightKeyFromAnywhere();
     void drawingToldOnRequest_data();
     void drawingToldOnRequest();
+    void markerPlaceAsShown_data();
+    void markerPlaceAsShown();
 
 private:
     IntervalTimer *Timer() const { return m_viewer.window->findChild<IntervalTimer *>("Timer1"); }
@@ -387,13 +394,16 @@ void tst_Interaction::drawingToldOnRequest_data()
          "hand"},
         {"open, the marker half out at the picture's lower edge", 0, 35, 0, 24,
          "Key frame 1 of 8, open hand; turned 35 degrees, half way to side on, facing right; tilted 0 degrees, "
-         "upright; light at 24 degrees, in front of the hand"},
+         "upright; light at 24 degrees, in front of the hand, below it"},
         {"beginning to close from behind, tilted, the marker above the palm", 1, 200, 30, 210,
          "Key frame 2 of 8, beginning to close; turned 200 degrees, its back towards you; tilted 30 degrees, "
          "leaning towards you; light at 210 degrees, beside the hand, above it"},
         {"open, side on, the marker at the top edge behind a finger", 0, 90, 0, 243,
          "Key frame 1 of 8, open hand; turned 90 degrees, side on, facing right; tilted 0 degrees, upright; "
          "light at 243 degrees, in front of the hand, above it, its marker hidden by the hand"},
+        {"one degree each way", 0, 1, 1, 0,
+         "Key frame 1 of 8, open hand; turned 1 degree, face on; tilted 1 degree, upright; light at 0 degrees, in "
+         "front of the hand"},
         {"open, side on, the marker behind the fingers", 0, 90, 0, 220,
          "Key frame 1 of 8, open hand; turned 90 degrees, side on, facing right; tilted 0 degrees, upright; "
          "light at 220 degrees, beside the hand, above it, its marker hidden by the hand"},
@@ -435,6 +445,107 @@ void tst_Interaction::drawingToldOnRequest()
                 && std::none_of(controls.begin(), controls.end(), [x, y](const QRect &r) { return r.contains(x, y); });
     const bool unseen = told.contains(QLatin1String("hidden")) || told.contains(QLatin1String("out of the picture"));
     QVERIFY2((yellow == 0) == unseen, qPrintable(QStringLiteral("%1 yellow pixels").arg(yellow)));
+}
+
+// Whether the marker is told above or below the hand is judged as the
+// picture shows it: the marker's centre against the palm's top and bottom
+// edge on screen, over the light's eighteen places at three turns. The
+// places come from the scene restated here (the palm a 3 x 2 x 0.5 box
+// centred at (0, -0.5, -7), turned by the yaw about y, then the pitch about
+// x; the marker 2.5 from (0, 0, -5), turned by the light about x; 40 degrees
+// of view), and the marker's centre is checked against its yellow pixels
+// wherever it shows whole.
+namespace {
+
+struct Seen {
+    double x, y, z;
+};
+
+// The row a point of the eye's frame is drawn on, in a picture that tall.
+double RowOf(const Seen &point, int height)
+{
+    const double lookUp = point.y / -point.z / std::tan(qDegreesToRadians(20.0));
+    return height / 2.0 * (1.0 - lookUp);
+}
+
+// The top and bottom rows of the palm on screen: at two of its corners.
+std::pair<double, double> PalmRows(int yaw, int pitch, int height)
+{
+    const double cy = std::cos(qDegreesToRadians(double(yaw))), sy = std::sin(qDegreesToRadians(double(yaw)));
+    const double cp = std::cos(qDegreesToRadians(double(pitch))), sp = std::sin(qDegreesToRadians(double(pitch)));
+    std::pair<double, double> rows{HUGE_VAL, -HUGE_VAL};
+    for (const double x : {-1.5, 1.5})
+        for (const double y : {-1.0, 1.0})
+            for (const double z : {-0.25, 0.25}) {
+                const double py = y * cp - z * sp, pz = y * sp + z * cp;
+                const Seen corner{x * cy + pz * sy, py - 0.5, -x * sy + pz * cy - 7.0};
+                const double row = RowOf(corner, height);
+                rows = {std::min(rows.first, row), std::max(rows.second, row)};
+            }
+    return rows;
+}
+
+} // namespace
+
+void tst_Interaction::markerPlaceAsShown_data()
+{
+    QTest::addColumn<int>("keyFrame");
+    QTest::addColumn<int>("yaw");
+    QTest::addColumn<int>("pitch");
+    QTest::addColumn<int>("light");
+    const struct {
+        const char *name;
+        int keyFrame, yaw, pitch;
+    } turns[] = {{"the start", 0, 35, 0}, {"half closed, side on", 4, 90, 0}, {"a quarter closed, tilted", 2, 0, 60}};
+    for (const auto &turn : turns)
+        for (int light = 0; light < 360; light += 20)
+            QTest::addRow("%s, light at %d", turn.name, light) << turn.keyFrame << turn.yaw << turn.pitch << light;
+}
+
+void tst_Interaction::markerPlaceAsShown()
+{
+    QFETCH(int, keyFrame);
+    QFETCH(int, yaw);
+    QFETCH(int, pitch);
+    QFETCH(int, light);
+    m_viewer.Draw(keyFrame, yaw, pitch, light);
+    const QImage screen = m_viewer.Screen();
+    const double angle = qDegreesToRadians(double(light));
+    const double markerRow = RowOf({0.0, -2.5 * std::sin(angle), -5.0 + 2.5 * std::cos(angle)}, screen.height());
+    const auto [top, bottom] = PalmRows(yaw, pitch, screen.height());
+
+    const std::vector<QRect> controls = ControlAreas(*m_viewer.window);
+    QRect yellow;
+    double rows = 0;
+    int count = 0;
+    const auto uncovered = [&controls](int x, int y) {
+        return std::none_of(controls.begin(), controls.end(), [x, y](const QRect &r) { return r.contains(x, y); });
+    };
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x)
+            if (IsMarkerYellow(screen.pixel(x, y)) && uncovered(x, y)) {
+                yellow |= QRect(x, y, 1, 1);
+                rows += y + 0.5;
+                ++count;
+            }
+    // Round and whole: neither an edge, a control nor the hand cuts it.
+    if (count > 0 && std::abs(yellow.width() - yellow.height()) <= 1 && yellow.top() > 0
+        && yellow.bottom() < screen.height() - 1)
+        QVERIFY2(std::abs(rows / count - markerRow) < 1.0,
+                 qPrintable(QStringLiteral("the marker's centre at row %1, its pixels' at %2")
+                                .arg(markerRow)
+                                .arg(rows / count)));
+
+    const QString told = m_viewer.window->Surface().accessibleDescription();
+    const bool above = told.contains(QLatin1String(", above it"));
+    const bool below = told.contains(QLatin1String(", below it"));
+    const QString rowsSeen = QStringLiteral("%1: the marker's centre at row %2, the palm from row %3 to %4")
+                                 .arg(told)
+                                 .arg(markerRow)
+                                 .arg(top)
+                                 .arg(bottom);
+    QVERIFY2(above == (markerRow < top), qPrintable(rowsSeen));
+    QVERIFY2(below == (markerRow > bottom), qPrintable(rowsSeen));
 }
 
 HANDVIEW_GUI_TEST_MAIN(tst_Interaction)

@@ -445,6 +445,11 @@ void tst_Screenshot::failures_data()
         << usage("--pitch: '12.5' has decimals: the window turns by whole degrees, as its sliders do (decimals "
                  "only go with '--screenshot')")
         << plain;
+    QTest::newRow("a light off its circle for the window")
+        << QStringList{"--light", "30"} << "" << 2
+        << usage("--light: '30' is not a multiple of 20: the window moves the light by 20 degrees (other "
+                 "angles only go with '--screenshot' or '--export')")
+        << plain;
     QTest::newRow("a series for the window") << QStringList{"--light", "0:360:20"} << "" << 2
                                              << usage("--light: '0:360:20' is a series, which only goes with "
                                                       "'--screenshot'")

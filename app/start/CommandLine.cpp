@@ -354,12 +354,16 @@ private:
                 return UsageError(Refused(Text::SeriesNeedsScreenshot, option, value));
             if (!InWholeDegrees(asked.state))
                 return UsageError(Refused(Text::WholeDegreesInTheWindow, option, value));
+            if (std::fmod(asked.state.LightAngle, LightStep) != 0)
+                return UsageError(Refused(Text::LightOffItsCircle, option, value));
         }
         return RunWindow{{.KeyFrame = asked.state.CurrentKeyFrame,
                           .Yaw = int(asked.state.Yaw),
                           .Pitch = int(asked.state.Pitch),
                           .LightAngle = int(asked.state.LightAngle)}};
     }
+
+    static_assert(LightStep == 20, "the refusal of a light off its circle names the step");
 
     static bool InWholeDegrees(const FrameInput &state)
     {

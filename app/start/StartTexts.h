@@ -37,6 +37,8 @@ inline constexpr const char *NeedsScreenshotOrExport = "'%1' only goes with '--s
 inline constexpr const char *SeriesNeedsScreenshot = "%1: %2 is a series, which only goes with '--screenshot'";
 inline constexpr const char *WholeDegreesInTheWindow = "%1: %2 has decimals: the window turns by whole degrees, "
                                                        "as its sliders do (decimals only go with '--screenshot')";
+inline constexpr const char *LightOffItsCircle = "%1: %2 is not a multiple of 20: the window moves the light by 20 "
+                                                 "degrees (other angles only go with '--screenshot' or '--export')";
 inline constexpr const char *OneSeries = "'%1' and '%2' cannot both make a series: one thing changes in a "
                                          "series";
 inline constexpr const char *NeedsSeries = "'%1' only goes with a series";
@@ -59,8 +61,8 @@ inline constexpr const char *YawOption = "The yaw in degrees, of the picture or 
                                          "not including TO, of 100000 frames at most.";
 inline constexpr const char *PitchOption = "The pitch in degrees, as for --yaw, 0 to 360 (0); FROM:TO:STEP "
                                            "for a series, as for --yaw.";
-inline constexpr const char *LightOption = "Where the light is on its orbit, 0 up to 360 degrees (0); "
-                                           "FROM:TO:STEP for a series, as for --yaw.";
+inline constexpr const char *LightOption = "Where the light is on its orbit, 0 up to 360 degrees (0), a multiple of 20 "
+                                           "for the window; FROM:TO:STEP for a series, as for --yaw.";
 inline constexpr const char *CycleOption = "A series of the cycle, as the window walks it: one frame a tick, "
                                            "up to the fist and back, from the key frame given.";
 inline constexpr const char *DelayOption = "How long each frame of a series is shown, in milliseconds, 10 to "

@@ -19,6 +19,12 @@ const char *Nearest(const char *const (&words)[Count], double degrees)
     return words[std::size_t(((eighth % long(Count)) + long(Count)) % long(Count))];
 }
 
+// One degree, and degrees for every other number: none, more or a part of one.
+QString InDegrees(double degrees)
+{
+    return QString::fromLatin1(degrees == 1 ? Text::OneDegree : Text::Degrees).arg(QString::number(degrees));
+}
+
 QString WhereTheLightIs(const FrameInput &shown)
 {
     using Place = MarkerPlace;
@@ -46,7 +52,7 @@ QString DescribeDrawing(const FrameInput &shown)
     const QString closed = QString::fromLatin1(Text::HowClosed[std::size_t(shown.CurrentKeyFrame)]);
     return QString::fromLatin1(Text::FrameDescription)
         .arg(QString::number(shown.CurrentKeyFrame + 1), QString::number(KeyFrameCount), closed,
-             QString::number(shown.Yaw), QString::fromLatin1(Nearest(Text::YawWords, shown.Yaw)),
-             QString::number(shown.Pitch), QString::fromLatin1(Nearest(Text::PitchWords, shown.Pitch)),
-             QString::number(shown.LightAngle), WhereTheLightIs(shown));
+             InDegrees(shown.Yaw), QString::fromLatin1(Nearest(Text::YawWords, shown.Yaw)),
+             InDegrees(shown.Pitch), QString::fromLatin1(Nearest(Text::PitchWords, shown.Pitch)),
+             InDegrees(shown.LightAngle), WhereTheLightIs(shown));
 }

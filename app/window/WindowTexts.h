@@ -17,8 +17,11 @@ inline constexpr const char *PitchName = "Pitch";
 // (from 1, of the count) and how closed the hand is; the yaw in degrees and
 // in words, the pitch likewise; the light's angle and where it is.
 inline constexpr const char *DrawingName = "Drawing of the hand";
-inline constexpr const char *FrameDescription = "Key frame %1 of %2, %3; turned %4 degrees, %5; tilted %6 "
-                                                "degrees, %7; light at %8 degrees, %9";
+inline constexpr const char *FrameDescription = "Key frame %1 of %2, %3; turned %4, %5; tilted %6, %7; light at "
+                                                "%8, %9";
+// An angle told: one degree, or any other number of them.
+inline constexpr const char *OneDegree = "%1 degree";
+inline constexpr const char *Degrees = "%1 degrees";
 // How closed the hand is, a key frame each.
 inline constexpr const char *HowClosed[] = {"open hand",   "beginning to close",    "a quarter closed",
                                             "nearly half closed", "half closed", "three quarters closed",
