@@ -14,11 +14,11 @@
 
 #include <cstdlib>
 
-int HandviewRunWindow(int argc, char *argv[], const StartState &start)
+int HandviewRunWindow(int argc, char *argv[], const StartState &start, const DisplaysNamed &named)
 {
     HoldHeapForWindows();
     SetWindowFormatAsDefault();
-    ExitQuietlyWithoutADisplay(argc, argv);
+    ExitQuietlyWithoutADisplay(named);
     QApplication app(argc, argv);
     StopHoldingQtMessages();
     if (!PlatformShowsGlWidgets()) {
