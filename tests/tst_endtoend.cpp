@@ -132,6 +132,10 @@ private slots:
     void withoutGlOnlyTheFatalBoxShows();
     void withoutADisplayOneLine_data();
     void withoutADisplayOneLine();
+    void scaleFactorsRefused_data();
+    void scaleFactorsRefused();
+    void scaleFactorsTaken_data();
+    void scaleFactorsTaken();
     void writesNoFiles();
     void commandLine_data();
     void commandLine();
@@ -259,8 +263,16 @@ void tst_EndToEnd::withoutADisplayOneLine_data()
     QTest::newRow("Wayland, no compositor") << QStringList{"QT_QPA_PLATFORM=wayland"} << QStringList{} << "WAYLAND_DISPLAY";
     QTest::newRow("WAYLAND_DISPLAY names no compositor")
         << QStringList{"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=nothing-here"} << QStringList{} << "WAYLAND_DISPLAY";
+    QTest::newRow("--display names no server") << QStringList{session} << QStringList{"--display", ":4711"} << "DISPLAY";
+    QTest::newRow("the last -display names no server")
+        << QStringList{session} << QStringList{"-display", qEnvironmentVariable("DISPLAY"), "-display", ":4711"}
+        << "DISPLAY";
     QTest::newRow("-platform wayland beside an X server")
         << QStringList{session} << QStringList{"-platform", "wayland"} << "WAYLAND_DISPLAY";
+    QTest::newRow("--platform wayland beside an X server")
+        << QStringList{session} << QStringList{"--platform", "wayland"} << "WAYLAND_DISPLAY";
+    QTest::newRow("the last -platform is wayland")
+        << QStringList{session} << QStringList{"-platform", "xcb", "-platform", "wayland"} << "WAYLAND_DISPLAY";
     // A Wayland session is tried before X; the first display tried is named.
     QTest::newRow("Wayland session, neither display there")
         << QStringList{"XDG_SESSION_TYPE=wayland", "DISPLAY=:4711"} << QStringList{} << "WAYLAND_DISPLAY";
@@ -283,6 +295,70 @@ void tst_EndToEnd::withoutADisplayOneLine()
     QCOMPARE(run.status, 1);
     QCOMPARE(run.err, QStringLiteral("handview: no display could be reached; check %1\n").arg(variable));
     QVERIFY(run.out.isEmpty());
+}
+
+void tst_EndToEnd::scaleFactorsRefused_data()
+{
+    QTest::addColumn<QString>("variable");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("refused"); // as the line quotes it
+    for (const char *value : {"0", "-1", "-0.5", "nan", "inf", "-inf", "1e9", "16385", "abc", "2x", "1,5"})
+        QTest::addRow("QT_SCALE_FACTOR=%s", value) << "QT_SCALE_FACTOR" << value << value;
+    QTest::newRow("QT_SCREEN_SCALE_FACTORS=0") << "QT_SCREEN_SCALE_FACTORS" << "0" << "0";
+    QTest::newRow("QT_SCREEN_SCALE_FACTORS, the second nan") << "QT_SCREEN_SCALE_FACTORS" << "1.5;nan" << "nan";
+    QTest::newRow("QT_SCREEN_SCALE_FACTORS, a screen at -1")
+        << "QT_SCREEN_SCALE_FACTORS" << "VNC-0=2;VNC-1=-1" << "VNC-1=-1";
+    QTest::newRow("QT_SCREEN_SCALE_FACTORS, a screen at inf") << "QT_SCREEN_SCALE_FACTORS" << "a=b=inf" << "a=b=inf";
+}
+
+// A scale factor the window cannot be drawn at is refused before Qt takes
+// it (and crashes, or shows no window and runs on for ever).
+void tst_EndToEnd::scaleFactorsRefused()
+{
+    QFETCH(QString, variable);
+    QFETCH(QString, value);
+    QFETCH(QString, refused);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(variable, value);
+    const Run run = RunShell(QString::fromLatin1(ExecBinary), {}, environment);
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err, QStringLiteral("handview: %1: '%2' is not a scale factor the window can be drawn at: a "
+                                     "number above 0, up to 16384\n")
+                          .arg(variable, refused));
+    QVERIFY(run.out.isEmpty());
+}
+
+// Factors Qt draws at, at their edges, open the window; a picture, which
+// Qt does not draw, never reads them.
+void tst_EndToEnd::scaleFactorsTaken_data()
+{
+    QTest::addColumn<QString>("variable");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("QT_SCALE_FACTOR a little above 0") << "QT_SCALE_FACTOR" << "0.01" << QStringList{};
+    QTest::newRow("QT_SCALE_FACTOR=16384") << "QT_SCALE_FACTOR" << "16384" << QStringList{};
+    QTest::newRow("QT_SCALE_FACTOR set but empty") << "QT_SCALE_FACTOR" << "" << QStringList{};
+    QTest::newRow("QT_SCREEN_SCALE_FACTORS with an empty entry") << "QT_SCREEN_SCALE_FACTORS" << "2;;1" << QStringList{};
+    const QString picture = QDir::temp().filePath(QStringLiteral("handview-scale-%1.png").arg(QCoreApplication::applicationPid()));
+    QTest::newRow("a picture beside QT_SCALE_FACTOR=0") << "QT_SCALE_FACTOR" << "0" << QStringList{"--screenshot", picture};
+}
+
+void tst_EndToEnd::scaleFactorsTaken()
+{
+    QFETCH(QString, variable);
+    QFETCH(QString, value);
+    QFETCH(QStringList, arguments);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(variable, value);
+    if (!arguments.isEmpty()) {
+        const Run run = RunShell(QString::fromLatin1(ExecBinary), arguments, environment);
+        QFile::remove(arguments.last());
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+        return;
+    }
+    QVERIFY(Start(environment));
+    QVERIFY2(FindWindow(m_viewer.processId(), QStringLiteral(HANDVIEW_CAPTION)), "the viewer's window did not show");
 }
 
 void tst_EndToEnd::writesNoFiles()

@@ -1,6 +1,7 @@
 #include "WindowModule.h"
 
 #include "BuildSettings.h"
+#include "ScaleFactors.h"
 #include "StartTexts.h"
 #include "WindowStart.h"
 #include "base/ProgramLine.h"
@@ -40,6 +41,10 @@ void *OpenModule()
 
 int RunWindowModule(int argc, char *argv[], const RunWindow &window)
 {
+    if (const Failure refusal = ScaleFactorRefusal()) {
+        PrintProgramLine({*refusal});
+        return EXIT_FAILURE;
+    }
     void *module = OpenModule();
     const auto run = module ? reinterpret_cast<RunWindowFunction>(::dlsym(module, RunWindowSymbol)) : nullptr;
     if (!run) {

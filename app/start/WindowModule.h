@@ -4,6 +4,6 @@
 
 // Loads the window's library, installed beside the program's other files
 // (or, in the build tree, beside the program), and runs the window as
-// asked; the status the program ends with. A library that cannot be loaded
-// is one line and status 1.
+// asked; the status the program ends with. A library that cannot be loaded,
+// or a scale factor the window cannot be drawn at, is one line and status 1.
 int RunWindowModule(int argc, char *argv[], const RunWindow &window);
