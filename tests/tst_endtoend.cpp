@@ -136,6 +136,9 @@ private slots:
     void scaleFactorsRefused();
     void scaleFactorsTaken_data();
     void scaleFactorsTaken();
+    void picturesUnderAddressSpaceLimits_data();
+    void picturesUnderAddressSpaceLimits();
+    void windowUnderAddressSpaceLimits();
     void writesNoFiles();
     void commandLine_data();
     void commandLine();
@@ -359,6 +362,131 @@ void tst_EndToEnd::scaleFactorsTaken()
     }
     QVERIFY(Start(environment));
     QVERIFY2(FindWindow(m_viewer.processId(), QStringLiteral(HANDVIEW_CAPTION)), "the viewer's window did not show");
+}
+
+namespace {
+
+// The run of the binary (or of another program, as $0) under an address
+// space limit of mib MiB; one that hangs is killed after 30 s.
+Run Limited(int mib, const QStringList &arguments, const QProcessEnvironment &environment,
+            const QString &program = QString())
+{
+    const QString script = QStringLiteral("ulimit -v %1; exec timeout -s KILL 30 %2 \"$@\"")
+                               .arg(mib * 1024)
+                               .arg(program.isEmpty() ? QStringLiteral("\"$0\"") : program);
+    return RunShell(script, arguments, environment);
+}
+
+// The limit and the need that a refusal names ("a picture" or "the
+// window"), or nothing for another line.
+std::optional<std::pair<int, int>> LimitRefused(const QString &err, const QString &drawer, int width, int height)
+{
+    static const QRegularExpression line(QRegularExpression::anchoredPattern(QStringLiteral(
+        "handview: the address space limit \\(ulimit -v\\) of (\\d+) MiB is too small: (.+) of (\\d+) x (\\d+) "
+        "needs (\\d+) MiB here\n")));
+    const QRegularExpressionMatch match = line.match(err);
+    if (!match.hasMatch() || match.captured(2) != drawer || match.captured(3).toInt() != width
+        || match.captured(4).toInt() != height)
+        return std::nullopt;
+    return std::pair{match.captured(1).toInt(), match.captured(5).toInt()};
+}
+
+// The least limit, to 8 MiB, at which the bare EGL program draws frames
+// of that size, on one heap as the program keeps it.
+int FloorNeed(int width, int height, int samples)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("MALLOC_ARENA_MAX"), QStringLiteral("1"));
+    const QStringList arguments{QString::number(width), QString::number(height), QString::number(samples)};
+    int drawn = 8192;
+    for (int refused = 32; drawn - refused > 8;) {
+        const int mib = (refused + drawn) / 2;
+        (Limited(mib, arguments, environment, QStringLiteral(HANDVIEW_EGL_DRAW)).status == 0 ? drawn : refused) = mib;
+    }
+    return drawn;
+}
+
+} // namespace
+
+void tst_EndToEnd::picturesUnderAddressSpaceLimits_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // @ the test's folder
+    QTest::addColumn<QSize>("size");            // drawn; none for a scene file
+    QTest::addColumn<int>("samples");
+    // A series also keeps frames of its own, in flight to its encoders: at
+    // the driver's need these may find no memory left.
+    QTest::addColumn<bool>("series");
+    QTest::newRow("a picture") << QStringList{"--screenshot", "@/p.png"} << QSize(474, 468) << 0 << false;
+    QTest::newRow("a large smoothed picture")
+        << QStringList{"--screenshot", "@/q.png", "--size", "2048x2048", "--samples", "4"} << QSize(2048, 2048) << 4
+        << false;
+    QTest::newRow("a GIF series") << QStringList{"--screenshot", "@/c.gif", "--cycle"} << QSize(474, 468) << 0 << true;
+    QTest::newRow("a PNG series") << QStringList{"--screenshot", "@/s%03d.png", "--yaw", "0:360:30", "--size", "1024x1024"}
+                                  << QSize(1024, 1024) << 0 << true;
+    QTest::newRow("a scene file") << QStringList{"--export", "@/e.glb"} << QSize() << 0 << false;
+}
+
+// Under any address space limit: drawn, or one line and status 1, never a
+// signal or a hang. Where GL's driver would crash, the line says so before
+// it is called, with a need that suffices and is no more than a little
+// above what EGL alone takes.
+void tst_EndToEnd::picturesUnderAddressSpaceLimits()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer's shadow memory takes more address space than any limit");
+#endif
+    QFETCH(QStringList, arguments);
+    QFETCH(QSize, size);
+    QFETCH(int, samples);
+    QFETCH(bool, series);
+    const QTemporaryDir folder;
+    const QString noMemory = QStringLiteral("handview: not enough memory for the picture\n");
+    for (QString &argument : arguments)
+        argument.replace(QLatin1Char('@'), folder.path());
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const int mib : {100, 200, 300, 400, 500, 600, 800, 1024, 1536, 2048}) {
+        const Run run = Limited(mib, arguments, environment);
+        const QString said = QStringLiteral("at %1 MiB: status %2, %3").arg(mib).arg(run.status).arg(run.err);
+        QVERIFY2(run.status == 0 || run.status == 1, qPrintable(said));
+        if (run.status == 0) {
+            QVERIFY2(run.err.isEmpty(), qPrintable(said));
+            continue;
+        }
+        if (series && run.err == noMemory)
+            continue;
+        const auto refused = LimitRefused(run.err, QStringLiteral("a picture"), size.width(), size.height());
+        QVERIFY2(refused && refused->first == mib && refused->second > mib, qPrintable(said));
+    }
+    if (!size.isValid())
+        return;
+    const auto refused = LimitRefused(Limited(100, arguments, environment).err, QStringLiteral("a picture"),
+                                      size.width(), size.height());
+    QVERIFY(refused);
+    const int need = refused->second;
+    const Run atNeed = Limited(need, arguments, environment);
+    QVERIFY2(atNeed.status == 0 || (series && atNeed.status == 1 && atNeed.err == noMemory), qPrintable(QStringLiteral("at the %1 MiB said: %2").arg(need).arg(atNeed.err)));
+    const int floor = FloorNeed(size.width(), size.height(), samples);
+    QVERIFY2(need >= floor && need <= floor + floor / 10 + 64,
+             qPrintable(QStringLiteral("said %1 MiB, EGL alone takes %2").arg(need).arg(floor)));
+}
+
+// The window, as a picture: one line and status 1 where the driver would
+// crash, and shown at the need it names.
+void tst_EndToEnd::windowUnderAddressSpaceLimits()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer's shadow memory takes more address space than any limit");
+#endif
+    const Run refusedRun = Limited(200, {}, QProcessEnvironment::systemEnvironment());
+    QCOMPARE(refusedRun.status, 1);
+    const auto refused = LimitRefused(refusedRun.err, QStringLiteral("the window"), 474, 468);
+    QVERIFY2(refused && refused->first == 200, qPrintable(refusedRun.err));
+    m_viewer.setProcessEnvironment(WithoutLeakCheck(QProcessEnvironment::systemEnvironment()));
+    m_viewer.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("ulimit -v %1; exec \"$0\"").arg(refused->second * 1024), m_binary});
+    QVERIFY(m_viewer.waitForStarted());
+    QVERIFY2(FindWindow(m_viewer.processId(), QStringLiteral(HANDVIEW_CAPTION)),
+             qPrintable(QStringLiteral("no window at the %1 MiB said").arg(refused->second)));
+    QVERIFY(m_viewer.state() == QProcess::Running);
 }
 
 void tst_EndToEnd::writesNoFiles()

@@ -48,3 +48,9 @@ Failure ScaleFactorRefusal()
     }
     return std::nullopt;
 }
+
+double GlobalScaleFactor()
+{
+    const QString factor = qEnvironmentVariable("QT_SCALE_FACTOR");
+    return factor.isEmpty() ? 1 : factor.toDouble();
+}

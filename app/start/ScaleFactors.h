@@ -8,3 +8,5 @@
 // before Qt starts, which takes a factor of 0, below 0, not a number or
 // beyond every size as it is, and then shows no window or crashes.
 Failure ScaleFactorRefusal();
+// The factor QT_SCALE_FACTOR asks for, once taken: 1 where it is not set.
+double GlobalScaleFactor();

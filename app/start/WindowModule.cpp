@@ -5,6 +5,7 @@
 #include "StartTexts.h"
 #include "WindowStart.h"
 #include "base/ProgramLine.h"
+#include "gl/AddressSpace.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -37,11 +38,22 @@ void *OpenModule()
     return nullptr;
 }
 
+// Why the window cannot start, asked before Qt and the GL driver are
+// loaded: a scale factor it cannot be drawn at, or an address space limit
+// too small for the driver, which would crash in it.
+Failure StartRefusal(const StartState &start)
+{
+    if (Failure refusal = ScaleFactorRefusal())
+        return refusal;
+    const double factor = GlobalScaleFactor();
+    return gl::AddressSpaceRefusal(gl::Drawer::Window, int(start.Width * factor), int(start.Height * factor), 0);
+}
+
 } // namespace
 
 int RunWindowModule(int argc, char *argv[], const RunWindow &window)
 {
-    if (const Failure refusal = ScaleFactorRefusal()) {
+    if (const Failure refusal = StartRefusal(window.start)) {
         PrintProgramLine({*refusal});
         return EXIT_FAILURE;
     }

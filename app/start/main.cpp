@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "HeapSettings.h"
 #include "Picture.h"
 #include "StandardStreams.h"
 #include "WindowModule.h"
@@ -11,8 +12,10 @@ int main(int argc, char *argv[])
     const Decision decision = DecideFromCommandLine(argc, argv);
     if (const auto *answer = std::get_if<Answer>(&decision))
         return Give(*answer);
-    if (const auto *picture = std::get_if<PictureRequest>(&decision))
+    if (const auto *picture = std::get_if<PictureRequest>(&decision)) {
+        HoldOneHeap();
         return DrawPicture(*picture);
+    }
     if (const auto *scene = std::get_if<ExportRequest>(&decision))
         return WriteExport(*scene);
     return RunWindowModule(argc, argv, std::get<RunWindow>(decision));
