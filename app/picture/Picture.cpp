@@ -90,7 +90,7 @@ Failure DrawFrames(gl::EglPlatform &platform, const PictureRequest &request, con
             return failed;
         // Ends quietly: the signal's own end follows.
         if (Interruption::Caught())
-            return std::string();
+            return StoppedBySignal();
         progress.Done(int(i), writer->FileOf(int(i)));
     }
     return writer->Finish();

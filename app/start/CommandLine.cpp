@@ -60,7 +60,8 @@ bool SetDegrees(const QString &text, double lowest, double highest, bool open, d
 }
 
 // What an option answers to its value: nothing when it takes it, else the
-// line that refuses it (Text::NotTaken and the others beside it).
+// line that refuses it (Text::NotTaken and the others beside it), as
+// base/Failure.h tells.
 using Refusal = const char *;
 constexpr Refusal Taken = nullptr;
 
