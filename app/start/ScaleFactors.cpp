@@ -7,8 +7,6 @@
 #include <QStringList>
 #include <QtGlobal>
 
-#include <cmath>
-
 namespace {
 
 // The most device pixels one logical pixel may take: Qt composes every
@@ -17,13 +15,13 @@ namespace {
 // even the smallest widget cannot be drawn, and the window never shows.
 constexpr double LargestScaleFactor = 16384;
 
-// A factor as Qt reads it, text to a double: one above 0, finite, and no
-// larger than a window can be drawn at.
+// A factor as Qt reads it, text to a double: one above 0 and no larger
+// than a window can be drawn at (neither nan nor an infinity is).
 bool Drawable(const QString &text)
 {
     bool number = false;
     const double factor = text.toDouble(&number);
-    return number && std::isfinite(factor) && factor > 0 && factor <= LargestScaleFactor;
+    return number && factor > 0 && factor <= LargestScaleFactor;
 }
 
 Failure Refused(const char *variable, const QString &value)
