@@ -421,8 +421,9 @@ void tst_EndToEnd::picturesUnderAddressSpaceLimits_data()
         << QStringList{"--screenshot", "@/q.png", "--size", "2048x2048", "--samples", "4"} << QSize(2048, 2048) << 4
         << false;
     QTest::newRow("a GIF series") << QStringList{"--screenshot", "@/c.gif", "--cycle"} << QSize(474, 468) << 0 << true;
-    QTest::newRow("a PNG series") << QStringList{"--screenshot", "@/s%03d.png", "--yaw", "0:360:30", "--size", "1024x1024"}
-                                  << QSize(1024, 1024) << 0 << true;
+    // Large frames: some of its encoders' threads find no stack.
+    QTest::newRow("a PNG series") << QStringList{"--screenshot", "@/s%03d.png", "--yaw", "0:360:30", "--size", "2048x2048"}
+                                  << QSize(2048, 2048) << 0 << true;
     QTest::newRow("a scene file") << QStringList{"--export", "@/e.glb"} << QSize() << 0 << false;
 }
 
