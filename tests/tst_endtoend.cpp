@@ -342,7 +342,8 @@ void tst_EndToEnd::scaleFactorsTaken_data()
     QTest::newRow("QT_SCALE_FACTOR=16384") << "QT_SCALE_FACTOR" << "16384" << QStringList{};
     QTest::newRow("QT_SCALE_FACTOR set but empty") << "QT_SCALE_FACTOR" << "" << QStringList{};
     QTest::newRow("QT_SCREEN_SCALE_FACTORS with an empty entry") << "QT_SCREEN_SCALE_FACTORS" << "2;;1" << QStringList{};
-    const QString picture = QDir::temp().filePath(QStringLiteral("handview-scale-%1.png").arg(QCoreApplication::applicationPid()));
+    const QString picture =
+        QDir::temp().filePath(QStringLiteral("handview-scale-%1.png").arg(QCoreApplication::applicationPid()));
     QTest::newRow("a picture beside QT_SCALE_FACTOR=0") << "QT_SCALE_FACTOR" << "0" << QStringList{"--screenshot", picture};
 }
 
@@ -465,7 +466,8 @@ void tst_EndToEnd::picturesUnderAddressSpaceLimits()
     QVERIFY(refused);
     const int need = refused->second;
     const Run atNeed = Limited(need, arguments, environment);
-    QVERIFY2(atNeed.status == 0 || (series && atNeed.status == 1 && atNeed.err == noMemory), qPrintable(QStringLiteral("at the %1 MiB said: %2").arg(need).arg(atNeed.err)));
+    QVERIFY2(atNeed.status == 0 || (series && atNeed.status == 1 && atNeed.err == noMemory),
+             qPrintable(QStringLiteral("at the %1 MiB said: %2").arg(need).arg(atNeed.err)));
     const int floor = FloorNeed(size.width(), size.height(), samples);
     QVERIFY2(need >= floor && need <= floor + floor / 10 + 64,
              qPrintable(QStringLiteral("said %1 MiB, EGL alone takes %2").arg(need).arg(floor)));
@@ -483,7 +485,8 @@ void tst_EndToEnd::windowUnderAddressSpaceLimits()
     const auto refused = LimitRefused(refusedRun.err, QStringLiteral("the window"), 474, 468);
     QVERIFY2(refused && refused->first == 200, qPrintable(refusedRun.err));
     m_viewer.setProcessEnvironment(WithoutLeakCheck(QProcessEnvironment::systemEnvironment()));
-    m_viewer.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("ulimit -v %1; exec \"$0\"").arg(refused->second * 1024), m_binary});
+    const QString limited = QStringLiteral("ulimit -v %1; exec \"$0\"").arg(refused->second * 1024);
+    m_viewer.start(QStringLiteral("sh"), {QStringLiteral("-c"), limited, m_binary});
     QVERIFY(m_viewer.waitForStarted());
     QVERIFY2(FindWindow(m_viewer.processId(), QStringLiteral(HANDVIEW_CAPTION)),
              qPrintable(QStringLiteral("no window at the %1 MiB said").arg(refused->second)));

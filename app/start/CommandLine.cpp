@@ -558,10 +558,8 @@ private:
         const QByteArray typed = BytesTyped(option);
         if (QFile::encodeName(file) == typed)
             return std::nullopt;
-        const QString quoted = QuotedName(QByteArrayView(typed), Quotes::Always);
-        return Answer{Answer::Stream::Error,
-                      QString::fromStdString(ProgramLine({QString::fromLatin1(Text::NameNotKept).arg(quoted).toStdString()})),
-                      UsageStatus};
+        const QString line = QString::fromLatin1(Text::NameNotKept).arg(QuotedName(QByteArrayView(typed), Quotes::Always));
+        return Answer{Answer::Stream::Error, QString::fromStdString(ProgramLine({line.toStdString()})), UsageStatus};
     }
 
     std::vector<TypedOption> m_typed;
