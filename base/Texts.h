@@ -46,5 +46,8 @@ inline constexpr std::string_view NoRenderContext = "Could not create rendering 
 inline constexpr const char *TooManySamples = "the OpenGL found smooths with at most %d samples a pixel";
 inline constexpr const char *NoFramebufferObjects = "the OpenGL found has no framebuffer objects to draw into";
 inline constexpr const char *PictureTooLarge = "a picture of %d x %d is larger than OpenGL draws here (%d x %d)";
+// The limit, the drawer (a picture, the window), its size and what it needs.
+inline constexpr const char *AddressSpaceTooSmall = "the address space limit (ulimit -v) of %lld MiB is too small: "
+                                                    "%s of %d x %d needs %lld MiB here";
 
 } // namespace Text

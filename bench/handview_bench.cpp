@@ -5,11 +5,11 @@
 #include "ClearWidget.h"
 #include "ControlLayout.h"
 #include "FloorWidget.h"
-#include "SurfaceFormat.h"
-#include "frmMain.h"
-#include "GlSurface.h"
-#include "HeapSettings.h"
 #include "ForwardingTarget.h"
+#include "GlSurface.h"
+#include "SurfaceFormat.h"
+#include "base/HeapSettings.h"
+#include "frmMain.h"
 
 #include <QApplication>
 #include <QDir>

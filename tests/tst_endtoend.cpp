@@ -132,6 +132,13 @@ private slots:
     void withoutGlOnlyTheFatalBoxShows();
     void withoutADisplayOneLine_data();
     void withoutADisplayOneLine();
+    void scaleFactorsRefused_data();
+    void scaleFactorsRefused();
+    void scaleFactorsTaken_data();
+    void scaleFactorsTaken();
+    void picturesUnderAddressSpaceLimits_data();
+    void picturesUnderAddressSpaceLimits();
+    void windowUnderAddressSpaceLimits();
     void writesNoFiles();
     void commandLine_data();
     void commandLine();
@@ -259,8 +266,16 @@ void tst_EndToEnd::withoutADisplayOneLine_data()
     QTest::newRow("Wayland, no compositor") << QStringList{"QT_QPA_PLATFORM=wayland"} << QStringList{} << "WAYLAND_DISPLAY";
     QTest::newRow("WAYLAND_DISPLAY names no compositor")
         << QStringList{"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=nothing-here"} << QStringList{} << "WAYLAND_DISPLAY";
+    QTest::newRow("--display names no server") << QStringList{session} << QStringList{"--display", ":4711"} << "DISPLAY";
+    QTest::newRow("the last -display names no server")
+        << QStringList{session} << QStringList{"-display", qEnvironmentVariable("DISPLAY"), "-display", ":4711"}
+        << "DISPLAY";
     QTest::newRow("-platform wayland beside an X server")
         << QStringList{session} << QStringList{"-platform", "wayland"} << "WAYLAND_DISPLAY";
+    QTest::newRow("--platform wayland beside an X server")
+        << QStringList{session} << QStringList{"--platform", "wayland"} << "WAYLAND_DISPLAY";
+    QTest::newRow("the last -platform is wayland")
+        << QStringList{session} << QStringList{"-platform", "xcb", "-platform", "wayland"} << "WAYLAND_DISPLAY";
     // A Wayland session is tried before X; the first display tried is named.
     QTest::newRow("Wayland session, neither display there")
         << QStringList{"XDG_SESSION_TYPE=wayland", "DISPLAY=:4711"} << QStringList{} << "WAYLAND_DISPLAY";
@@ -283,6 +298,199 @@ void tst_EndToEnd::withoutADisplayOneLine()
     QCOMPARE(run.status, 1);
     QCOMPARE(run.err, QStringLiteral("handview: no display could be reached; check %1\n").arg(variable));
     QVERIFY(run.out.isEmpty());
+}
+
+void tst_EndToEnd::scaleFactorsRefused_data()
+{
+    QTest::addColumn<QString>("variable");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("refused"); // as the line quotes it
+    for (const char *value : {"0", "-1", "-0.5", "nan", "inf", "-inf", "1e9", "16385", "abc", "2x", "1,5"})
+        QTest::addRow("QT_SCALE_FACTOR=%s", value) << "QT_SCALE_FACTOR" << value << value;
+    QTest::newRow("QT_SCREEN_SCALE_FACTORS=0") << "QT_SCREEN_SCALE_FACTORS" << "0" << "0";
+    QTest::newRow("QT_SCREEN_SCALE_FACTORS, the second nan") << "QT_SCREEN_SCALE_FACTORS" << "1.5;nan" << "nan";
+    QTest::newRow("QT_SCREEN_SCALE_FACTORS, a screen at -1")
+        << "QT_SCREEN_SCALE_FACTORS" << "VNC-0=2;VNC-1=-1" << "VNC-1=-1";
+    QTest::newRow("QT_SCREEN_SCALE_FACTORS, a screen at inf") << "QT_SCREEN_SCALE_FACTORS" << "a=b=inf" << "a=b=inf";
+}
+
+// A scale factor the window cannot be drawn at is refused before Qt takes
+// it (and crashes, or shows no window and runs on for ever).
+void tst_EndToEnd::scaleFactorsRefused()
+{
+    QFETCH(QString, variable);
+    QFETCH(QString, value);
+    QFETCH(QString, refused);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(variable, value);
+    const Run run = RunShell(QString::fromLatin1(ExecBinary), {}, environment);
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err, QStringLiteral("handview: %1: '%2' is not a scale factor the window can be drawn at: a "
+                                     "number above 0, up to 16384\n")
+                          .arg(variable, refused));
+    QVERIFY(run.out.isEmpty());
+}
+
+// Factors Qt draws at, at their edges, open the window; a picture, which
+// Qt does not draw, never reads them.
+void tst_EndToEnd::scaleFactorsTaken_data()
+{
+    QTest::addColumn<QString>("variable");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("QT_SCALE_FACTOR a little above 0") << "QT_SCALE_FACTOR" << "0.01" << QStringList{};
+    QTest::newRow("QT_SCALE_FACTOR=16384") << "QT_SCALE_FACTOR" << "16384" << QStringList{};
+    QTest::newRow("QT_SCALE_FACTOR set but empty") << "QT_SCALE_FACTOR" << "" << QStringList{};
+    QTest::newRow("QT_SCREEN_SCALE_FACTORS with an empty entry") << "QT_SCREEN_SCALE_FACTORS" << "2;;1" << QStringList{};
+    const QString picture =
+        QDir::temp().filePath(QStringLiteral("handview-scale-%1.png").arg(QCoreApplication::applicationPid()));
+    QTest::newRow("a picture beside QT_SCALE_FACTOR=0") << "QT_SCALE_FACTOR" << "0" << QStringList{"--screenshot", picture};
+}
+
+void tst_EndToEnd::scaleFactorsTaken()
+{
+    QFETCH(QString, variable);
+    QFETCH(QString, value);
+    QFETCH(QStringList, arguments);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(variable, value);
+    if (!arguments.isEmpty()) {
+        const Run run = RunShell(QString::fromLatin1(ExecBinary), arguments, environment);
+        QFile::remove(arguments.last());
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+        return;
+    }
+    QVERIFY(Start(environment));
+    QVERIFY2(FindWindow(m_viewer.processId(), QStringLiteral(HANDVIEW_CAPTION)), "the viewer's window did not show");
+}
+
+namespace {
+
+// The run of the binary (or of another program, as $0) under an address
+// space limit of mib MiB; one that hangs is killed after 30 s.
+Run Limited(int mib, const QStringList &arguments, const QProcessEnvironment &environment,
+            const QString &program = QString())
+{
+    const QString script = QStringLiteral("ulimit -v %1; exec timeout -s KILL 30 %2 \"$@\"")
+                               .arg(mib * 1024)
+                               .arg(program.isEmpty() ? QStringLiteral("\"$0\"") : program);
+    return RunShell(script, arguments, environment);
+}
+
+// The limit and the need that a refusal names ("a picture" or "the
+// window"), or nothing for another line.
+std::optional<std::pair<int, int>> LimitRefused(const QString &err, const QString &drawer, int width, int height)
+{
+    static const QRegularExpression line(QRegularExpression::anchoredPattern(QStringLiteral(
+        "handview: the address space limit \\(ulimit -v\\) of (\\d+) MiB is too small: (.+) of (\\d+) x (\\d+) "
+        "needs (\\d+) MiB here\n")));
+    const QRegularExpressionMatch match = line.match(err);
+    if (!match.hasMatch() || match.captured(2) != drawer || match.captured(3).toInt() != width
+        || match.captured(4).toInt() != height)
+        return std::nullopt;
+    return std::pair{match.captured(1).toInt(), match.captured(5).toInt()};
+}
+
+// The least limit, to 8 MiB, at which the bare EGL program draws frames
+// of that size, on one heap as the program keeps it.
+int FloorNeed(int width, int height, int samples)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("MALLOC_ARENA_MAX"), QStringLiteral("1"));
+    const QStringList arguments{QString::number(width), QString::number(height), QString::number(samples)};
+    int drawn = 8192;
+    for (int refused = 32; drawn - refused > 8;) {
+        const int mib = (refused + drawn) / 2;
+        (Limited(mib, arguments, environment, QStringLiteral(HANDVIEW_EGL_DRAW)).status == 0 ? drawn : refused) = mib;
+    }
+    return drawn;
+}
+
+} // namespace
+
+void tst_EndToEnd::picturesUnderAddressSpaceLimits_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // @ the test's folder
+    QTest::addColumn<QSize>("size");            // drawn; none for a scene file
+    QTest::addColumn<int>("samples");
+    // A series also keeps frames of its own, in flight to its encoders: at
+    // the driver's need these may find no memory left.
+    QTest::addColumn<bool>("series");
+    QTest::newRow("a picture") << QStringList{"--screenshot", "@/p.png"} << QSize(474, 468) << 0 << false;
+    QTest::newRow("a large smoothed picture")
+        << QStringList{"--screenshot", "@/q.png", "--size", "2048x2048", "--samples", "4"} << QSize(2048, 2048) << 4
+        << false;
+    QTest::newRow("a GIF series") << QStringList{"--screenshot", "@/c.gif", "--cycle"} << QSize(474, 468) << 0 << true;
+    // Large frames: some of its encoders' threads find no stack.
+    QTest::newRow("a PNG series") << QStringList{"--screenshot", "@/s%03d.png", "--yaw", "0:360:30", "--size", "2048x2048"}
+                                  << QSize(2048, 2048) << 0 << true;
+    QTest::newRow("a scene file") << QStringList{"--export", "@/e.glb"} << QSize() << 0 << false;
+}
+
+// Under any address space limit: drawn, or one line and status 1, never a
+// signal or a hang. Where GL's driver would crash, the line says so before
+// it is called, with a need that suffices and is no more than a little
+// above what EGL alone takes.
+void tst_EndToEnd::picturesUnderAddressSpaceLimits()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer's shadow memory takes more address space than any limit");
+#endif
+    QFETCH(QStringList, arguments);
+    QFETCH(QSize, size);
+    QFETCH(int, samples);
+    QFETCH(bool, series);
+    const QTemporaryDir folder;
+    const QString noMemory = QStringLiteral("handview: not enough memory for the picture\n");
+    for (QString &argument : arguments)
+        argument.replace(QLatin1Char('@'), folder.path());
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const int mib : {100, 200, 300, 400, 500, 600, 800, 1024, 1536, 2048}) {
+        const Run run = Limited(mib, arguments, environment);
+        const QString said = QStringLiteral("at %1 MiB: status %2, %3").arg(mib).arg(run.status).arg(run.err);
+        QVERIFY2(run.status == 0 || run.status == 1, qPrintable(said));
+        if (run.status == 0) {
+            QVERIFY2(run.err.isEmpty(), qPrintable(said));
+            continue;
+        }
+        if (series && run.err == noMemory)
+            continue;
+        const auto refused = LimitRefused(run.err, QStringLiteral("a picture"), size.width(), size.height());
+        QVERIFY2(refused && refused->first == mib && refused->second > mib, qPrintable(said));
+    }
+    if (!size.isValid())
+        return;
+    const auto refused = LimitRefused(Limited(100, arguments, environment).err, QStringLiteral("a picture"),
+                                      size.width(), size.height());
+    QVERIFY(refused);
+    const int need = refused->second;
+    const Run atNeed = Limited(need, arguments, environment);
+    QVERIFY2(atNeed.status == 0 || (series && atNeed.status == 1 && atNeed.err == noMemory),
+             qPrintable(QStringLiteral("at the %1 MiB said: %2").arg(need).arg(atNeed.err)));
+    const int floor = FloorNeed(size.width(), size.height(), samples);
+    QVERIFY2(need >= floor && need <= floor + floor / 10 + 64,
+             qPrintable(QStringLiteral("said %1 MiB, EGL alone takes %2").arg(need).arg(floor)));
+}
+
+// The window, as a picture: one line and status 1 where the driver would
+// crash, and shown at the need it names.
+void tst_EndToEnd::windowUnderAddressSpaceLimits()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer's shadow memory takes more address space than any limit");
+#endif
+    const Run refusedRun = Limited(200, {}, QProcessEnvironment::systemEnvironment());
+    QCOMPARE(refusedRun.status, 1);
+    const auto refused = LimitRefused(refusedRun.err, QStringLiteral("the window"), 474, 468);
+    QVERIFY2(refused && refused->first == 200, qPrintable(refusedRun.err));
+    m_viewer.setProcessEnvironment(WithoutLeakCheck(QProcessEnvironment::systemEnvironment()));
+    const QString limited = QStringLiteral("ulimit -v %1; exec \"$0\"").arg(refused->second * 1024);
+    m_viewer.start(QStringLiteral("sh"), {QStringLiteral("-c"), limited, m_binary});
+    QVERIFY(m_viewer.waitForStarted());
+    QVERIFY2(FindWindow(m_viewer.processId(), QStringLiteral(HANDVIEW_CAPTION)),
+             qPrintable(QStringLiteral("no window at the %1 MiB said").arg(refused->second)));
+    QVERIFY(m_viewer.state() == QProcess::Running);
 }
 
 void tst_EndToEnd::writesNoFiles()

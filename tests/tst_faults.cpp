@@ -30,7 +30,6 @@ private slots:
     void backBufferRefusedByGl_data();
     void backBufferRefusedByGl();
     void windowLargerThanGlCanDraw();
-    void screenScaledToNothing();
     void loadEndedEarlyRunsNoContextStep();
 };
 
@@ -331,23 +330,6 @@ void tst_Faults::windowLargerThanGlCanDraw()
     if (QTest::currentTestFailed())
         return;
     QVERIFY(m_closer->boxes.empty());
-}
-
-// Run with QT_SCALE_FACTOR=0 (its own ctest entry): a window with no device
-// pixels tries its first frame, draws nothing and reports nothing, not even in a
-// box that could never be seen or closed.
-void tst_Faults::screenScaledToNothing()
-{
-    if (qgetenv("QT_SCALE_FACTOR") != "0")
-        QSKIP("needs a screen scaled to nothing (QT_SCALE_FACTOR=0)");
-    m_viewer = Viewer::Loaded();
-    QCOMPARE(m_viewer.window->devicePixelRatioF(), 0.0);
-    m_viewer.window->show();
-    QTRY_VERIFY(m_viewer.target->frameStarts > 0);
-    m_viewer.Settle();
-    QCOMPARE(m_viewer.target->swaps, 0);
-    QVERIFY(m_closer->boxes.empty());
-    QVERIFY(!QApplication::activeModalWidget());
 }
 
 // An error in the load step before the context ends the load sequence: it

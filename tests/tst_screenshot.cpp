@@ -529,6 +529,25 @@ void tst_Screenshot::failures_data()
     QTest::newRow("a name not valid UTF-8")
         << QStringList{"@"} << "" << 2 << notUtf8.arg(QStringLiteral("'@/bad'$'\\377''.png'"))
         << QStringLiteral("exec \"$0\" --screenshot \"$1/$(printf 'bad\\377.png')\"");
+    // The bytes of the value the name came from, however it was given: after
+    // "=", with one dash, the last of two, or for a scene file.
+    QTest::newRow("a name not valid UTF-8 after =")
+        << QStringList{"@"} << "" << 2 << notUtf8.arg(QStringLiteral("'@/bad'$'\\377''.png'"))
+        << QStringLiteral("exec \"$0\" --screenshot=\"$1/$(printf 'bad\\377.png')\"");
+    QTest::newRow("a name not valid UTF-8 after one dash")
+        << QStringList{"@"} << "" << 2 << notUtf8.arg(QStringLiteral("'@/bad'$'\\377''.png'"))
+        << QStringLiteral("exec \"$0\" -screenshot \"$1/$(printf 'bad\\377.png')\"");
+    QTest::newRow("the last of two names not valid UTF-8")
+        << QStringList{"@"} << "" << 2 << notUtf8.arg(QStringLiteral("'@/bad'$'\\377''.png'"))
+        << QStringLiteral("exec \"$0\" --screenshot \"$1/kept.png\" --screenshot \"$1/$(printf 'bad\\377.png')\"");
+    QTest::newRow("a scene file's name not valid UTF-8")
+        << QStringList{"@"} << "" << 2 << notUtf8.arg(QStringLiteral("'@/bad'$'\\377''.glb'"))
+        << QStringLiteral("exec \"$0\" --export \"$1/$(printf 'bad\\377.glb')\"");
+    // Another value that reads as the name would be written is not the name.
+    QTest::newRow("a name not valid UTF-8 beside the name it would be")
+        << QStringList{"@"} << "" << 2 << notUtf8.arg(QStringLiteral("'@/bad'$'\\377''.png'"))
+        << QStringLiteral("exec \"$0\" --screenshot \"$1/$(printf 'bad\\377.png')\" "
+                          "-title \"$1/$(printf 'bad\\357\\277\\275.png')\"");
     // In a Latin-1 locale made for the run, where localedef can make one.
     QTest::newRow("a Latin-1 name in a Latin-1 locale")
         << QStringList{"@"} << "" << 2 << notUtf8.arg(QStringLiteral("'@/caf'$'\\351''.png'"))

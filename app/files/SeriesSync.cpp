@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -44,8 +45,13 @@ std::vector<int> SyncedSideBySide(const std::vector<QByteArray> &files)
             errors[i] = Synced(files[i], 0, ::fdatasync);
     };
     std::vector<std::thread> others;
-    for (std::size_t i = 1; i < std::min(SideBySide, files.size()); ++i)
-        others.emplace_back(syncing);
+    // Those that cannot start (no address space for their stacks) leave
+    // their share to the ones that did.
+    try {
+        for (std::size_t i = 1; i < std::min(SideBySide, files.size()); ++i)
+            others.emplace_back(syncing);
+    } catch (const std::system_error &) {
+    }
     syncing();
     for (std::thread &other : others)
         other.join();

@@ -7,6 +7,7 @@
 #include "PngEncoding.h"
 
 #include <algorithm>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -52,11 +53,9 @@ Failure ImageFiles::Add(const RgbaFrame &frame, int)
     // thread while the next is read back into the platform's pixels; the
     // last (a single picture's only one) is encoded here, with nothing to
     // overlap and no thread to start.
-    if (++m_added < m_frames) {
-        m_encoding.push_back(std::async(std::launch::async, [this, kept = KeptFrame(frame)] {
-            return Encode(kept.Frame());
-        }));
-    } else {
+    // A thread that cannot start (no address space left for its stack) is
+    // done without: the frame is encoded here, as the last one is.
+    if (++m_added == m_frames || !StartedEncoding(frame)) {
         std::promise<Encoded> encoded;
         encoded.set_value(Encode(frame));
         m_encoding.push_back(encoded.get_future());
@@ -64,6 +63,18 @@ Failure ImageFiles::Add(const RgbaFrame &frame, int)
     if (m_encoding.size() <= m_inFlight)
         return std::nullopt;
     return WriteOldest();
+}
+
+bool ImageFiles::StartedEncoding(const RgbaFrame &frame)
+{
+    try {
+        m_encoding.push_back(std::async(std::launch::async, [this, kept = KeptFrame(frame)] {
+            return Encode(kept.Frame());
+        }));
+        return true;
+    } catch (const std::system_error &) {
+        return false;
+    }
 }
 
 Failure ImageFiles::Finish()

@@ -34,6 +34,8 @@ private:
         Failure failed;
     };
     Encoded Encode(const RgbaFrame &frame) const;
+    // The frame copied and encoded on a thread of its own, if one starts.
+    bool StartedEncoding(const RgbaFrame &frame);
     // Writes the oldest frame encoded, waiting for it if need be.
     Failure WriteOldest();
 

@@ -10,6 +10,7 @@
 #include "base/ErrorText.h"
 #include "base/ProgramError.h"
 #include "base/ProgramLine.h"
+#include "gl/AddressSpace.h"
 #include "gl/EglPlatform.h"
 #include "gl/RenderContext.h"
 #include "gl/ViewSetup.h"
@@ -90,7 +91,7 @@ Failure DrawFrames(gl::EglPlatform &platform, const PictureRequest &request, con
             return failed;
         // Ends quietly: the signal's own end follows.
         if (Interruption::Caught())
-            return std::string();
+            return StoppedBySignal();
         progress.Done(int(i), writer->FileOf(int(i)));
     }
     return writer->Finish();
@@ -122,6 +123,9 @@ Failure DrawInto(gl::EglPlatform &platform, const PictureRequest &request)
 // line that says why the pictures are not all written, or nothing.
 Failure DrawOffscreen(gl::EglPlatform &platform, const PictureRequest &request)
 {
+    // Before the driver is loaded: under too small a limit it crashes.
+    if (Failure limited = gl::AddressSpaceRefusal(gl::Drawer::Picture, request.width, request.height, request.samples))
+        return limited;
     Failure fatal;
     try {
         fatal = gl::AcceptPixelFormat(platform.ChooseConfig(gl::WindowPixelFormat()));

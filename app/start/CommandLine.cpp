@@ -11,6 +11,7 @@
 #include "base/Texts.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QRegularExpression>
 
 #include <cerrno>
@@ -18,6 +19,8 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -57,7 +60,8 @@ bool SetDegrees(const QString &text, double lowest, double highest, bool open, d
 }
 
 // What an option answers to its value: nothing when it takes it, else the
-// line that refuses it (Text::NotTaken and the others beside it).
+// line that refuses it (Text::NotTaken and the others beside it), as
+// base/Failure.h tells.
 using Refusal = const char *;
 constexpr Refusal Taken = nullptr;
 
@@ -233,7 +237,9 @@ bool GoesWithExport(const Option &option)
 
 // The options that QApplication and its platform plugins take for
 // themselves, with whether a value follows. Accepted here so that they reach
-// Qt; hidden from the usage, which is the program's own.
+// Qt; hidden from the usage, which is the program's own. Qt's own parser
+// cannot be asked for them: it reads them only while the application is
+// made, which needs the display that pictures and answers do without.
 struct QtOption {
     const char *name;
     bool takesValue;
@@ -275,10 +281,51 @@ std::optional<bool> TakesValue(const QString &name)
     return std::nullopt;
 }
 
+// An option as it was typed, up to "--": the argument, the name it gives
+// (without its dashes and value), and the bytes of its value, typed after
+// "=" or as the next argument where the option takes one.
+struct TypedOption {
+    QString argument;
+    QString name;
+    bool joined = false; // its value after "=", in the one argument
+    bool missing = false; // it takes a value, and none follows
+    QByteArray value;
+};
+
+// The arguments read once, as the parser reads them: each option with its
+// value's bytes, which the parser's text cannot give back where they are
+// not UTF-8.
+std::vector<TypedOption> TypedOptions(const QByteArrayList &bytes)
+{
+    std::vector<TypedOption> typed;
+    for (qsizetype i = 1; i < bytes.size(); ++i) {
+        const QByteArray &argument = bytes[i];
+        if (argument == "--")
+            break;
+        if (!argument.startsWith('-') || argument == "-")
+            continue;
+        const qsizetype equals = argument.indexOf('=');
+        TypedOption option{QString::fromLocal8Bit(argument), {}, equals >= 0, false, {}};
+        option.name = option.argument.section(QLatin1Char('='), 0, 0).mid(argument.startsWith("--") ? 2 : 1);
+        if (option.joined)
+            option.value = argument.mid(equals + 1);
+        else if (TakesValue(option.name) == true) {
+            option.missing = i + 1 == bytes.size();
+            if (!option.missing)
+                option.value = bytes[++i];
+        }
+        typed.push_back(std::move(option));
+    }
+    return typed;
+}
+
 class CommandLine {
 public:
-    explicit CommandLine(const QStringList &arguments) : m_arguments(arguments)
+    explicit CommandLine(const QByteArrayList &bytes) : m_typed(TypedOptions(bytes))
     {
+        QStringList arguments;
+        for (const QByteArray &argument : bytes)
+            arguments << QString::fromLocal8Bit(argument);
         m_parser.setApplicationDescription(QString::fromLatin1(Text::Summary));
         // X11 programs spell options with one dash: -display is one word.
         m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -360,7 +407,8 @@ private:
         return RunWindow{{.KeyFrame = asked.state.CurrentKeyFrame,
                           .Yaw = int(asked.state.Yaw),
                           .Pitch = int(asked.state.Pitch),
-                          .LightAngle = int(asked.state.LightAngle)}};
+                          .LightAngle = int(asked.state.LightAngle)},
+                         {QtValue("platform"), QtValue("display")}};
     }
 
     static_assert(LightStep == 20, "the refusal of a light off its circle names the step");
@@ -410,6 +458,8 @@ private:
                               settings.height, settings.toTerminal};
         if (const Failure refusal = ExportRefusal(request))
             return Answer{Answer::Stream::Error, QString::fromStdString(ProgramLine({*refusal})), UsageStatus};
+        if (std::optional<Answer> refused = NameRefused(request.file, "export"))
+            return *refused;
         return request;
     }
 
@@ -424,6 +474,8 @@ private:
                 return UsageError(QString::fromLatin1(Text::NeedsSeries).arg(Typed(option)));
         if (const Failure refusal = PictureRefusal(request))
             return Answer{Answer::Stream::Error, QString::fromStdString(ProgramLine({*refusal})), UsageStatus};
+        if (std::optional<Answer> refused = NameRefused(request.file, "screenshot"))
+            return *refused;
         return request;
     }
 
@@ -458,61 +510,75 @@ private:
     {
         if (const QStringList unknown = m_parser.unknownOptionNames(); !unknown.isEmpty())
             return QString::fromLatin1(Text::UnknownOption)
-                .arg(QuotedName(TypedOption(unknown.first()), Quotes::Always));
+                .arg(QuotedName(AsTyped(unknown.first()), Quotes::Always));
         if (const QStringList positional = m_parser.positionalArguments(); !positional.isEmpty())
             return QString::fromLatin1(Text::UnexpectedArgument).arg(QuotedName(positional.first(), Quotes::Always));
-        for (const QString &argument : TypedOptions()) {
-            const QString name = NameOf(argument);
-            if (argument.contains(QLatin1Char('=')) && TakesValue(name) == false)
-                return QString::fromLatin1(Text::UnexpectedValue).arg(QuotedName(argument, Quotes::Always));
-        }
+        for (const TypedOption &option : m_typed)
+            if (option.joined && TakesValue(option.name) == false)
+                return QString::fromLatin1(Text::UnexpectedValue).arg(QuotedName(option.argument, Quotes::Always));
         // A value is missing only after the last argument.
-        const QString last = m_arguments.isEmpty() ? QString() : m_arguments.last();
-        if (last.startsWith(QLatin1Char('-')) && !last.contains(QLatin1Char('=')) && TakesValue(NameOf(last)) == true)
-            return QString::fromLatin1(Text::MissingValue).arg(QuotedName(last, Quotes::Always));
+        if (!m_typed.empty() && m_typed.back().missing)
+            return QString::fromLatin1(Text::MissingValue).arg(QuotedName(m_typed.back().argument, Quotes::Always));
         return m_parser.errorText();
     }
 
-    // The arguments up to "--" that are options.
-    QStringList TypedOptions() const
-    {
-        QStringList options;
-        for (const QString &argument : m_arguments.mid(1)) {
-            if (argument == QLatin1String("--"))
-                break;
-            if (argument.startsWith(QLatin1Char('-')))
-                options << argument;
-        }
-        return options;
-    }
-
-    static QString NameOf(const QString &argument)
-    {
-        QString name = argument.section(QLatin1Char('='), 0, 0);
-        while (name.startsWith(QLatin1Char('-')))
-            name.remove(0, 1);
-        return name;
-    }
-
     // The argument as typed that names the option the parser did not know.
-    QString TypedOption(const QString &unknown) const
+    QString AsTyped(const QString &unknown) const
     {
-        for (const QString &argument : TypedOptions())
-            if (NameOf(argument) == unknown)
-                return argument;
+        for (const TypedOption &option : m_typed)
+            if (option.name == unknown)
+                return option.argument;
         return unknown;
     }
 
-    QStringList m_arguments;
+    // The bytes typed for the option's value, the last where it was given
+    // more than once, as the parser keeps the last.
+    QByteArray BytesTyped(const char *name) const
+    {
+        QByteArray bytes;
+        for (const TypedOption &option : m_typed)
+            if (option.name == QLatin1String(name))
+                bytes = option.value;
+        return bytes;
+    }
+
+    // The value Qt itself takes for one of its options: the last given as
+    // an argument of its own, spelt with one dash or two, as Qt and its xcb
+    // platform read them ("-display=:1" is not theirs).
+    QByteArray QtValue(const char *name) const
+    {
+        QByteArray value;
+        for (const TypedOption &option : m_typed)
+            if (option.name == QLatin1String(name) && !option.joined)
+                value = option.value;
+        return value;
+    }
+
+    // Qt 6 takes every name as UTF-8, whatever the locale: one that is not
+    // valid UTF-8 (a Latin-1 name in a Latin-1 locale) would be written as
+    // another, and is refused as the bytes typed.
+    std::optional<Answer> NameRefused(const QString &file, const char *option) const
+    {
+        const QByteArray typed = BytesTyped(option);
+        if (QFile::encodeName(file) == typed)
+            return std::nullopt;
+        const QString line = QString::fromLatin1(Text::NameNotKept).arg(QuotedName(QByteArrayView(typed), Quotes::Always));
+        return Answer{Answer::Stream::Error, QString::fromStdString(ProgramLine({line.toStdString()})), UsageStatus};
+    }
+
+    std::vector<TypedOption> m_typed;
     QCommandLineParser m_parser;
     bool m_parsed = false;
 };
 
 } // namespace
 
-Decision DecideFromCommandLine(const QStringList &arguments)
+Decision DecideFromCommandLine(int argc, char *argv[])
 {
-    return CommandLine(arguments).Decide();
+    QByteArrayList bytes;
+    for (int i = 0; i < argc; ++i)
+        bytes << QByteArray(argv[i]);
+    return CommandLine(bytes).Decide();
 }
 
 int Give(const Answer &answer)

@@ -1,17 +1,19 @@
 #pragma once
 
+#include "DisplaysNamed.h"
 #include "Export.h"
 #include "Picture.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <variant>
 
 // The viewer's window is to run, from the start asked for (of the start
-// state, the key frame, yaw, pitch and light; the rest as the window's own).
+// state, the key frame, yaw, pitch and light; the rest as the window's own),
+// on the platform and display Qt's own options name.
 struct RunWindow {
     StartState start = Start;
+    DisplaysNamed named;
 };
 
 // A text to print and the status to end with: --help and --version on
@@ -30,9 +32,11 @@ inline constexpr int UsageStatus = 2;
 using Decision = std::variant<RunWindow, Answer, PictureRequest, ExportRequest>;
 
 // The conventional command line, decided before the application exists so
-// that it needs no display. Qt's own options are accepted and left to Qt;
-// anything else it does not know is a usage error (status 2).
-Decision DecideFromCommandLine(const QStringList &arguments);
+// that it needs no display, and the one reading of it: Qt's own options are
+// accepted and left to Qt, their platform and display given to the window;
+// anything else it does not know is a usage error (status 2), as is a file
+// name that would be written as another than the bytes typed.
+Decision DecideFromCommandLine(int argc, char *argv[]);
 
 // Prints the answer and returns its status; an answer that cannot be
 // written all ends the program with one line on stderr and status 1, as a

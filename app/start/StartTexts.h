@@ -79,6 +79,9 @@ inline constexpr const char *ForceOption = "Writes the picture to standard outpu
 
 // What stops the start.
 inline constexpr const char *WriteError = "write error: ";
+// The variable (%1) and the value refused (%2), quoted as names are.
+inline constexpr const char *NoScaleFactor = "%1: %2 is not a scale factor the window can be drawn at: a "
+                                             "number above 0, up to 16384";
 inline constexpr const char *NameNotKept = "cannot write %1: file names are taken as UTF-8, whatever the "
                                            "locale; the name typed is not valid UTF-8 and would be written as "
                                            "another";

@@ -1,9 +1,11 @@
 #include "WindowModule.h"
 
 #include "BuildSettings.h"
+#include "ScaleFactors.h"
 #include "StartTexts.h"
 #include "WindowStart.h"
 #include "base/ProgramLine.h"
+#include "gl/AddressSpace.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -36,10 +38,25 @@ void *OpenModule()
     return nullptr;
 }
 
+// Why the window cannot start, asked before Qt and the GL driver are
+// loaded: a scale factor it cannot be drawn at, or an address space limit
+// too small for the driver, which would crash in it.
+Failure StartRefusal(const StartState &start)
+{
+    if (Failure refusal = ScaleFactorRefusal())
+        return refusal;
+    const double factor = GlobalScaleFactor();
+    return gl::AddressSpaceRefusal(gl::Drawer::Window, int(start.Width * factor), int(start.Height * factor), 0);
+}
+
 } // namespace
 
-int RunWindowModule(int argc, char *argv[], const StartState &start)
+int RunWindowModule(int argc, char *argv[], const RunWindow &window)
 {
+    if (const Failure refusal = StartRefusal(window.start)) {
+        PrintProgramLine({*refusal});
+        return EXIT_FAILURE;
+    }
     void *module = OpenModule();
     const auto run = module ? reinterpret_cast<RunWindowFunction>(::dlsym(module, RunWindowSymbol)) : nullptr;
     if (!run) {
@@ -47,5 +64,5 @@ int RunWindowModule(int argc, char *argv[], const StartState &start)
         PrintProgramLine({Text::NoWindowLibrary, why ? why : Text::WindowLibraryNotInstalled});
         return EXIT_FAILURE;
     }
-    return run(argc, argv, start);
+    return run(argc, argv, window.start, window.named);
 }

@@ -10,7 +10,6 @@
 #include <QtGlobal>
 
 #include <cstdlib>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -46,9 +45,8 @@ void ReplayHeld()
         Show(held.type, QMessageLogContext(held.file, held.line, held.function, held.category), held.text);
 }
 
-// What Qt is asked to start, read before it takes its own options out of
-// the command line: the platforms it tries in turn, and the X display
-// named by -display (none: $DISPLAY).
+// What Qt is asked to start: the platforms it tries in turn, and the X
+// display named by -display (none: $DISPLAY).
 struct DisplaysAsked {
     QList<QByteArray> platforms;
     QByteArray xDisplay;
@@ -59,36 +57,21 @@ DisplaysAsked &Asked()
     return asked;
 }
 
-// The value after the last option of that name, spelt with one dash or
-// two, as Qt and its xcb platform read it.
-QByteArray LastValue(int argc, char *argv[], const char *name)
-{
-    QByteArray value;
-    for (int i = 1; i + 1 < argc; ++i) {
-        const char *option = std::strncmp(argv[i], "--", 2) == 0 ? argv[i] + 1 : argv[i];
-        if (option[0] == '-' && std::strcmp(option + 1, name) == 0)
-            value = argv[++i];
-    }
-    return value;
-}
-
 // The platforms Qt tries, in order: those -platform or QT_QPA_PLATFORM
 // name, or else a Wayland session's compositor and then X, where Debian's
 // Qt starts when nothing else is named. Each without its options.
-QList<QByteArray> PlatformsTried(int argc, char *argv[])
+QList<QByteArray> PlatformsTried(const QByteArray &platform)
 {
-    QByteArray named = LastValue(argc, argv, "platform");
-    if (named.isEmpty())
-        named = qgetenv("QT_QPA_PLATFORM");
+    const QByteArray named = platform.isEmpty() ? qgetenv("QT_QPA_PLATFORM") : platform;
     QList<QByteArray> platforms;
     if (named.isEmpty()) {
         if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland")
             platforms << "wayland";
         platforms << "xcb";
     }
-    for (const QByteArray &platform : named.split(';'))
-        if (!platform.isEmpty())
-            platforms << platform.split(':').constFirst();
+    for (const QByteArray &each : named.split(';'))
+        if (!each.isEmpty())
+            platforms << each.split(':').constFirst();
     return platforms;
 }
 
@@ -136,12 +119,12 @@ void HoldOrGiveUp(QtMsgType type, const QMessageLogContext &context, const QStri
 
 } // namespace
 
-void ExitQuietlyWithoutADisplay(int argc, char *argv[])
+void ExitQuietlyWithoutADisplay(const DisplaysNamed &named)
 {
     // Whoever makes Qt's warnings fatal wants to see them as they come.
     if (!qEnvironmentVariableIsEmpty("QT_FATAL_WARNINGS") || !qEnvironmentVariableIsEmpty("QT_FATAL_CRITICALS"))
         return;
-    Asked() = {PlatformsTried(argc, argv), LastValue(argc, argv, "display")};
+    Asked() = {PlatformsTried(named.platform), named.xDisplay};
     g_qtHandler = qInstallMessageHandler(HoldOrGiveUp);
 }
 

@@ -3,9 +3,9 @@
 #include "BuildSettings.h"
 #include "DisplayCheck.h"
 #include "GlWidgetPlatform.h"
-#include "HeapSettings.h"
 #include "SurfaceFormat.h"
 #include "WindowStartTexts.h"
+#include "base/HeapSettings.h"
 #include "base/LeakCheck.h"
 #include "base/ProgramLine.h"
 #include "frmMain.h"
@@ -14,11 +14,11 @@
 
 #include <cstdlib>
 
-int HandviewRunWindow(int argc, char *argv[], const StartState &start)
+int HandviewRunWindow(int argc, char *argv[], const StartState &start, const DisplaysNamed &named)
 {
     HoldHeapForWindows();
     SetWindowFormatAsDefault();
-    ExitQuietlyWithoutADisplay(argc, argv);
+    ExitQuietlyWithoutADisplay(named);
     QApplication app(argc, argv);
     StopHoldingQtMessages();
     if (!PlatformShowsGlWidgets()) {

@@ -13,9 +13,18 @@ void HoldHeapForWindows()
     // frees over a hundred times while the window opens: at 128 KiB each
     // was a mapping of its own, 10 ms of the start-up.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-    // One heap for every thread: the arenas that the driver's and Qt's own
-    // threads would keep hold freed memory of their own, which is what the
-    // resident size kept growing by after large windows (98 KiB over
-    // 99,000 frames, flat with one heap).
+    // The arenas that the driver's and Qt's own threads would keep hold
+    // freed memory of their own, which is what the resident size kept
+    // growing by after large windows (98 KiB over 99,000 frames, flat with
+    // one heap).
+    HoldOneHeap();
+}
+
+void HoldOneHeap()
+{
+    // One heap for every thread. Each arena of its own reserves 64 MiB of
+    // address space (128 while it is made): with a rasteriser thread a CPU,
+    // a picture took 2.3 GiB of it on 15 CPUs against 0.5 GiB with one heap,
+    // in the same time.
     mallopt(M_ARENA_MAX, 1);
 }

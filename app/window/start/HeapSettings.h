@@ -1,6 +1,0 @@
-#pragma once
-
-// How the window's process holds its heap: large buffers go back to the
-// system once the window is small again, and every thread shares one heap.
-// Call before the first thread starts.
-void HoldHeapForWindows();
