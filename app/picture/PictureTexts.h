@@ -15,6 +15,7 @@ inline constexpr const char *GifDelayTooShort = "a GIF cannot show a frame for %
 
 // What drawing and writing it meet, and how far a series has come.
 inline constexpr const char *NotEnoughMemory = "not enough memory for the picture";
+inline constexpr const char *ColoursNotReduced = "giflib's quantiser could not reduce a frame's colours to 256";
 inline constexpr const char *OtherLibwebp = "the libwebp found is not the version the program was built with";
 inline constexpr const char *SeriesProgress = "frame %1 of %2: %3";
 inline constexpr const char *NoOffscreenGl = "no OpenGL draws here without a display: %1";
