@@ -811,7 +811,7 @@ void tst_Series::animationsNoLargerThanTheirTools_data()
     QTest::newRow("the cycle, GIF, 237x234") << QStringList{"--cycle", "--size", "237x234"} << "a.gif" << gifsicle;
     QTest::newRow("a turntable, WebP")
         << QStringList{"--yaw", "0:360:20"} << "a.webp"
-        << QStringLiteral("cd \"$3\" && exec img2webp -lossless -d 100 $(ls) -o \"$2\"");
+        << QStringLiteral("cd \"$3\" && exec img2webp -lossless -m 6 -q 100 -d 100 $(ls) -o \"$2\"");
 }
 
 // The animations are no larger than the tools made for making them small
