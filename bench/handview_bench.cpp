@@ -302,10 +302,17 @@ bool Finished(QProcess &process)
 
 // From exec until a run of --screenshot has written its pictures and
 // exited, with no display in its environment.
-double PictureMs(const QString &program, const QStringList &arguments, const QString &preload = {})
+double PictureMs(const QString &program, const QStringList &arguments, const QString &preload = {},
+                 bool cacheEmpty = false)
 {
     QProcess process;
     PreparePictureRun(process, preload);
+    if (cacheEmpty) {
+        // A machine's first run: Mesa compiles every shader afresh.
+        QProcessEnvironment environment = process.processEnvironment();
+        environment.insert(QStringLiteral("MESA_SHADER_CACHE_DISABLE"), QStringLiteral("true"));
+        process.setProcessEnvironment(environment);
+    }
     QElapsedTimer clock;
     clock.start();
     process.start(program, arguments);
@@ -709,6 +716,38 @@ int main(int argc, char *argv[])
                                shot, floorShot, "ms", "ratio <= 1.25", 1.25));
         rows.push_back(InTurns("--screenshot, exec to PNG written, against the window's start-up", shot, window,
                                "ms", "ratio <= 0.50", 0.50));
+    }
+
+    // Against the floors written apart from the project (bench/run.sh builds
+    // them): a Qt window to its first frame, and a bare EGL program drawing
+    // one lit quad into a PNG, with Mesa's shader cache warm and empty.
+    if (runs("independent")) {
+        const QString independent = QStringLiteral(INDEPENDENT_FLOOR);
+        const StartFigures figures = StartInTurns({handview, floor, independent}, 21);
+        rows.push_back(InTurns("start-up, against the project's floor (21 runs in turns)", figures.startRuns[0],
+                               figures.startRuns[1], "ms", "ratio <= 1.03", 1.03));
+        rows.push_back(InTurns("start-up, against the independent floor", figures.startRuns[0], figures.startRuns[2],
+                               "ms", "ratio <= 1.03", 1.03));
+        rows.push_back(InTurns("the project's floor's start-up, against the independent floor", figures.startRuns[1],
+                               figures.startRuns[2], "ms", "-", std::numeric_limits<double>::infinity()));
+        const QTemporaryDir folder;
+        const QString picture = folder.filePath(QStringLiteral("picture.png"));
+        const QString bare = QStringLiteral(INDEPENDENT_PICTURE_FLOOR);
+        for (const bool cacheEmpty : {false, true}) {
+            std::vector<double> ours, theirs;
+            for (int run = 0; run < 21; ++run) {
+                QFile::remove(picture);
+                ours.push_back(PictureMs(handview, {QStringLiteral("--screenshot"), picture}, {}, cacheEmpty));
+                QFile::remove(picture);
+                theirs.push_back(PictureMs(bare, {picture, QStringLiteral("draw")}, {}, cacheEmpty));
+            }
+            rows.push_back(InTurns(cacheEmpty ? "--screenshot, against the bare EGL program, shader cache empty "
+                                                "(21 runs in turns)"
+                                              : "--screenshot, against the bare EGL program, shader cache warm "
+                                                "(21 runs in turns)",
+                                   ours, theirs, "ms", cacheEmpty ? "ratio <= 1.30" : "ratio <= 1.10",
+                                   cacheEmpty ? 1.30 : 1.10));
+        }
     }
 
     // The scene file, which draws nothing, against a picture of the same
