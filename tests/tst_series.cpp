@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <webp/demux.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 
@@ -338,6 +339,7 @@ private slots:
     void everyFormatReadBack();
     void gifPaletteIsTheFramesOwn();
     void gifQuantisesManyColours();
+    void gifQuantiserFailsAsWhatItIs();
     void smoothingChangesEdgesOnly();
     void transparentWebpKeepsTheHandOpaque();
     void progressOnlyOnATerminal();
@@ -614,6 +616,31 @@ void tst_Series::gifQuantisesManyColours()
     // the wrong colours leaves tens.
     QVERIFY2(difference < 128 * 128 * 3 * 12, qPrintable(QString::number(double(difference) / (128 * 128 * 3))));
     QVERIFY(Colours(shown) > 64);
+}
+
+// giflib's quantiser failing: for want of memory, as memory running out
+// is told; for another cause, as the quantiser's failure. Run alone, with
+// the quantiser stood in for (the test tst_series_quantiser_fails).
+void tst_Series::gifQuantiserFailsAsWhatItIs()
+{
+    if (!qEnvironmentVariableIsSet("HANDVIEW_QUANTISER_STANDS_IN"))
+        QSKIP("needs giflib's quantiser stood in for: the test tst_series_quantiser_fails");
+    QImage gradient(64, 64, QImage::Format_RGBA8888);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            gradient.setPixel(x, y, qRgb(4 * x, 4 * y, 255 - 2 * x - y));
+    QVERIFY(Colours(gradient) > 256);
+    const QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("many.gif"));
+    const RgbaFrame frame{gradient.constBits(), 64, 64, gradient.bytesPerLine()};
+    qunsetenv("HANDVIEW_QUANTISER_ERRNO");
+    const Failure failed = GifAnimation(file).Add(frame, 100);
+    QCOMPARE(QString::fromStdString(failed.value_or("nothing")),
+             QStringLiteral("cannot write '%1': giflib's quantiser could not reduce a frame's colours to 256")
+                 .arg(file));
+    qputenv("HANDVIEW_QUANTISER_ERRNO", QByteArray::number(ENOMEM));
+    QVERIFY_THROWS_EXCEPTION(std::bad_alloc, GifAnimation(file).Add(frame, 100));
+    QVERIFY(!QFile::exists(file));
 }
 
 // Smoothing changes pixels on the edges alone (where a pixel of the plain
