@@ -237,10 +237,10 @@ void tst_Lzw::noLargerThanGiflib_data()
     QTest::addColumn<Stream>("stream");
     QTest::addColumn<double>("share"); // of giflib's bytes, at most
     // Kept full, the table spells the block in long strings.
-    QTest::newRow("a block repeated") << Repeated(8, 1000, 200000) << 0.7;
-    // Cleared once its strings shorten: no longer than giflib's table,
-    // which is cleared each time it fills.
-    QTest::newRow("one block, then another") << Changing(200000) << 1.0;
+    QTest::newRow("a block repeated") << Repeated(8, 1000, 200000) << 0.65;
+    // Cleared once its strings shorten, and kept full while they do not:
+    // well under giflib's table, which is cleared each time it fills.
+    QTest::newRow("one block, then another") << Changing(200000) << 0.75;
 }
 
 void tst_Lzw::noLargerThanGiflib()

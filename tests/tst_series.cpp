@@ -833,12 +833,18 @@ void tst_Series::animationsNoLargerThanTheirTools_data()
     // A shell command that writes the tool's animation $2 from the
     // program's $1 or from the numbered pictures of the same frames in $3.
     QTest::addColumn<QString>("tool");
+    QTest::addColumn<double>("share"); // of the tool's bytes, at most
     const QString gifsicle = QStringLiteral("exec gifsicle -O3 \"$1\" -o \"$2\"");
-    QTest::newRow("the cycle, GIF, 474x468") << QStringList{"--cycle", "--size", "474x468"} << "a.gif" << gifsicle;
-    QTest::newRow("the cycle, GIF, 237x234") << QStringList{"--cycle", "--size", "237x234"} << "a.gif" << gifsicle;
+    // gifsicle chooses better which unchanged pixels go transparent: the
+    // cycle is 1.5 % and 0.7 % larger than its, and a coder that always or
+    // never makes them transparent 9 % and more.
+    QTest::newRow("the cycle, GIF, 474x468") << QStringList{"--cycle", "--size", "474x468"} << "a.gif" << gifsicle
+                                             << 1.02;
+    QTest::newRow("the cycle, GIF, 237x234") << QStringList{"--cycle", "--size", "237x234"} << "a.gif" << gifsicle
+                                             << 1.02;
     QTest::newRow("a turntable, WebP")
         << QStringList{"--yaw", "0:360:20"} << "a.webp"
-        << QStringLiteral("cd \"$3\" && exec img2webp -lossless -m 6 -q 100 -d 100 $(ls) -o \"$2\"");
+        << QStringLiteral("cd \"$3\" && exec img2webp -lossless -m 6 -q 100 -d 100 $(ls) -o \"$2\"") << 1.0;
 }
 
 // The animations are no larger than the tools made for making them small
@@ -849,6 +855,7 @@ void tst_Series::animationsNoLargerThanTheirTools()
     QFETCH(QStringList, options);
     QFETCH(QString, file);
     QFETCH(QString, tool);
+    QFETCH(double, share);
     const QTemporaryDir folder;
     const QString made = folder.filePath(file);
     const QString pngs = folder.filePath(QStringLiteral("png"));
@@ -860,10 +867,7 @@ void tst_Series::animationsNoLargerThanTheirTools()
     const QString theirs = folder.filePath(QStringLiteral("tool-") + file);
     const Run run = RunShell(tool, {made, theirs, pngs});
     QVERIFY2(run.status == 0, qPrintable(run.err));
-    QEXPECT_FAIL("the cycle, GIF, 474x468", "1.5 % larger: gifsicle chooses better which unchanged pixels go transparent",
-                 Continue);
-    QEXPECT_FAIL("the cycle, GIF, 237x234", "0.7 % larger, for the same reason", Continue);
-    QVERIFY2(QFileInfo(made).size() <= QFileInfo(theirs).size(),
+    QVERIFY2(double(QFileInfo(made).size()) <= share * double(QFileInfo(theirs).size()),
              qPrintable(QStringLiteral("%1 bytes against the tool's %2")
                             .arg(QFileInfo(made).size())
                             .arg(QFileInfo(theirs).size())));
