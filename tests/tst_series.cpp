@@ -7,8 +7,10 @@
 #include "ReferenceScene.h"
 #include "TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -619,12 +621,22 @@ void tst_Series::gifQuantisesManyColours()
 }
 
 // giflib's quantiser failing: for want of memory, as memory running out
-// is told; for another cause, as the quantiser's failure. Run alone, with
-// the quantiser stood in for (the test tst_series_quantiser_fails).
+// is told; for another cause, as the quantiser's failure. Run again in a
+// process of its own, with the quantiser stood in for.
 void tst_Series::gifQuantiserFailsAsWhatItIs()
 {
-    if (!qEnvironmentVariableIsSet("HANDVIEW_QUANTISER_STANDS_IN"))
-        QSKIP("needs giflib's quantiser stood in for: the test tst_series_quantiser_fails");
+    if (!qEnvironmentVariableIsSet("HANDVIEW_QUANTISER_STANDS_IN")) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        Preload(environment, QStringLiteral(HANDVIEW_QUANTISER_FAILS));
+        environment.insert(QStringLiteral("HANDVIEW_QUANTISER_STANDS_IN"), QStringLiteral("1"));
+        QProcess alone;
+        alone.setProcessEnvironment(environment);
+        alone.start(QCoreApplication::applicationFilePath(), {QStringLiteral("gifQuantiserFailsAsWhatItIs")});
+        QVERIFY(alone.waitForFinished(60000));
+        QVERIFY2(alone.exitStatus() == QProcess::NormalExit && alone.exitCode() == 0,
+                 alone.readAllStandardOutput().constData());
+        return;
+    }
     QImage gradient(64, 64, QImage::Format_RGBA8888);
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x)
