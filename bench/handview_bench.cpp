@@ -607,11 +607,13 @@ Row InTurns(const std::string &figure, const std::vector<double> &ours, const st
 }
 
 // A row of two files' sizes: ours is to be no larger than the reference.
-Row SizeRow(const std::string &figure, const QString &ours, const QString &reference)
+Row SizeRow(const std::string &figure, const QString &ours, const QString &reference, double most = 1.0)
 {
     const double oursKiB = double(QFileInfo(ours).size()) / 1024;
     const double referenceKiB = double(QFileInfo(reference).size()) / 1024;
-    return {figure, oursKiB, referenceKiB, "KiB", "ratio <= 1.00", oursKiB <= referenceKiB};
+    char goal[32];
+    std::snprintf(goal, sizeof goal, "ratio <= %.2f", most);
+    return {figure, oursKiB, referenceKiB, "KiB", goal, oursKiB <= most * referenceKiB};
 }
 
 std::string Format(double value, const std::string &unit)
@@ -872,22 +874,34 @@ int main(int argc, char *argv[])
                 return EXIT_FAILURE;
             rows.push_back(SizeRow("GIF of the cycle at " + std::to_string(size.width()) + " x "
                                        + std::to_string(size.height()) + ", against gifsicle -O3 of its frames",
-                                   ours, optimised));
+                                   ours, optimised, 0.98));
         }
         const QString turntable = QStringLiteral("0:360:1");
         const QString ours = folder.filePath(QStringLiteral("turntable.webp"));
         const QString reference = folder.filePath(QStringLiteral("turntable-img2webp.webp"));
-        QStringList frames{QStringLiteral("-lossless"), QStringLiteral("-d"), QStringLiteral("100")};
+        QStringList frames{QStringLiteral("-lossless"), QStringLiteral("-m"), QStringLiteral("6"),
+                           QStringLiteral("-q"),        QStringLiteral("100"), QStringLiteral("-d"),
+                           QStringLiteral("100")};
         for (int frame = 1; frame <= 360; ++frame)
             frames.push_back(folder.filePath(QStringLiteral("turn-%1.png").arg(frame, 3, 10, QLatin1Char('0'))));
-        if (PictureMs(handview, {QStringLiteral("--yaw"), turntable, QStringLiteral("--screenshot"), ours}) < 0
+        // The time from exec to the file written, one run each: a run takes
+        // minutes at libwebp's slowest method.
+        const double oursMs = PictureMs(handview, {QStringLiteral("--yaw"), turntable, QStringLiteral("--screenshot"), ours});
+        if (oursMs < 0
             || PictureMs(handview, {QStringLiteral("--yaw"), turntable, QStringLiteral("--screenshot"),
                                     folder.filePath(QStringLiteral("turn-%03d.png"))})
-                < 0
-            || !RunTool(QStringLiteral("img2webp"), frames + QStringList{QStringLiteral("-o"), reference}))
+                < 0)
             return EXIT_FAILURE;
-        rows.push_back(SizeRow("lossless WebP of the 360-frame turntable, against img2webp -lossless of its frames",
+        QElapsedTimer clock;
+        clock.start();
+        if (!RunTool(QStringLiteral("img2webp"), frames + QStringList{QStringLiteral("-o"), reference}))
+            return EXIT_FAILURE;
+        const double theirsMs = double(clock.nsecsElapsed()) / 1e6;
+        rows.push_back(SizeRow("lossless WebP of the 360-frame turntable, against img2webp -lossless -m 6 -q 100 of "
+                               "its frames",
                                ours, reference));
+        rows.push_back({"lossless WebP of the 360-frame turntable, exec to file, against img2webp's run (one each)",
+                        oursMs, theirsMs, "ms", "ratio <= 1.50", oursMs <= 1.5 * theirsMs});
     }
 
     // Peak memory of a large window, against the floor at the same size.
