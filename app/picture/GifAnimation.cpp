@@ -244,12 +244,12 @@ int Bits(std::size_t count)
     return std::max(2, EntryBits(count));
 }
 
-// A frame as the file has it: its codes and their size, its transparent
-// index, and its palette where it is not the animation's.
+// A frame as the file has it: its image data (the code size, then the
+// codes), its transparent index, and its palette where it is not the
+// animation's.
 struct Coded {
     Coded(const std::vector<LzwPixel> &pixels, int codeBits, int transparentIndex, std::vector<GifColorType> own)
-        : blocks(LzwCoder(codeBits).ImageData(pixels)), bits(codeBits), transparent(transparentIndex),
-          colours(std::move(own))
+        : blocks(LzwCoder(codeBits).ImageData(pixels)), transparent(transparentIndex), colours(std::move(own))
     {
     }
     std::size_t Bytes() const
@@ -257,8 +257,7 @@ struct Coded {
         return blocks.size() + (colours.empty() ? 0 : 3 * (std::size_t(1) << EntryBits(colours.size())));
     }
 
-    std::vector<GifByteType> blocks;
-    int bits;
+    std::vector<std::uint8_t> blocks;
     int transparent;
     std::vector<GifColorType> colours;
 };
