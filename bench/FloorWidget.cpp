@@ -5,7 +5,9 @@
 #include "anim/KeyFrames.h"
 #include "gl/ViewSetup.h"
 #include "model/Frame.h"
+#include "scene/Scene.h"
 
+#include <GL/gl.h>
 #include <QPushButton>
 #include <QSlider>
 
@@ -24,6 +26,24 @@ constexpr Control Controls[] = {
     {nullptr, Qt::Horizontal, ControlLayout::Yaw},
     {nullptr, Qt::Vertical, ControlLayout::Pitch},
 };
+
+// A box as a plain program makes one: compiled only, drawn by the frames
+// alone, so that the floor's start carries none of the viewer's load.
+GLuint PlainBox(float halfSize)
+{
+    const GLuint list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, BoxDiffuse);
+    for (const BoxFace &face : BoxFaces) {
+        glBegin(GL_POLYGON);
+        glNormal3d(face.normal[0], face.normal[1], face.normal[2]);
+        for (const auto &corner : face.corner)
+            glVertex3d(halfSize * corner[0], halfSize * corner[1], halfSize * corner[2]);
+        glEnd();
+    }
+    glEndList();
+    return list;
+}
 
 } // namespace
 
@@ -47,8 +67,8 @@ void FloorWidget::initializeGL()
 {
     const QSize device = size() * devicePixelRatioF();
     gl::InitViewState({float(device.width()), float(device.height())});
-    m_lists.PalmList = model::BuildBoxList(0.5f);
-    m_lists.SegmentList = model::BuildBoxList(0.25f);
+    m_lists.PalmList = std::int32_t(PlainBox(PalmHalfSize));
+    m_lists.SegmentList = std::int32_t(PlainBox(SegmentHalfSize));
 }
 
 void FloorWidget::resizeGL(int w, int h)

@@ -9,7 +9,8 @@
 
 // The fair floor: the viewer's controls and picture (key frame 0 unless
 // told another, yaw 35, the light at 0) shown the plain Qt way, straight
-// into a QOpenGLWidget with the model's own routines. No back buffer, no synchronous draw, no reports.
+// into a QOpenGLWidget with the model's frame, its boxes plain lists. No
+// back buffer, no synchronous draw, no reports.
 class FloorWidget : public QOpenGLWidget, private ErrorSink {
 public:
     FloorWidget();

@@ -302,10 +302,17 @@ bool Finished(QProcess &process)
 
 // From exec until a run of --screenshot has written its pictures and
 // exited, with no display in its environment.
-double PictureMs(const QString &program, const QStringList &arguments, const QString &preload = {})
+double PictureMs(const QString &program, const QStringList &arguments, const QString &preload = {},
+                 bool cacheEmpty = false)
 {
     QProcess process;
     PreparePictureRun(process, preload);
+    if (cacheEmpty) {
+        // A machine's first run: Mesa compiles every shader afresh.
+        QProcessEnvironment environment = process.processEnvironment();
+        environment.insert(QStringLiteral("MESA_SHADER_CACHE_DISABLE"), QStringLiteral("true"));
+        process.setProcessEnvironment(environment);
+    }
     QElapsedTimer clock;
     clock.start();
     process.start(program, arguments);
@@ -600,11 +607,13 @@ Row InTurns(const std::string &figure, const std::vector<double> &ours, const st
 }
 
 // A row of two files' sizes: ours is to be no larger than the reference.
-Row SizeRow(const std::string &figure, const QString &ours, const QString &reference)
+Row SizeRow(const std::string &figure, const QString &ours, const QString &reference, double most = 1.0)
 {
     const double oursKiB = double(QFileInfo(ours).size()) / 1024;
     const double referenceKiB = double(QFileInfo(reference).size()) / 1024;
-    return {figure, oursKiB, referenceKiB, "KiB", "ratio <= 1.00", oursKiB <= referenceKiB};
+    char goal[32];
+    std::snprintf(goal, sizeof goal, "ratio <= %.2f", most);
+    return {figure, oursKiB, referenceKiB, "KiB", goal, oursKiB <= most * referenceKiB};
 }
 
 std::string Format(double value, const std::string &unit)
@@ -709,6 +718,38 @@ int main(int argc, char *argv[])
                                shot, floorShot, "ms", "ratio <= 1.25", 1.25));
         rows.push_back(InTurns("--screenshot, exec to PNG written, against the window's start-up", shot, window,
                                "ms", "ratio <= 0.50", 0.50));
+    }
+
+    // Against the floors written apart from the project (bench/run.sh builds
+    // them): a Qt window to its first frame, and a bare EGL program drawing
+    // one lit quad into a PNG, with Mesa's shader cache warm and empty.
+    if (runs("independent")) {
+        const QString independent = QStringLiteral(INDEPENDENT_FLOOR);
+        const StartFigures figures = StartInTurns({handview, floor, independent}, 21);
+        rows.push_back(InTurns("start-up, against the project's floor (21 runs in turns)", figures.startRuns[0],
+                               figures.startRuns[1], "ms", "ratio <= 1.03", 1.03));
+        rows.push_back(InTurns("start-up, against the independent floor", figures.startRuns[0], figures.startRuns[2],
+                               "ms", "ratio <= 1.03", 1.03));
+        rows.push_back(InTurns("the project's floor's start-up, against the independent floor", figures.startRuns[1],
+                               figures.startRuns[2], "ms", "-", std::numeric_limits<double>::infinity()));
+        const QTemporaryDir folder;
+        const QString picture = folder.filePath(QStringLiteral("picture.png"));
+        const QString bare = QStringLiteral(INDEPENDENT_PICTURE_FLOOR);
+        for (const bool cacheEmpty : {false, true}) {
+            std::vector<double> ours, theirs;
+            for (int run = 0; run < 21; ++run) {
+                QFile::remove(picture);
+                ours.push_back(PictureMs(handview, {QStringLiteral("--screenshot"), picture}, {}, cacheEmpty));
+                QFile::remove(picture);
+                theirs.push_back(PictureMs(bare, {picture, QStringLiteral("draw")}, {}, cacheEmpty));
+            }
+            rows.push_back(InTurns(cacheEmpty ? "--screenshot, against the bare EGL program, shader cache empty "
+                                                "(21 runs in turns)"
+                                              : "--screenshot, against the bare EGL program, shader cache warm "
+                                                "(21 runs in turns)",
+                                   ours, theirs, "ms", cacheEmpty ? "ratio <= 1.30" : "ratio <= 1.10",
+                                   cacheEmpty ? 1.30 : 1.10));
+        }
     }
 
     // The scene file, which draws nothing, against a picture of the same
@@ -833,22 +874,34 @@ int main(int argc, char *argv[])
                 return EXIT_FAILURE;
             rows.push_back(SizeRow("GIF of the cycle at " + std::to_string(size.width()) + " x "
                                        + std::to_string(size.height()) + ", against gifsicle -O3 of its frames",
-                                   ours, optimised));
+                                   ours, optimised, 0.98));
         }
         const QString turntable = QStringLiteral("0:360:1");
         const QString ours = folder.filePath(QStringLiteral("turntable.webp"));
         const QString reference = folder.filePath(QStringLiteral("turntable-img2webp.webp"));
-        QStringList frames{QStringLiteral("-lossless"), QStringLiteral("-d"), QStringLiteral("100")};
+        QStringList frames{QStringLiteral("-lossless"), QStringLiteral("-m"), QStringLiteral("6"),
+                           QStringLiteral("-q"),        QStringLiteral("100"), QStringLiteral("-d"),
+                           QStringLiteral("100")};
         for (int frame = 1; frame <= 360; ++frame)
             frames.push_back(folder.filePath(QStringLiteral("turn-%1.png").arg(frame, 3, 10, QLatin1Char('0'))));
-        if (PictureMs(handview, {QStringLiteral("--yaw"), turntable, QStringLiteral("--screenshot"), ours}) < 0
+        // The time from exec to the file written, one run each: a run takes
+        // minutes at libwebp's slowest method.
+        const double oursMs = PictureMs(handview, {QStringLiteral("--yaw"), turntable, QStringLiteral("--screenshot"), ours});
+        if (oursMs < 0
             || PictureMs(handview, {QStringLiteral("--yaw"), turntable, QStringLiteral("--screenshot"),
                                     folder.filePath(QStringLiteral("turn-%03d.png"))})
-                < 0
-            || !RunTool(QStringLiteral("img2webp"), frames + QStringList{QStringLiteral("-o"), reference}))
+                < 0)
             return EXIT_FAILURE;
-        rows.push_back(SizeRow("lossless WebP of the 360-frame turntable, against img2webp -lossless of its frames",
+        QElapsedTimer clock;
+        clock.start();
+        if (!RunTool(QStringLiteral("img2webp"), frames + QStringList{QStringLiteral("-o"), reference}))
+            return EXIT_FAILURE;
+        const double theirsMs = double(clock.nsecsElapsed()) / 1e6;
+        rows.push_back(SizeRow("lossless WebP of the 360-frame turntable, against img2webp -lossless -m 6 -q 100 of "
+                               "its frames",
                                ours, reference));
+        rows.push_back({"lossless WebP of the 360-frame turntable, exec to file, against img2webp's run (one each)",
+                        oursMs, theirsMs, "ms", "ratio <= 1.50", oursMs <= 1.5 * theirsMs});
     }
 
     // Peak memory of a large window, against the floor at the same size.

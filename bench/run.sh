@@ -15,6 +15,10 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DHANDVIEW
 cmake --build "$build" -j "$(nproc)" --target handview minimal_qt floor_qt floor_picture handview_no_sync \
     handview_bench
 
+# The floors written apart from the project, built beside its tree.
+cmake -S ../shared/floors -B ../floors-build -DCMAKE_BUILD_TYPE=Release
+cmake --build ../floors-build -j "$(nproc)"
+
 # A screen large enough for the biggest window measured.
 screen='-screen 0 3840x2160x24'
 if [ $# -gt 0 ]; then

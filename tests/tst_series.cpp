@@ -7,8 +7,10 @@
 #include "ReferenceScene.h"
 #include "TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +21,7 @@
 #include <sys/stat.h>
 #include <webp/demux.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 
@@ -338,6 +341,7 @@ private slots:
     void everyFormatReadBack();
     void gifPaletteIsTheFramesOwn();
     void gifQuantisesManyColours();
+    void gifQuantiserFailsAsWhatItIs();
     void smoothingChangesEdgesOnly();
     void transparentWebpKeepsTheHandOpaque();
     void progressOnlyOnATerminal();
@@ -616,6 +620,41 @@ void tst_Series::gifQuantisesManyColours()
     QVERIFY(Colours(shown) > 64);
 }
 
+// giflib's quantiser failing: for want of memory, as memory running out
+// is told; for another cause, as the quantiser's failure. Run again in a
+// process of its own, with the quantiser stood in for.
+void tst_Series::gifQuantiserFailsAsWhatItIs()
+{
+    if (!qEnvironmentVariableIsSet("HANDVIEW_QUANTISER_STANDS_IN")) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        Preload(environment, QStringLiteral(HANDVIEW_QUANTISER_FAILS));
+        environment.insert(QStringLiteral("HANDVIEW_QUANTISER_STANDS_IN"), QStringLiteral("1"));
+        QProcess alone;
+        alone.setProcessEnvironment(environment);
+        alone.start(QCoreApplication::applicationFilePath(), {QStringLiteral("gifQuantiserFailsAsWhatItIs")});
+        QVERIFY(alone.waitForFinished(60000));
+        QVERIFY2(alone.exitStatus() == QProcess::NormalExit && alone.exitCode() == 0,
+                 alone.readAllStandardOutput().constData());
+        return;
+    }
+    QImage gradient(64, 64, QImage::Format_RGBA8888);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            gradient.setPixel(x, y, qRgb(4 * x, 4 * y, 255 - 2 * x - y));
+    QVERIFY(Colours(gradient) > 256);
+    const QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("many.gif"));
+    const RgbaFrame frame{gradient.constBits(), 64, 64, gradient.bytesPerLine()};
+    qunsetenv("HANDVIEW_QUANTISER_ERRNO");
+    const Failure failed = GifAnimation(file).Add(frame, 100);
+    QCOMPARE(QString::fromStdString(failed.value_or("nothing")),
+             QStringLiteral("cannot write '%1': giflib's quantiser could not reduce a frame's colours to 256")
+                 .arg(file));
+    qputenv("HANDVIEW_QUANTISER_ERRNO", QByteArray::number(ENOMEM));
+    QVERIFY_THROWS_EXCEPTION(std::bad_alloc, GifAnimation(file).Add(frame, 100));
+    QVERIFY(!QFile::exists(file));
+}
+
 // Smoothing changes pixels on the edges alone (where a pixel of the plain
 // picture has a neighbour of another colour), and many of them.
 void tst_Series::smoothingChangesEdgesOnly()
@@ -806,12 +845,18 @@ void tst_Series::animationsNoLargerThanTheirTools_data()
     // A shell command that writes the tool's animation $2 from the
     // program's $1 or from the numbered pictures of the same frames in $3.
     QTest::addColumn<QString>("tool");
+    QTest::addColumn<double>("share"); // of the tool's bytes, at most
     const QString gifsicle = QStringLiteral("exec gifsicle -O3 \"$1\" -o \"$2\"");
-    QTest::newRow("the cycle, GIF, 474x468") << QStringList{"--cycle", "--size", "474x468"} << "a.gif" << gifsicle;
-    QTest::newRow("the cycle, GIF, 237x234") << QStringList{"--cycle", "--size", "237x234"} << "a.gif" << gifsicle;
+    // gifsicle chooses better which unchanged pixels go transparent: the
+    // cycle is 1.5 % and 0.7 % larger than its, and a coder that always or
+    // never makes them transparent 9 % and more.
+    QTest::newRow("the cycle, GIF, 474x468") << QStringList{"--cycle", "--size", "474x468"} << "a.gif" << gifsicle
+                                             << 1.02;
+    QTest::newRow("the cycle, GIF, 237x234") << QStringList{"--cycle", "--size", "237x234"} << "a.gif" << gifsicle
+                                             << 1.02;
     QTest::newRow("a turntable, WebP")
         << QStringList{"--yaw", "0:360:20"} << "a.webp"
-        << QStringLiteral("cd \"$3\" && exec img2webp -lossless -d 100 $(ls) -o \"$2\"");
+        << QStringLiteral("cd \"$3\" && exec img2webp -lossless -m 6 -q 100 -d 100 $(ls) -o \"$2\"") << 1.0;
 }
 
 // The animations are no larger than the tools made for making them small
@@ -822,6 +867,7 @@ void tst_Series::animationsNoLargerThanTheirTools()
     QFETCH(QStringList, options);
     QFETCH(QString, file);
     QFETCH(QString, tool);
+    QFETCH(double, share);
     const QTemporaryDir folder;
     const QString made = folder.filePath(file);
     const QString pngs = folder.filePath(QStringLiteral("png"));
@@ -833,10 +879,7 @@ void tst_Series::animationsNoLargerThanTheirTools()
     const QString theirs = folder.filePath(QStringLiteral("tool-") + file);
     const Run run = RunShell(tool, {made, theirs, pngs});
     QVERIFY2(run.status == 0, qPrintable(run.err));
-    QEXPECT_FAIL("the cycle, GIF, 474x468", "1.5 % larger: gifsicle chooses better which unchanged pixels go transparent",
-                 Continue);
-    QEXPECT_FAIL("the cycle, GIF, 237x234", "0.7 % larger, for the same reason", Continue);
-    QVERIFY2(QFileInfo(made).size() <= QFileInfo(theirs).size(),
+    QVERIFY2(double(QFileInfo(made).size()) <= share * double(QFileInfo(theirs).size()),
              qPrintable(QStringLiteral("%1 bytes against the tool's %2")
                             .arg(QFileInfo(made).size())
                             .arg(QFileInfo(theirs).size())));

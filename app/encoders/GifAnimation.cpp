@@ -1,5 +1,6 @@
 #include "GifAnimation.h"
 
+#include "EncoderTexts.h"
 #include "FileWrite.h"
 #include "LzwCoder.h"
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -127,7 +129,9 @@ bool Gather(const KeptFrame &kept, const RgbaFrame &frame, const QRect &area, Co
     return false;
 }
 
-// More than 256 colours (smoothed edges): giflib's own quantiser.
+// More than 256 colours (smoothed edges): giflib's own quantiser. It says
+// no more than that it failed; its allocations say, through errno, when
+// memory was what it lacked.
 bool Quantise(const RgbaFrame &frame, const QRect &area, Indexed &indexed)
 {
     const std::size_t count = std::size_t(area.width()) * std::size_t(area.height());
@@ -143,10 +147,14 @@ bool Quantise(const RgbaFrame &frame, const QRect &area, Indexed &indexed)
     int size = MostColours;
     indexed.transparent = NO_TRANSPARENT_COLOR;
     indexed.colours.assign(MostColours, GifColorType{});
+    errno = 0;
     if (GifQuantizeBuffer(unsigned(area.width()), unsigned(area.height()), &size, red.data(), green.data(),
                           blue.data(), quantised.data(), indexed.colours.data())
-        == GIF_ERROR)
+        == GIF_ERROR) {
+        if (errno == ENOMEM)
+            throw std::bad_alloc();
         return false;
+    }
     indexed.pixels.resize(count);
     for (std::size_t i = 0; i < count; ++i)
         indexed.pixels[i] = {quantised[i], quantised[i]};
@@ -172,8 +180,10 @@ ColorMapObject *MapOf(std::vector<GifColorType> colours)
 }
 
 // The rectangle in the animation's palette where it has the colours, else
-// in a palette of the rectangle's own, else quantised.
-Indexed Index(const KeptFrame &shown, const ColourIndex &palette, const RgbaFrame &frame, const QRect &area)
+// in a palette of the rectangle's own, else quantised; nothing where the
+// quantiser fails.
+std::optional<Indexed> Index(const KeptFrame &shown, const ColourIndex &palette, const RgbaFrame &frame,
+                             const QRect &area)
 {
     Indexed indexed;
     if (!palette.Colours().empty() && Choose(shown, frame, area, palette, GifAnimation::Gathering, indexed.pixels)) {
@@ -189,7 +199,7 @@ Indexed Index(const KeptFrame &shown, const ColourIndex &palette, const RgbaFram
         return indexed;
     }
     if (!Quantise(frame, area, indexed))
-        throw std::bad_alloc();
+        return std::nullopt;
     return indexed;
 }
 
@@ -234,12 +244,12 @@ int Bits(std::size_t count)
     return std::max(2, EntryBits(count));
 }
 
-// A frame as the file has it: its codes and their size, its transparent
-// index, and its palette where it is not the animation's.
+// A frame as the file has it: its image data (the code size, then the
+// codes), its transparent index, and its palette where it is not the
+// animation's.
 struct Coded {
     Coded(const std::vector<LzwPixel> &pixels, int codeBits, int transparentIndex, std::vector<GifColorType> own)
-        : blocks(LzwCoder(codeBits).Blocks(pixels)), bits(codeBits), transparent(transparentIndex),
-          colours(std::move(own))
+        : blocks(LzwCoder(codeBits).ImageData(pixels)), transparent(transparentIndex), colours(std::move(own))
     {
     }
     std::size_t Bytes() const
@@ -247,8 +257,7 @@ struct Coded {
         return blocks.size() + (colours.empty() ? 0 : 3 * (std::size_t(1) << EntryBits(colours.size())));
     }
 
-    std::vector<GifByteType> blocks;
-    int bits;
+    std::vector<std::uint8_t> blocks;
     int transparent;
     std::vector<GifColorType> colours;
 };
@@ -326,6 +335,35 @@ Coded Smaller(const std::vector<LzwPixel> &pixels, const std::vector<GifColorTyp
     return std::move(*best);
 }
 
+// The frame's image record as GIF lays it out: its rectangle, its palette
+// where it has one of its own, then the coder's image data, whose code
+// size is the coder's to choose.
+void AppendImage(QByteArray &bytes, const QRect &area, const Coded &coded)
+{
+    const auto word = [&bytes](int value) {
+        bytes.append(char(value & 0xff));
+        bytes.append(char(value >> 8));
+    };
+    bytes.append(char(0x2c));
+    word(area.left());
+    word(area.top());
+    word(area.width());
+    word(area.height());
+    if (coded.colours.empty()) {
+        bytes.append(char(0));
+    } else {
+        const int bits = EntryBits(coded.colours.size());
+        bytes.append(char(0x80 | (bits - 1)));
+        for (std::size_t i = 0; i < std::size_t(1) << bits; ++i) {
+            const GifColorType colour = i < coded.colours.size() ? coded.colours[i] : GifColorType{};
+            bytes.append(char(colour.Red));
+            bytes.append(char(colour.Green));
+            bytes.append(char(colour.Blue));
+        }
+    }
+    bytes.append(reinterpret_cast<const char *>(coded.blocks.data()), qsizetype(coded.blocks.size()));
+}
+
 } // namespace
 
 GifAnimation::GifAnimation(const QString &file) : m_file(file)
@@ -398,10 +436,12 @@ Failure GifAnimation::Add(const RgbaFrame &frame, int delay)
     if (!gathered) {
         if (Failure failed = Start(frame.width, frame.height))
             return failed;
-        Indexed indexed = Index(m_shown, m_palette, frame, area);
-        held.pixels = std::move(indexed.pixels);
-        held.colours = std::move(indexed.colours);
-        held.transparent = indexed.transparent;
+        std::optional<Indexed> indexed = Index(m_shown, m_palette, frame, area);
+        if (!indexed)
+            return CannotWrite(m_file, QString::fromLatin1(Text::ColoursNotReduced));
+        held.pixels = std::move(indexed->pixels);
+        held.colours = std::move(indexed->colours);
+        held.transparent = indexed->transparent;
     }
     m_heldPixels += held.pixels.size();
     m_held.push_back(std::move(held));
@@ -464,20 +504,11 @@ Failure GifAnimation::Write(const Held &held)
     control.TransparentColor = coded.transparent < 0 ? NO_TRANSPARENT_COLOR : coded.transparent;
     GifByteType extension[4];
     const std::size_t length = EGifGCBToExtension(&control, extension);
-    ColorMapObject *map = coded.colours.empty() ? nullptr : MapOf(coded.colours);
-    const QRect &area = held.area;
-    bool written = EGifPutExtension(m_gif, GRAPHICS_EXT_FUNC_CODE, int(length), extension) != GIF_ERROR
-        && EGifPutImageDesc(m_gif, area.left(), area.top(), area.width(), area.height(), false, map) != GIF_ERROR;
-    GifFreeMapObject(map);
-    // giflib has written the code size of the palette's whole width, last;
-    // the codes are the coder's, as narrow as the indices used.
-    if (written && !m_bytes.isEmpty())
-        m_bytes.back() = char(coded.bits);
-    const std::vector<GifByteType> &blocks = coded.blocks;
-    for (std::size_t at = 0; written && at < blocks.size(); at += std::size_t(blocks[at]) + 1)
-        written = EGifPutCodeNext(m_gif, blocks.data() + at) != GIF_ERROR;
-    if (!written || EGifPutCodeNext(m_gif, nullptr) == GIF_ERROR)
+    if (EGifPutExtension(m_gif, GRAPHICS_EXT_FUNC_CODE, int(length), extension) == GIF_ERROR)
         return Fail(m_gif->Error);
+    // giflib hands each record to Append as it writes it, so the frame's
+    // own follows its control block here.
+    AppendImage(m_bytes, held.area, coded);
     return std::nullopt;
 }
 

@@ -2,10 +2,12 @@
 
 namespace {
 
-constexpr int MostCodes = 4095; // giflib clears its table there
+// The last code entered: one short of the 4096 a 12-bit code names, where
+// encoders clear, so that every decoder reads the table as it was meant.
+constexpr int MostCodes = 4095;
 constexpr int WidestCode = 12;
 constexpr int BlockBytes = 255;
-// The strings looked into at each code, past which the first longest found
+// The steps looked into at each code, past which the first longest found
 // stands: a frame mostly free to be either index stays linear.
 constexpr int SearchBudget = 256;
 // The last codes a full table is judged by, and how much shorter their
@@ -32,8 +34,9 @@ void LzwCoder::Clear()
     m_next = (1 << m_bits) + 2; // past the clear and end codes
 }
 
-std::vector<GifByteType> LzwCoder::Blocks(const std::vector<LzwPixel> &pixels)
+std::vector<std::uint8_t> LzwCoder::ImageData(const std::vector<LzwPixel> &pixels)
 {
+    m_blocks.push_back(std::uint8_t(m_bits));
     m_width = m_bits + 1;
     Clear();
     Match previous;
@@ -55,6 +58,7 @@ std::vector<GifByteType> LzwCoder::Blocks(const std::vector<LzwPixel> &pixels)
     }
     Put((1 << m_bits) + 1);
     Flush();
+    m_blocks.push_back(0);
     return std::move(m_blocks);
 }
 
@@ -66,7 +70,7 @@ void LzwCoder::Put(int code)
     m_pending |= std::uint32_t(code) << m_pendingBits;
     m_pendingBits += m_width;
     while (m_pendingBits >= 8) {
-        Byte(GifByteType(m_pending));
+        Byte(std::uint8_t(m_pending));
         m_pending >>= 8;
         m_pendingBits -= 8;
     }
@@ -74,9 +78,10 @@ void LzwCoder::Put(int code)
         ++m_width;
 }
 
-void LzwCoder::Byte(GifByteType byte)
+void LzwCoder::Byte(std::uint8_t byte)
 {
-    if (m_blocks.empty() || m_blocks[m_lengthAt] == BlockBytes) {
+    // The code size comes first: no sub-block starts at 0.
+    if (m_lengthAt == 0 || m_blocks[m_lengthAt] == BlockBytes) {
         m_lengthAt = m_blocks.size();
         m_blocks.push_back(0);
     }
@@ -87,7 +92,7 @@ void LzwCoder::Byte(GifByteType byte)
 void LzwCoder::Flush()
 {
     if (m_pendingBits > 0)
-        Byte(GifByteType(m_pending));
+        Byte(std::uint8_t(m_pending));
     m_pending = 0;
     m_pendingBits = 0;
 }
@@ -100,7 +105,7 @@ LzwCoder::Match LzwCoder::Longest(const std::vector<LzwPixel> &pixels, std::size
     Match best;
     int budget = SearchBudget;
     const LzwPixel &pixel = pixels[at];
-    for (const GifByteType first : {pixel.other, pixel.index}) {
+    for (const std::uint8_t first : {pixel.other, pixel.index}) {
         const std::size_t key = std::size_t(before) << 8 | first;
         const bool entered = before >= 0 && m_codes[key] == 0;
         if (entered)
@@ -119,7 +124,7 @@ LzwCoder::Match LzwCoder::Longest(const std::vector<LzwPixel> &pixels, std::size
 
 // The string before and the first pixel of the one after: the decoder's
 // next entry, whether or not the table holds that string already.
-void LzwCoder::Enter(int before, GifByteType first)
+void LzwCoder::Enter(int before, std::uint8_t first)
 {
     const std::size_t key = std::size_t(before) << 8 | first;
     if (m_codes[key] == 0) {
@@ -129,22 +134,30 @@ void LzwCoder::Enter(int before, GifByteType first)
     ++m_next;
 }
 
+// Along the string while each pixel can go one way only, without a call
+// for each pixel; a pixel that can go either way is a fork, whose other
+// way is looked into first.
 void LzwCoder::Deeper(const std::vector<LzwPixel> &pixels, std::size_t at, int code, int depth, Match &best,
                       int &budget) const
 {
-    if (depth > best.length) {
-        best.length = depth;
-        best.code = code;
+    for (;;) {
+        if (depth > best.length) {
+            best.length = depth;
+            best.code = code;
+        }
+        if (at == pixels.size() || --budget < 0)
+            return;
+        const LzwPixel &pixel = pixels[at];
+        const int own = Find(code, pixel.index);
+        const int other = pixel.other == pixel.index ? 0 : Find(code, pixel.other);
+        if (own != 0 && other != 0)
+            Deeper(pixels, at + 1, other, depth + 1, best, budget);
+        code = own != 0 ? own : other;
+        if (code == 0)
+            return;
+        ++at;
+        ++depth;
     }
-    if (at == pixels.size() || --budget < 0)
-        return;
-    const LzwPixel &pixel = pixels[at];
-    const int own = Find(code, pixel.index);
-    const int other = pixel.other == pixel.index ? 0 : Find(code, pixel.other);
-    if (other != 0)
-        Deeper(pixels, at + 1, other, depth + 1, best, budget);
-    if (own != 0)
-        Deeper(pixels, at + 1, own, depth + 1, best, budget);
 }
 
 // Whether the strings of the last codes of a full table have grown shorter

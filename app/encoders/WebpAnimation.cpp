@@ -13,25 +13,30 @@ namespace {
 // libwebp's init functions fail for one thing alone: the library found at
 // run time is of another version than the headers the program was built
 // with, whose structures they would fill.
-struct OtherLibwebp {};
+Failure OtherVersion(const QString &file)
+{
+    return CannotWrite(file, QString::fromLatin1(Text::OtherLibwebp));
+}
 
 // The frame as libwebp takes it, its pixels imported (and so copied) into
 // libwebp's own form, top row first.
 class Picture {
 public:
-    explicit Picture(const RgbaFrame &frame)
+    Picture() = default;
+    ~Picture() { WebPPictureFree(&m_picture); }
+    Picture(const Picture &) = delete;
+    Picture &operator=(const Picture &) = delete;
+
+    // False where libwebp is of another version.
+    bool Init() { return WebPPictureInit(&m_picture) != 0; }
+    void Import(const RgbaFrame &frame)
     {
-        if (!WebPPictureInit(&m_picture))
-            throw OtherLibwebp();
         m_picture.use_argb = 1;
         m_picture.width = frame.width;
         m_picture.height = frame.height;
         if (!WebPPictureImportRGBA(&m_picture, frame.top, int(frame.stride)))
             throw std::bad_alloc();
     }
-    ~Picture() { WebPPictureFree(&m_picture); }
-    Picture(const Picture &) = delete;
-    Picture &operator=(const Picture &) = delete;
     WebPPicture *get() { return &m_picture; }
 
 private:
@@ -50,18 +55,16 @@ bool Opaque(const RgbaFrame &frame)
     return true;
 }
 
-// Lossless. Exact where the frame has transparent pixels, whose colours
-// stay; an opaque frame leaves the encoder free to recolour the pixels it
-// makes transparent where the frame before shows through, which no viewer
-// sees, and whose runs then compress.
-WebPConfig Lossless(const RgbaFrame &frame)
+// Lossless, and as small as libwebp makes it. Exact where the frame has
+// transparent pixels, whose colours stay; an opaque frame leaves the
+// encoder free to recolour the pixels it makes transparent where the frame
+// before shows through, which no viewer sees, and whose runs then compress.
+void MakeLossless(WebPConfig &config, const RgbaFrame &frame)
 {
-    WebPConfig config;
-    if (!WebPConfigInit(&config))
-        throw OtherLibwebp();
     config.lossless = 1;
+    config.method = 6;
+    config.quality = 100;
     config.exact = !Opaque(frame);
-    return config;
 }
 
 } // namespace
@@ -82,11 +85,11 @@ Failure WebpAnimation::Fail()
 }
 
 Failure WebpAnimation::Add(const RgbaFrame &frame, int delay)
-try {
+{
     if (!m_encoder) {
         WebPAnimEncoderOptions options;
         if (!WebPAnimEncoderOptionsInit(&options))
-            throw OtherLibwebp();
+            return OtherVersion(m_file);
         options.anim_params.loop_count = 0; // for ever
         m_encoder = WebPAnimEncoderNew(frame.width, frame.height, &options);
         // Of the version the options were, and of a size it takes: only
@@ -94,8 +97,12 @@ try {
         if (!m_encoder)
             throw std::bad_alloc();
     }
-    Picture picture(frame);
-    const WebPConfig config = Lossless(frame);
+    Picture picture;
+    WebPConfig config;
+    if (!picture.Init() || !WebPConfigInit(&config))
+        return OtherVersion(m_file);
+    picture.Import(frame);
+    MakeLossless(config, frame);
     if (!WebPAnimEncoderAdd(m_encoder, picture.get(), m_time, &config)) {
         if (picture.get()->error_code == VP8_ENC_ERROR_OUT_OF_MEMORY)
             throw std::bad_alloc();
@@ -103,8 +110,6 @@ try {
     }
     m_time += delay;
     return std::nullopt;
-} catch (const OtherLibwebp &) {
-    return CannotWrite(m_file, QString::fromLatin1(Text::OtherLibwebp));
 }
 
 Failure WebpAnimation::Finish()

@@ -62,6 +62,13 @@ void GlSurface::LoadScene(int &keyFrame, int &yaw)
         yaw = scene.yaw;
         m_lists = scene.lists;
     });
+    // The lists are drawn once as they are made: into the frames' own
+    // buffer, so that what the driver compiles for them the frames reuse.
+    // Where it cannot be made they draw where GL draws now, and the frame
+    // reports it.
+    const FrameGate::Size frame = FrameSize();
+    m_backBuffer.Aim(frame.width, frame.height, defaultFramebufferObject());
+    m_backBuffer.BeginFrame();
     model::LoadScene(ClientSize(), scene);
 }
 
