@@ -222,7 +222,7 @@ for block in "$work/blocks"/man-*.sh; do
     echo "ran: $name: $(tr '\n' ';' < "$block")"
 done
 
-# Every byte count of the README, to the tenth of a kilobyte, against the
+# Every file size the README gives, to the tenth of a kilobyte, against the
 # files the program writes now.
 figures=$work/figures
 mkdir "$figures"
@@ -257,8 +257,10 @@ done
 said=$(grep -oE "\\([0-9]+ colours in the open hand, [0-9]+ in the fist, [0-9]+ and [0-9]+ smoothed\\)" <<< "$text" |
     grep -oE '[0-9]+' | tr '\n' ' ')
 [ "$said" = "$colours" ] || fail "the README gives the pictures' colours as ${said:-nothing}; they have $colours"
-counts=$(grep -oE '[0-9]+(\.[0-9]+)? ?[kKM]i?B\b' <<< "$text" | wc -l)
-[ "$counts" -eq "$checked" ] || fail "the README gives $counts byte counts, and this test checks $checked"
+# Files' sizes are given in kilobytes; the memory a run needs, in MiB, is
+# what was measured, as the timings are.
+counts=$(grep -oE '[0-9]+(\.[0-9]+)? ?[kK]B\b' <<< "$text" | wc -l)
+[ "$counts" -eq "$checked" ] || fail "the README gives $counts file sizes, and this test checks $checked"
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures failed"
