@@ -17,8 +17,9 @@ public:
         m_largestWidth = width;
         m_largestHeight = height;
     }
-    // The size of the frames from now on, in device pixels, and the
-    // framebuffer they are presented into (0: none, the frame stays here).
+    // The size of the frames from now on, in device pixels (at least one
+    // each way: a caller with no pixels draws no frame), and the framebuffer
+    // they are presented into (0: none, the frame stays here).
     void Aim(int width, int height, GLuint target)
     {
         m_wantedWidth = width;
@@ -27,9 +28,8 @@ public:
     }
     // Samples a pixel from the next buffer made on; 0 for none.
     void SetSamples(int samples) { m_samples = samples; }
-    // Binds the buffer for drawing, made again when the size changes. With
-    // no pixels there is nothing to draw; a buffer GL refuses says why, and
-    // leaves the target bound.
+    // Binds the buffer for drawing, made again when the size changes. A
+    // buffer GL refuses says why, and leaves the target bound.
     FrameBuffer BeginFrame() override;
     // Copies the frame into the target and leaves that bound.
     bool Present() override;

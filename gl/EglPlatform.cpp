@@ -29,7 +29,6 @@ Failure Unmade(FrameBuffer buffer)
 {
     switch (buffer) {
     case FrameBuffer::Ready:
-    case FrameBuffer::NoPixels:
         return std::nullopt;
     case FrameBuffer::OutOfMemory:
         return ErrorRecordFor(ErrorKind::OutOfMemory).description;

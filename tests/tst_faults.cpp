@@ -334,8 +334,8 @@ void tst_Faults::windowLargerThanGlCanDraw()
 }
 
 // Run with QT_SCALE_FACTOR=0 (its own ctest entry): a window with no device
-// pixels tries its first frame, draws nothing and reports nothing, not even in a
-// box that could never be seen or closed.
+// pixels runs its load, tries no frame, not even the load's own, and reports
+// nothing, not even in a box that could never be seen or closed.
 void tst_Faults::screenScaledToNothing()
 {
     if (qgetenv("QT_SCALE_FACTOR") != "0")
@@ -343,8 +343,9 @@ void tst_Faults::screenScaledToNothing()
     m_viewer = Viewer::Loaded();
     QCOMPARE(m_viewer.window->devicePixelRatioF(), 0.0);
     m_viewer.window->show();
-    QTRY_VERIFY(m_viewer.target->frameStarts > 0);
+    QTRY_VERIFY(m_viewer.window->Surface().isValid());
     m_viewer.Settle();
+    QCOMPARE(m_viewer.target->frameStarts, 0);
     QCOMPARE(m_viewer.target->swaps, 0);
     QVERIFY(m_closer->boxes.empty());
     QVERIFY(!QApplication::activeModalWidget());

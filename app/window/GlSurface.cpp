@@ -14,7 +14,6 @@
 #include <QWindow>
 
 #include <cmath>
-#include <utility>
 
 GlSurface::GlSurface(ErrorSink &errors, QWidget *parent)
     : QOpenGLWidget(parent), m_errors(errors)
@@ -48,8 +47,10 @@ Failure GlSurface::CreateRenderContext()
     // Qt has made the surface's own context, the one context: it is held
     // once it is current.
     makeCurrent();
-    m_contextHeld = context() != nullptr && QOpenGLContext::currentContext() == context();
-    return gl::RenderContextMade(m_contextHeld);
+    const bool held = context() != nullptr && QOpenGLContext::currentContext() == context();
+    if (held)
+        m_gate.TakeContext();
+    return gl::RenderContextMade(held);
 }
 
 void GlSurface::LoadScene(int &keyFrame, int &yaw)
@@ -65,9 +66,22 @@ void GlSurface::LoadScene(int &keyFrame, int &yaw)
     model::LoadScene(ClientSize(), scene);
 }
 
+void GlSurface::OweLoadFrame()
+{
+    // Qt has not yet called resizeGL: the gate learns the size here.
+    m_gate.Resized(FrameSize());
+    m_gate.OweLoadFrame();
+}
+
+void GlSurface::SetRunning(bool running)
+{
+    if (m_gate.SetRunning(running))
+        RenderCurrentState();
+}
+
 void GlSurface::ResizeView()
 {
-    if (!m_contextHeld)
+    if (!m_gate.HoldsContext())
         return;
     try {
         m_viewport = gl::ResizeView(ClientSize());
@@ -86,8 +100,7 @@ void GlSurface::SetFrame(const model::FrameInput &frame)
 
 void GlSurface::RenderCurrentState()
 {
-    const FrameGate::Size frame = FrameSize();
-    m_gate.Resized(frame);
+    const FrameGate::Size frame = m_gate.FrameSize();
     m_backBuffer.Aim(frame.width, frame.height, defaultFramebufferObject());
     const bool presented = model::RenderFrame(m_frame, m_lists, m_marker, *m_target, m_errors);
     // Without a buffer of its size the frame could not be drawn at all.
@@ -131,7 +144,7 @@ void GlSurface::Follow(QSize size)
         resize(size);
         return;
     }
-    if (!m_contextHeld)
+    if (!m_gate.HoldsContext())
         return;
     makeCurrent();
     ResizeView();
@@ -149,8 +162,7 @@ QSize GlSurface::LargestSurface() const
 
 void GlSurface::ReleaseRenderContext()
 {
-    m_gate.SetRunning(false);
-    if (std::exchange(m_contextHeld, false))
+    if (m_gate.ReleaseContext())
         ReleaseWithContext();
 }
 
@@ -206,6 +218,7 @@ void GlSurface::paintGL()
 {
     if (m_viewport)
         gl::SetViewport(*m_viewport);
+    m_gate.Resized(FrameSize());
     if (m_gate.Ask())
         RenderCurrentState();
 }

@@ -204,8 +204,8 @@ void frmMain::WireEvents()
             AnnounceKeyFrame(Text::CycleStopped);
     }));
     connect(Timer1, &IntervalTimer::Timer, this, m_reporter.Handled([this] {
-        // Ticks that fall due while a report waits are dropped.
-        if (m_reporter.ReportOpen())
+        // Ticks that fall due while a report is open are dropped.
+        if (!m_surface->TakesTick())
             return;
         CyclingStep(m_animation);
         ShowState();
@@ -353,9 +353,10 @@ void frmMain::LoadWithContext()
     // The start pose stays, whether or not a later step failed.
     sliderYaw->setValue(yaw);
     ShowState();
-    // The load sequence's own frame, once every step has run.
+    // The load sequence's own frame, once every step has run: the gate
+    // draws it as running starts.
     if (loaded)
-        m_surface->RenderCurrentState();
+        m_surface->OweLoadFrame();
     Enter(State::Running);
 }
 
