@@ -43,5 +43,6 @@ int KeyFramePose(int keyFrame, int digit);
 float FingerAngle(int pose, int joint);
 float ThumbAngle(int pose, int joint);
 
-// Puts the yaw at its start position and shows the first key frame.
-void InitKeyFrames(int &yaw, int &currentKeyFrame);
+// Puts the start pose of start in place: the yaw at its start position and
+// the key frame shown first.
+void InitKeyFrames(const StartState &start, int &yaw, int &currentKeyFrame);

@@ -53,7 +53,7 @@ Failure GlSurface::CreateRenderContext()
     return gl::RenderContextMade(held);
 }
 
-void GlSurface::LoadScene(int &keyFrame, int &yaw)
+void GlSurface::LoadScene(const StartState &start, int &keyFrame, int &yaw)
 {
     model::LoadedScene scene{.viewport = std::nullopt, .keyFrame = keyFrame, .yaw = yaw, .lists = {}};
     // What the steps before an error made is kept.
@@ -63,7 +63,7 @@ void GlSurface::LoadScene(int &keyFrame, int &yaw)
         yaw = scene.yaw;
         m_lists = scene.lists;
     });
-    model::LoadScene(ClientSize(), scene);
+    model::LoadScene(ClientSize(), scene, start);
 }
 
 void GlSurface::OweLoadFrame()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FrameGate.h"
+#include "base/StartState.h"
 #include "gl/BackBuffer.h"
 #include "gl/PixelFormat.h"
 #include "gl/FrameTarget.h"
@@ -50,9 +51,10 @@ public:
     // that ends the program; each may throw the ProgramError of its step.
     [[nodiscard]] Failure SetupPixelFormat();
     [[nodiscard]] Failure CreateRenderContext();
-    // The view, the start pose and the box lists; keyFrame and yaw are the
-    // pose shown, and take the start pose once its step has run.
-    void LoadScene(int &keyFrame, int &yaw);
+    // Runs the load steps that need the context: the view, the start pose of
+    // start and the box lists. keyFrame and yaw are the pose shown, and take
+    // the start pose once its step has run.
+    void LoadScene(const StartState &start, int &keyFrame, int &yaw);
     // Owes the load's own frame once its steps have all run: it is drawn
     // inside Qt's GL callback as running starts.
     void OweLoadFrame();

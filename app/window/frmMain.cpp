@@ -126,6 +126,8 @@ void frmMain::CreateControls()
     FitCaptions({cmdAdvance, cmdRetreat, cmdCycle});
     sliderYaw = CreateSlider("sliderYaw", Text::YawName, Qt::Horizontal, ControlLayout::Yaw);
     sliderPitch = CreateSlider("sliderPitch", Text::PitchName, Qt::Vertical, ControlLayout::Pitch);
+    // The pitch is the window's to give: the load leaves it as it is.
+    sliderPitch->setValue(m_start.Pitch);
     m_announcer = new Announcer(m_surface);
     Timer1 = new IntervalTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -161,9 +163,8 @@ QSlider *frmMain::CreateSlider(const char *name, const char *spokenName, Qt::Ori
     slider->setRange(0, SliderMaximum);
     slider->setSingleStep(1);
     slider->setPageStep(5);
-    // The control's default; the load sequence puts the yaw at its start.
-    static_assert(Start.Pitch == 0, "the pitch slider starts where the control does");
-    slider->setValue(0);
+    // Its value is the control's default, the range's start, until the load
+    // puts the yaw at its start.
     slider->setFocusPolicy(Qt::StrongFocus);
     return slider;
 }
@@ -338,17 +339,10 @@ void frmMain::LoadWithContext()
             FatalError(*fatal);
             return;
         }
-        m_surface->LoadScene(m_animation.CurrentKeyFrame, yaw);
+        m_surface->LoadScene(m_start, m_animation.CurrentKeyFrame, yaw);
         loaded = true;
     } catch (const ProgramError &error) {
         m_reporter.Report(error.record(), Phase::Initialization);
-    }
-    // A start asked for takes the start pose's place once the load is whole
-    // (the same values when none was asked for).
-    if (loaded) {
-        m_animation.CurrentKeyFrame = m_start.KeyFrame;
-        yaw = m_start.Yaw;
-        sliderPitch->setValue(m_start.Pitch);
     }
     // The start pose stays, whether or not a later step failed.
     sliderYaw->setValue(yaw);

@@ -23,9 +23,10 @@ class frmMain : public QWidget {
     Q_OBJECT
 
 public:
-    // The window shows and changes animation, which outlives it; its load
-    // puts in place the start state given (the key frame, the sliders and
-    // the light; the start pose's own by default).
+    // The window shows and changes animation, which outlives it. It starts
+    // in the start state given (the start pose's own by default): made with
+    // its pitch, its load puts the light in place first, then the key frame
+    // and the yaw in the start pose's step.
     explicit frmMain(AnimationState &animation, const StartState &start = Start);
     ~frmMain() override;
 
