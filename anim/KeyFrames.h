@@ -38,7 +38,7 @@ inline constexpr std::array<std::array<int, DigitCount>, KeyFrameCount> KeyFrame
     {3, 3, 3, 3, 3},
 }};
 
-// Checked table reads: an index outside its table raises IndexOutOfRange.
+// Read the tables, checked: an index outside its table raises IndexOutOfRange.
 int KeyFramePose(int keyFrame, int digit);
 float FingerAngle(int pose, int joint);
 float ThumbAngle(int pose, int joint);

@@ -106,14 +106,14 @@ void tst_Gate::framesDrawnAndOwed()
         else if (name == QLatin1String("ask"))
             drawn = gate.Ask();
         else if (name == QLatin1String("expose"))
-            drawn = gate.Exposed();
+            drawn = gate.AskAtExpose();
         else if (name == QLatin1String("resume"))
             drawn = gate.Resume();
         else
             QFAIL(qPrintable(QStringLiteral("no such event: ") + event));
         QVERIFY2(drawn == expected, qPrintable(QStringLiteral("at ") + event));
         if (drawn)
-            gate.Tried(event.endsWith(QLatin1Char('!')));
+            gate.RecordTried(event.endsWith(QLatin1Char('!')));
     }
 }
 

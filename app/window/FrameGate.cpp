@@ -38,13 +38,13 @@ bool FrameGate::Ask()
     return Drawable();
 }
 
-bool FrameGate::Exposed()
+bool FrameGate::AskAtExpose()
 {
     const bool differs = m_triedState != m_state || m_triedSize != m_size;
     return differs && Ask();
 }
 
-void FrameGate::Tried(bool failedForSize)
+void FrameGate::RecordTried(bool failedForSize)
 {
     m_triedState = m_state;
     m_triedSize = m_size;

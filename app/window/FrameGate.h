@@ -37,7 +37,7 @@ public:
     [[nodiscard]] bool SetRunning(bool running);
     // What the frames show has changed.
     void StateChanged() { ++m_state; }
-    // The size the frames are drawn at from now on.
+    // Sets the size the frames are drawn at from now on.
     void Resized(Size size);
     const Size &FrameSize() const { return m_size; }
     // A report opens: no frame is drawn until the reports close.
@@ -49,13 +49,13 @@ public:
     // paint) is drawn; one asked for while a report is open is owed.
     [[nodiscard]] bool Ask();
     // Whether an expose draws a frame.
-    [[nodiscard]] bool Exposed();
+    [[nodiscard]] bool AskAtExpose();
     // Whether a tick of the cycle steps now: one that falls due while a
     // report is open is dropped, not owed.
     bool TakesTick() const { return !m_held; }
-    // A frame was tried at the state and size as they are; failedForSize
+    // Records a frame tried at the state and size as they are; failedForSize
     // when no buffer of that size could be had for it.
-    void Tried(bool failedForSize);
+    void RecordTried(bool failedForSize);
 
 private:
     bool Open() const { return m_running && m_contextHeld && !m_held; }

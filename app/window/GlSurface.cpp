@@ -101,11 +101,11 @@ void GlSurface::SetFrame(const model::FrameInput &frame)
 void GlSurface::RenderCurrentState()
 {
     const FrameGate::Size frame = m_gate.FrameSize();
-    m_backBuffer.Aim(frame.width, frame.height, defaultFramebufferObject());
+    m_backBuffer.SetSizeAndTarget(frame.width, frame.height, defaultFramebufferObject());
     const bool presented = model::RenderFrame(m_frame, m_lists, m_marker, *m_target, m_errors);
     // Without a buffer of its size the frame could not be drawn at all.
-    m_gate.Tried(!presented && !(m_backBuffer.IsMade() && m_backBuffer.Width() == frame.width
-                                 && m_backBuffer.Height() == frame.height));
+    m_gate.RecordTried(!presented && !(m_backBuffer.IsMade() && m_backBuffer.Width() == frame.width
+                                       && m_backBuffer.Height() == frame.height));
     if (presented) {
         m_shown = m_frame;
         Describe(m_shown);
@@ -137,7 +137,7 @@ void GlSurface::ResumeFrames()
         PaintNow();
 }
 
-void GlSurface::Follow(QSize size)
+void GlSurface::ResizeTo(QSize size)
 {
     if (this->size() != size) {
         // Qt calls resizeGL, then paints: that paint is this resize's frame.
@@ -229,7 +229,7 @@ void GlSurface::paintGL()
 // expose, the frame is drawn as part of it.
 bool GlSurface::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed() && m_gate.Exposed())
+    if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed() && m_gate.AskAtExpose())
         update();
     return QOpenGLWidget::eventFilter(watched, event);
 }

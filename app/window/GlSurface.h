@@ -31,7 +31,7 @@ public:
     GlSurface(ErrorSink &errors, QWidget *parent);
     ~GlSurface() override;
 
-    // What the frames show from now on; the next frame draws it.
+    // Sets what the frames show from now on; the next frame draws it.
     void SetFrame(const model::FrameInput &frame);
     // Sets whether the window's life lets frames be drawn at all; as running
     // starts, draws the load's frame if the gate owes it.
@@ -62,9 +62,9 @@ public:
     // returning, as the paint event would. Draws nothing while no frame may
     // be drawn.
     void PaintNow();
-    // The surface takes the size the window gives it and the view follows
-    // the client area, with one frame drawn.
-    void Follow(QSize size);
+    // Resizes the surface to the size the window gives it; the view follows
+    // the client area, and one frame is drawn.
+    void ResizeTo(QSize size);
     // In logical pixels; unbounded until the context tells.
     QSize LargestSurface() const;
     // The state of the frame on screen (the last one presented), and the

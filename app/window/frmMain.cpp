@@ -177,8 +177,8 @@ void frmMain::WireEvents()
     connect(&m_reporter, &ErrorReporter::closed, m_surface, &GlSurface::ResumeFrames);
     connect(&m_reporter, &ErrorReporter::ended, this, &frmMain::EndProgram);
     // The sliders have no handlers: the next frame shows their values.
-    connect(sliderYaw, &QSlider::valueChanged, this, &frmMain::ShowState);
-    connect(sliderPitch, &QSlider::valueChanged, this, &frmMain::ShowState);
+    connect(sliderYaw, &QSlider::valueChanged, this, &frmMain::PushState);
+    connect(sliderPitch, &QSlider::valueChanged, this, &frmMain::PushState);
     // Presses on the drawing are the window's to handle, as the key is.
     m_surface->installEventFilter(this);
     connect(new QShortcut(QKeySequence(QString::fromLatin1(Text::MoveLightKey)), this), &QShortcut::activated,
@@ -209,7 +209,7 @@ void frmMain::WireEvents()
         if (!m_surface->TakesTick())
             return;
         CyclingStep(m_animation);
-        ShowState();
+        PushState();
         m_surface->PaintNow();
     }));
 }
@@ -251,7 +251,7 @@ void frmMain::MoveLight()
 {
     m_reporter.Run([this] {
         AdvanceLight(m_animation);
-        ShowState();
+        PushState();
         m_surface->PaintNow();
         m_announcer->Announce(QString::fromLatin1(Text::LightMoved).arg(m_animation.LightAngle));
     });
@@ -264,10 +264,10 @@ void frmMain::TellDrawing()
     m_announcer->Announce(m_surface->accessibleDescription());
 }
 
-// Any button pressed on the drawing where no control lies: a press on a
-// control goes to the control, and what it passes on (a right click on a
-// push button) to the window, never to the drawing beneath. The second
-// press of a double click comes as a double click.
+// Moves the light for any button pressed on the drawing where no control
+// lies: a press on a control goes to the control, and what it passes on (a
+// right click on a push button) to the window, never to the drawing
+// beneath. The second press of a double click comes as a double click.
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
@@ -283,7 +283,7 @@ void frmMain::StepKeyFrame(bool (*step)(AnimationState &), const char *refused)
         AnnounceKeyFrame(refused);
         return;
     }
-    ShowState();
+    PushState();
     m_surface->PaintNow();
     AnnounceKeyFrame(Text::KeyFrameShown);
 }
@@ -293,7 +293,7 @@ void frmMain::AnnounceKeyFrame(const char *text)
     m_announcer->Announce(QString::fromLatin1(text).arg(m_animation.CurrentKeyFrame + 1).arg(KeyFrameCount));
 }
 
-void frmMain::ShowState()
+void frmMain::PushState()
 {
     m_surface->SetFrame({m_animation.CurrentKeyFrame, double(m_animation.LightAngle), double(sliderYaw->value()),
                          double(sliderPitch->value())});
@@ -311,7 +311,7 @@ bool frmMain::Load()
 {
     try {
         m_animation.LightAngle = m_start.LightAngle;
-        ShowState();
+        PushState();
         if (const Failure fatal = m_surface->SetupPixelFormat()) {
             FatalError(*fatal);
             return false;
@@ -325,7 +325,7 @@ bool frmMain::Load()
     return true;
 }
 
-// The load steps that need the GL context, inside Qt's GL callback.
+// Runs the load steps that need the GL context, inside Qt's GL callback.
 void frmMain::LoadWithContext()
 {
     // The window manager is told, too, how large the window can be drawn.
@@ -346,7 +346,7 @@ void frmMain::LoadWithContext()
     }
     // The start pose stays, whether or not a later step failed.
     sliderYaw->setValue(yaw);
-    ShowState();
+    PushState();
     // The load sequence's own frame, once every step has run: the gate
     // draws it as running starts.
     if (loaded)
@@ -407,7 +407,7 @@ void frmMain::resizeEvent(QResizeEvent *event)
     }
     // Qt stops showing a GL widget once it has been given an empty size, so
     // the surface keeps one pixel at least.
-    m_surface->Follow(size().expandedTo(QSize(1, 1)).boundedTo(largest));
+    m_surface->ResizeTo(size().expandedTo(QSize(1, 1)).boundedTo(largest));
     // As a handler shows them: the resize's own reports, once it is done.
     m_reporter.ShowPendingReports();
 }
