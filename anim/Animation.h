@@ -6,9 +6,9 @@
 // the light's place on its orbit. It starts where the viewer does, and the
 // cycle walks forward until it first turns.
 struct AnimationState {
-    int CurrentKeyFrame = Start.KeyFrame;
+    int CurrentKeyFrame = Start.keyFrame;
     bool CycleReverse = false;
-    int LightAngle = Start.LightAngle;
+    int LightAngle = Start.lightAngle;
 };
 
 inline constexpr int CycleInterval = 100; // milliseconds between cycling steps

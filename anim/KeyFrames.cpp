@@ -34,6 +34,6 @@ float ThumbAngle(int pose, int joint)
 
 void InitKeyFrames(const StartState &start, int &yaw, int &currentKeyFrame)
 {
-    yaw = start.Yaw;
-    currentKeyFrame = start.KeyFrame;
+    yaw = start.yaw;
+    currentKeyFrame = start.keyFrame;
 }

@@ -24,7 +24,7 @@ struct FrameInput {
 };
 
 // The first frame the viewer shows.
-inline constexpr FrameInput StartFrame{Start.KeyFrame, Start.LightAngle, Start.Yaw, Start.Pitch};
+inline constexpr FrameInput StartFrame{Start.keyFrame, Start.lightAngle, Start.yaw, Start.pitch};
 
 // Clears, draws the light with its marker and the hand, and presents the
 // frame; true when it was presented. On failure the frame is reported and

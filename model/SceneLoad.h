@@ -12,8 +12,8 @@ namespace model {
 struct LoadedScene {
     std::optional<gl::Viewport> viewport; // the view set-up's
     // The start pose: the key frame shown and the yaw.
-    int keyFrame = Start.KeyFrame;
-    int yaw = Start.Yaw;
+    int keyFrame = Start.keyFrame;
+    int yaw = Start.yaw;
     HandLists lists;
 };
 

@@ -158,8 +158,8 @@ void tst_Anim::initKeyFramesSetsYawAndFirstFrame()
     QFETCH(int, startYaw);
     StartState start;
     if (startKeyFrame >= 0) {
-        start.KeyFrame = startKeyFrame;
-        start.Yaw = startYaw;
+        start.keyFrame = startKeyFrame;
+        start.yaw = startYaw;
     }
     int yaw = 123;
     int currentKeyFrame = 6;

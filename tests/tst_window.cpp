@@ -241,10 +241,10 @@ void tst_Window::startedWhereAsked()
     QFETCH(int, light);
     QFETCH(QString, described);
     StartState asked;
-    asked.KeyFrame = keyFrame;
-    asked.Yaw = yaw;
-    asked.Pitch = pitch;
-    asked.LightAngle = light;
+    asked.keyFrame = keyFrame;
+    asked.yaw = yaw;
+    asked.pitch = pitch;
+    asked.lightAngle = light;
     m_viewer = Viewer::Loaded({}, asked);
     QVERIFY(m_viewer.Show());
     QCOMPARE(m_viewer.state->CurrentKeyFrame, keyFrame);
@@ -272,10 +272,10 @@ void tst_Window::valuesBeforeTheLoad()
     QFETCH(int, pitch);
     StartState start;
     if (asked) {
-        start.KeyFrame = 4;
-        start.Yaw = 90;
-        start.Pitch = 30;
-        start.LightAngle = 60;
+        start.keyFrame = 4;
+        start.yaw = 90;
+        start.pitch = 30;
+        start.lightAngle = 60;
     }
     m_viewer = Viewer::NotYetLoaded({}, start);
     QCOMPARE(m_viewer.Control<QSlider>("sliderYaw")->value(), 0);

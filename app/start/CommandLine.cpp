@@ -355,10 +355,10 @@ private:
             if (!InWholeDegrees(asked.state))
                 return UsageError(Refused(Text::WholeDegreesInTheWindow, option, value));
         }
-        return RunWindow{{.KeyFrame = asked.state.CurrentKeyFrame,
-                          .Yaw = int(asked.state.Yaw),
-                          .Pitch = int(asked.state.Pitch),
-                          .LightAngle = int(asked.state.LightAngle)}};
+        return RunWindow{{.keyFrame = asked.state.CurrentKeyFrame,
+                          .yaw = int(asked.state.Yaw),
+                          .pitch = int(asked.state.Pitch),
+                          .lightAngle = int(asked.state.LightAngle)}};
     }
 
     static bool InWholeDegrees(const model::FrameInput &state)
@@ -373,8 +373,8 @@ private:
     std::optional<Answer> Settings(PictureRequest &request, const Option *&series) const
     {
         request.state = model::StartFrame;
-        request.width = Start.Width;
-        request.height = Start.Height;
+        request.width = Start.width;
+        request.height = Start.height;
         for (const Option &option : Options) {
             if (!option.set || !IsSet(option))
                 continue;

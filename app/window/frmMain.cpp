@@ -127,7 +127,7 @@ void frmMain::CreateControls()
     sliderYaw = CreateSlider("sliderYaw", Text::YawName, Qt::Horizontal, ControlLayout::Yaw);
     sliderPitch = CreateSlider("sliderPitch", Text::PitchName, Qt::Vertical, ControlLayout::Pitch);
     // The pitch is the window's to give: the load leaves it as it is.
-    sliderPitch->setValue(m_start.Pitch);
+    sliderPitch->setValue(m_start.pitch);
     m_announcer = new Announcer(m_surface);
     Timer1 = new IntervalTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -310,7 +310,7 @@ bool frmMain::Enter(State state)
 bool frmMain::Load()
 {
     try {
-        m_animation.LightAngle = m_start.LightAngle;
+        m_animation.LightAngle = m_start.lightAngle;
         PushState();
         if (const Failure fatal = m_surface->SetupPixelFormat()) {
             FatalError(*fatal);
