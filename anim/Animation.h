@@ -1,11 +1,14 @@
 #pragma once
 
+#include "base/StartState.h"
+
 // What changes over time: the key frame shown, the direction of the cycle and
-// the light's place on its orbit.
+// the light's place on its orbit. It starts where the viewer does, and the
+// cycle walks forward until it first turns.
 struct AnimationState {
-    int CurrentKeyFrame = 0;
+    int CurrentKeyFrame = Start.keyFrame;
     bool CycleReverse = false;
-    int LightAngle = 0;
+    int LightAngle = Start.lightAngle;
 };
 
 inline constexpr int CycleInterval = 100; // milliseconds between cycling steps

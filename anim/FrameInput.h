@@ -13,4 +13,4 @@ struct FrameInput {
 };
 
 // The first frame the viewer shows.
-inline constexpr FrameInput StartFrame{Start.KeyFrame, Start.LightAngle, Start.Yaw, Start.Pitch};
+inline constexpr FrameInput StartFrame{Start.keyFrame, Start.lightAngle, Start.yaw, Start.pitch};

@@ -32,8 +32,8 @@ float ThumbAngle(int pose, int joint)
     return ThumbAngles[Checked(pose, ThumbAngles.size())][Checked(joint - FirstThumbJoint, 2)];
 }
 
-void InitKeyFrames(int &yaw, int &currentKeyFrame)
+void InitKeyFrames(const StartState &start, int &yaw, int &currentKeyFrame)
 {
-    yaw = Start.Yaw;
-    currentKeyFrame = Start.KeyFrame;
+    yaw = start.yaw;
+    currentKeyFrame = start.keyFrame;
 }

@@ -38,10 +38,11 @@ inline constexpr std::array<std::array<int, DigitCount>, KeyFrameCount> KeyFrame
     {3, 3, 3, 3, 3},
 }};
 
-// Checked table reads: an index outside its table raises IndexOutOfRange.
+// Read the tables, checked: an index outside its table raises IndexOutOfRange.
 int KeyFramePose(int keyFrame, int digit);
 float FingerAngle(int pose, int joint);
 float ThumbAngle(int pose, int joint);
 
-// Puts the yaw at its start position and shows the first key frame.
-void InitKeyFrames(int &yaw, int &currentKeyFrame);
+// Puts the start pose of start in place: the yaw at its start position and
+// the key frame shown first.
+void InitKeyFrames(const StartState &start, int &yaw, int &currentKeyFrame);

@@ -4,15 +4,15 @@
 // for with no settings of its own. One definition, read by each layer that
 // puts a part of it in place.
 struct StartState {
-    int KeyFrame = 0;
-    int Yaw = 35;       // the yaw slider's start, in degrees
-    int Pitch = 0;      // the pitch slider's, its default
-    int LightAngle = 0; // degrees along the light's orbit
+    int keyFrame = 0;
+    int yaw = 35;       // the yaw slider's start, in degrees
+    int pitch = 0;      // the pitch slider's, its default
+    int lightAngle = 0; // degrees along the light's orbit
     // The client area at the window's creation, in logical pixels.
-    int Width = 474;
-    int Height = 468;
+    int width = 474;
+    int height = 468;
     // The window's grey, that frames are cleared to.
-    float Background[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+    float background[4] = {0.5f, 0.5f, 0.5f, 1.0f};
 };
 
 inline constexpr StartState Start{};

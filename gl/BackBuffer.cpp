@@ -22,8 +22,6 @@ FrameBuffer BackBuffer::BeginFrame()
 {
     const int width = std::min(m_wantedWidth, m_largestWidth);
     const int height = std::min(m_wantedHeight, m_largestHeight);
-    if (width <= 0 || height <= 0)
-        return FrameBuffer::NoPixels;
     if (m_frameBuffer == 0 || width != m_width || height != m_height) {
         Release();
         m_width = width;

@@ -11,15 +11,16 @@ namespace gl {
 // last complete frame. Every call needs the context current.
 class BackBuffer final : public FrameTarget {
 public:
-    // The largest buffer the context can make, in device pixels.
+    // Limits the buffers to the largest the context can make, in device pixels.
     void LimitTo(int width, int height)
     {
         m_largestWidth = width;
         m_largestHeight = height;
     }
-    // The size of the frames from now on, in device pixels, and the
+    // Sets the size of the frames from now on, in device pixels (at least
+    // one each way: a caller with no pixels draws no frame), and the
     // framebuffer they are presented into (0: none, the frame stays here).
-    void Aim(int width, int height, GLuint target)
+    void SetSizeAndTarget(int width, int height, GLuint target)
     {
         m_wantedWidth = width;
         m_wantedHeight = height;
@@ -27,13 +28,13 @@ public:
     }
     // Samples a pixel from the next buffer made on; 0 for none.
     void SetSamples(int samples) { m_samples = samples; }
-    // Binds the buffer for drawing, made again when the size changes. With
-    // no pixels there is nothing to draw; a buffer GL refuses says why, and
-    // leaves the target bound.
+    // Binds the buffer for drawing, made again when the size changes. A
+    // buffer GL refuses says why, and leaves the target bound.
     FrameBuffer BeginFrame() override;
     // Copies the frame into the target and leaves that bound.
     bool Present() override;
-    // The frame, bottom row first, 4 bytes a pixel (RGBA): Width() x Height().
+    // Reads the frame into pixels, bottom row first, 4 bytes a pixel (RGBA):
+    // Width() x Height().
     bool ReadInto(unsigned char *pixels);
     void Release();
     bool IsMade() const { return m_frameBuffer != 0; }
@@ -42,7 +43,7 @@ public:
     int Height() const { return m_height; }
 
 private:
-    // The bound renderbuffer's storage, with the samples asked for.
+    // Gives the bound renderbuffer its storage, with the samples asked for.
     void Store(GLenum format, int width, int height) const;
 
     GLuint m_frameBuffer = 0;

@@ -29,7 +29,6 @@ Failure Unmade(FrameBuffer buffer)
 {
     switch (buffer) {
     case FrameBuffer::Ready:
-    case FrameBuffer::NoPixels:
         return std::nullopt;
     case FrameBuffer::OutOfMemory:
         return ErrorRecordFor(ErrorKind::OutOfMemory).description;
@@ -122,13 +121,13 @@ Failure EglPlatform::MakeReady()
     }
     m_backBuffer.LimitTo(largestWidth, largestHeight);
     m_backBuffer.SetSamples(m_samples);
-    m_backBuffer.Aim(m_width, m_height, 0);
+    m_backBuffer.SetSizeAndTarget(m_width, m_height, 0);
     if (m_samples > 0) {
         m_resolved.LimitTo(largestWidth, largestHeight);
-        m_resolved.Aim(m_width, m_height, 0);
+        m_resolved.SetSizeAndTarget(m_width, m_height, 0);
         if (const FrameBuffer resolved = m_resolved.BeginFrame(); resolved != FrameBuffer::Ready)
             return Unmade(resolved);
-        m_backBuffer.Aim(m_width, m_height, m_resolved.Id());
+        m_backBuffer.SetSizeAndTarget(m_width, m_height, m_resolved.Id());
     }
     return Unmade(m_backBuffer.BeginFrame());
 }

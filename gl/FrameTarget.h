@@ -5,7 +5,6 @@ namespace gl {
 // What became of the buffer a frame is to be drawn into.
 enum class FrameBuffer {
     Ready,
-    NoPixels,    // the surface has no device pixels: there is nothing to draw
     OutOfMemory,
     Incomplete,  // GL refused it for another reason
 };

@@ -41,7 +41,7 @@ Viewport InitViewState(ClientSize size)
     glEnable(GL_DITHER);
     glDepthFunc(GL_LESS);
     glClearDepth(1.0);
-    glClearColor(Start.Background[0], Start.Background[1], Start.Background[2], Start.Background[3]);
+    glClearColor(Start.background[0], Start.background[1], Start.background[2], Start.background[3]);
 
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

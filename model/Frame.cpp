@@ -59,8 +59,6 @@ bool RenderFrame(const FrameInput &input, const HandLists &lists, LightMarker &m
         switch (target.BeginFrame()) {
         case gl::FrameBuffer::Ready:
             break;
-        case gl::FrameBuffer::NoPixels:
-            return false; // nothing to draw, and nothing to report
         case gl::FrameBuffer::OutOfMemory:
             throw ProgramError(ErrorKind::OutOfMemory);
         case gl::FrameBuffer::Incomplete:

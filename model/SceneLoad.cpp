@@ -4,10 +4,10 @@
 
 namespace model {
 
-void LoadScene(gl::ClientSize size, LoadedScene &scene)
+void LoadScene(gl::ClientSize size, LoadedScene &scene, const StartState &start)
 {
     scene.viewport = gl::InitViewState(size);
-    InitKeyFrames(scene.yaw, scene.keyFrame);
+    InitKeyFrames(start, scene.yaw, scene.keyFrame);
     scene.lists = BuildHandLists();
 }
 

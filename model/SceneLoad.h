@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BoxList.h"
+#include "base/StartState.h"
 #include "gl/ViewSetup.h"
 
 #include <optional>
@@ -11,15 +12,15 @@ namespace model {
 struct LoadedScene {
     std::optional<gl::Viewport> viewport; // the view set-up's
     // The start pose: the key frame shown and the yaw.
-    int keyFrame = 0;
-    int yaw = 0;
+    int keyFrame = Start.keyFrame;
+    int yaw = Start.yaw;
     HandLists lists;
 };
 
 // The load steps that need the GL context, in their order: the fixed state
-// with the first view for the client size, the start pose, the two box
-// lists. A step that fails throws its ProgramError and the later steps do
-// not run; scene keeps what the earlier ones made.
-void LoadScene(gl::ClientSize size, LoadedScene &scene);
+// with the first view for the client size, the start pose of start, the two
+// box lists. A step that fails throws its ProgramError and the later steps
+// do not run; scene keeps what the earlier ones made.
+void LoadScene(gl::ClientSize size, LoadedScene &scene, const StartState &start = Start);
 
 } // namespace model

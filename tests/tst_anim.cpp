@@ -18,6 +18,7 @@ private slots:
     void keyFramePoses();
     void checkedReadsRefuseIndexesOutsideTheTables_data();
     void checkedReadsRefuseIndexesOutsideTheTables();
+    void initKeyFramesSetsYawAndFirstFrame_data();
     void initKeyFramesSetsYawAndFirstFrame();
 
     void stepping_data();
@@ -98,13 +99,30 @@ void tst_Anim::checkedReadsRefuseIndexesOutsideTheTables()
     }
 }
 
+void tst_Anim::initKeyFramesSetsYawAndFirstFrame_data()
+{
+    QTest::addColumn<int>("startKeyFrame");
+    QTest::addColumn<int>("startYaw");
+    QTest::addColumn<int>("yaw");
+    QTest::addColumn<int>("keyFrame");
+    QTest::newRow("the start pose's own") << -1 << -1 << 35 << 0;
+    QTest::newRow("a start asked for") << 5 << 200 << 200 << 5;
+}
+
 void tst_Anim::initKeyFramesSetsYawAndFirstFrame()
 {
+    QFETCH(int, startKeyFrame);
+    QFETCH(int, startYaw);
+    StartState start;
+    if (startKeyFrame >= 0) {
+        start.keyFrame = startKeyFrame;
+        start.yaw = startYaw;
+    }
     int yaw = 123;
     int currentKeyFrame = 6;
-    InitKeyFrames(yaw, currentKeyFrame);
-    QCOMPARE(yaw, 35);
-    QCOMPARE(currentKeyFrame, 0);
+    InitKeyFrames(start, yaw, currentKeyFrame);
+    QTEST(yaw, "yaw");
+    QTEST(currentKeyFrame, "keyFrame");
 }
 
 // Actions: c = click of Cycle, t = tick, a = advance, r = retreat. After each

@@ -36,6 +36,8 @@ private slots:
     void sliders();
     void startedWhereAsked_data();
     void startedWhereAsked();
+    void valuesBeforeTheLoad_data();
+    void valuesBeforeTheLoad();
     void tabOrder();
     void accessibleNames_data();
     void accessibleNames();
@@ -239,10 +241,10 @@ void tst_Window::startedWhereAsked()
     QFETCH(int, light);
     QFETCH(QString, described);
     StartState asked;
-    asked.KeyFrame = keyFrame;
-    asked.Yaw = yaw;
-    asked.Pitch = pitch;
-    asked.LightAngle = light;
+    asked.keyFrame = keyFrame;
+    asked.yaw = yaw;
+    asked.pitch = pitch;
+    asked.lightAngle = light;
     m_viewer = Viewer::Loaded({}, asked);
     QVERIFY(m_viewer.Show());
     QCOMPARE(m_viewer.state->CurrentKeyFrame, keyFrame);
@@ -251,6 +253,36 @@ void tst_Window::startedWhereAsked()
     QCOMPARE(m_viewer.Control<QSlider>("sliderPitch")->value(), pitch);
     QCOMPARE(m_viewer.window->Surface().accessibleDescription(), described);
     QVERIFY(m_closer->boxes.empty());
+}
+
+// Made, not yet loaded, the window holds the values it is created with:
+// both sliders at 0 but the pitch given, and the animation at key frame 0
+// with the light at 0, cycling forward. The load puts the rest in place.
+void tst_Window::valuesBeforeTheLoad_data()
+{
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<int>("pitch");
+    QTest::newRow("the start pose's own") << false << 0;
+    QTest::newRow("a start asked for") << true << 30;
+}
+
+void tst_Window::valuesBeforeTheLoad()
+{
+    QFETCH(bool, asked);
+    QFETCH(int, pitch);
+    StartState start;
+    if (asked) {
+        start.keyFrame = 4;
+        start.yaw = 90;
+        start.pitch = 30;
+        start.lightAngle = 60;
+    }
+    m_viewer = Viewer::NotYetLoaded({}, start);
+    QCOMPARE(m_viewer.Control<QSlider>("sliderYaw")->value(), 0);
+    QCOMPARE(m_viewer.Control<QSlider>("sliderPitch")->value(), pitch);
+    QCOMPARE(m_viewer.state->CurrentKeyFrame, 0);
+    QCOMPARE(m_viewer.state->LightAngle, 0);
+    QCOMPARE(m_viewer.state->CycleReverse, false);
 }
 
 void tst_Window::tabOrder()

@@ -404,10 +404,10 @@ private:
             if (std::fmod(asked.state.LightAngle, LightStep) != 0)
                 return UsageError(Refused(Text::LightOffItsCircle, option, value));
         }
-        return RunWindow{{.KeyFrame = asked.state.CurrentKeyFrame,
-                          .Yaw = int(asked.state.Yaw),
-                          .Pitch = int(asked.state.Pitch),
-                          .LightAngle = int(asked.state.LightAngle)},
+        return RunWindow{{.keyFrame = asked.state.CurrentKeyFrame,
+                          .yaw = int(asked.state.Yaw),
+                          .pitch = int(asked.state.Pitch),
+                          .lightAngle = int(asked.state.LightAngle)},
                          {QtValue("platform"), QtValue("display")}};
     }
 
@@ -425,8 +425,8 @@ private:
     std::optional<Answer> Settings(PictureRequest &request, const Option *&series) const
     {
         request.state = StartFrame;
-        request.width = Start.Width;
-        request.height = Start.Height;
+        request.width = Start.width;
+        request.height = Start.height;
         for (const Option &option : Options) {
             if (!option.set || !IsSet(option))
                 continue;

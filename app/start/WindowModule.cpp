@@ -46,7 +46,7 @@ Failure StartRefusal(const StartState &start)
     if (Failure refusal = ScaleFactorRefusal())
         return refusal;
     const double factor = GlobalScaleFactor();
-    return gl::AddressSpaceRefusal(gl::Drawer::Window, int(start.Width * factor), int(start.Height * factor), 0);
+    return gl::AddressSpaceRefusal(gl::Drawer::Window, int(start.width * factor), int(start.height * factor), 0);
 }
 
 } // namespace

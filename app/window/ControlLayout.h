@@ -9,7 +9,7 @@
 // they keep their places whatever the window's size.
 namespace ControlLayout {
 
-inline constexpr QSize ClientAreaAtCreation(Start.Width, Start.Height);
+inline constexpr QSize ClientAreaAtCreation(Start.width, Start.height);
 inline constexpr QRect Advance(0, 408, 145, 41);
 inline constexpr QRect Retreat(160, 408, 145, 41);
 inline constexpr QRect Cycle(320, 408, 81, 41);

@@ -19,8 +19,6 @@ public:
     // Reports are shown over window while it is visible.
     explicit ErrorReporter(QWidget &window);
 
-    bool ReportOpen() const { return m_reportOpen; }
-
     // Queued: shown by the handler that raised it once it is done, or else
     // from the event loop, never inside a paint.
     void Report(const ErrorRecord &error, Phase phase) override;

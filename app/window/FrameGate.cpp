@@ -2,6 +2,18 @@
 
 #include <utility>
 
+bool FrameGate::ReleaseContext()
+{
+    return std::exchange(m_contextHeld, false);
+}
+
+bool FrameGate::SetRunning(bool running)
+{
+    m_running = running;
+    // Held by a report, the load's frame stays owed until the reports close.
+    return Open() && std::exchange(m_owed, false) && Drawable();
+}
+
 void FrameGate::Resized(Size size)
 {
     if (size != m_size)
@@ -12,12 +24,12 @@ void FrameGate::Resized(Size size)
 bool FrameGate::Resume()
 {
     m_held = false;
-    return std::exchange(m_owed, false) && Drawable();
+    return std::exchange(m_owed, false) && Open() && Drawable();
 }
 
 bool FrameGate::Ask()
 {
-    if (!m_running)
+    if (!m_running || !m_contextHeld)
         return false;
     if (m_held) {
         m_owed = true;
@@ -26,13 +38,13 @@ bool FrameGate::Ask()
     return Drawable();
 }
 
-bool FrameGate::Exposed()
+bool FrameGate::AskAtExpose()
 {
     const bool differs = m_triedState != m_state || m_triedSize != m_size;
     return differs && Ask();
 }
 
-void FrameGate::Tried(bool failedForSize)
+void FrameGate::RecordTried(bool failedForSize)
 {
     m_triedState = m_state;
     m_triedSize = m_size;
@@ -43,6 +55,6 @@ void FrameGate::Tried(bool failedForSize)
 bool FrameGate::Drawable() const
 {
     // A surface with no pixels has nothing to draw: asked to, Qt would only
-    // compose the window again.
+    // compose the window again. The back buffer is never made at such a size.
     return m_size.width > 0 && m_size.height > 0 && m_failedSize != m_size;
 }

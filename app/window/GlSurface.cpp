@@ -14,7 +14,6 @@
 #include <QWindow>
 
 #include <cmath>
-#include <utility>
 
 GlSurface::GlSurface(ErrorSink &errors, QWidget *parent)
     : QOpenGLWidget(parent), m_errors(errors)
@@ -48,11 +47,13 @@ Failure GlSurface::CreateRenderContext()
     // Qt has made the surface's own context, the one context: it is held
     // once it is current.
     makeCurrent();
-    m_contextHeld = context() != nullptr && QOpenGLContext::currentContext() == context();
-    return gl::RenderContextMade(m_contextHeld);
+    const bool held = context() != nullptr && QOpenGLContext::currentContext() == context();
+    if (held)
+        m_gate.TakeContext();
+    return gl::RenderContextMade(held);
 }
 
-void GlSurface::LoadScene(int &keyFrame, int &yaw)
+void GlSurface::LoadScene(const StartState &start, int &keyFrame, int &yaw)
 {
     model::LoadedScene scene{.viewport = std::nullopt, .keyFrame = keyFrame, .yaw = yaw, .lists = {}};
     // What the steps before an error made is kept.
@@ -67,14 +68,27 @@ void GlSurface::LoadScene(int &keyFrame, int &yaw)
     // Where it cannot be made they draw where GL draws now, and the frame
     // reports it.
     const FrameGate::Size frame = FrameSize();
-    m_backBuffer.Aim(frame.width, frame.height, defaultFramebufferObject());
+    m_backBuffer.SetSizeAndTarget(frame.width, frame.height, defaultFramebufferObject());
     m_backBuffer.BeginFrame();
-    model::LoadScene(ClientSize(), scene);
+    model::LoadScene(ClientSize(), scene, start);
+}
+
+void GlSurface::OweLoadFrame()
+{
+    // Qt has not yet called resizeGL: the gate learns the size here.
+    m_gate.Resized(FrameSize());
+    m_gate.OweLoadFrame();
+}
+
+void GlSurface::SetRunning(bool running)
+{
+    if (m_gate.SetRunning(running))
+        RenderCurrentState();
 }
 
 void GlSurface::ResizeView()
 {
-    if (!m_contextHeld)
+    if (!m_gate.HoldsContext())
         return;
     try {
         m_viewport = gl::ResizeView(ClientSize());
@@ -93,13 +107,12 @@ void GlSurface::SetFrame(const FrameInput &frame)
 
 void GlSurface::RenderCurrentState()
 {
-    const FrameGate::Size frame = FrameSize();
-    m_gate.Resized(frame);
-    m_backBuffer.Aim(frame.width, frame.height, defaultFramebufferObject());
+    const FrameGate::Size frame = m_gate.FrameSize();
+    m_backBuffer.SetSizeAndTarget(frame.width, frame.height, defaultFramebufferObject());
     const bool presented = model::RenderFrame(m_frame, m_lists, m_marker, *m_target, m_errors);
     // Without a buffer of its size the frame could not be drawn at all.
-    m_gate.Tried(!presented && !(m_backBuffer.IsMade() && m_backBuffer.Width() == frame.width
-                                 && m_backBuffer.Height() == frame.height));
+    m_gate.RecordTried(!presented && !(m_backBuffer.IsMade() && m_backBuffer.Width() == frame.width
+                                       && m_backBuffer.Height() == frame.height));
     if (presented) {
         m_shown = m_frame;
         Describe(m_shown);
@@ -131,14 +144,14 @@ void GlSurface::ResumeFrames()
         PaintNow();
 }
 
-void GlSurface::Follow(QSize size)
+void GlSurface::ResizeTo(QSize size)
 {
     if (this->size() != size) {
         // Qt calls resizeGL, then paints: that paint is this resize's frame.
         resize(size);
         return;
     }
-    if (!m_contextHeld)
+    if (!m_gate.HoldsContext())
         return;
     makeCurrent();
     ResizeView();
@@ -156,8 +169,7 @@ QSize GlSurface::LargestSurface() const
 
 void GlSurface::ReleaseRenderContext()
 {
-    m_gate.SetRunning(false);
-    if (std::exchange(m_contextHeld, false))
+    if (m_gate.ReleaseContext())
         ReleaseWithContext();
 }
 
@@ -213,6 +225,7 @@ void GlSurface::paintGL()
 {
     if (m_viewport)
         gl::SetViewport(*m_viewport);
+    m_gate.Resized(FrameSize());
     if (m_gate.Ask())
         RenderCurrentState();
 }
@@ -223,7 +236,7 @@ void GlSurface::paintGL()
 // expose, the frame is drawn as part of it.
 bool GlSurface::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed() && m_gate.Exposed())
+    if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed() && m_gate.AskAtExpose())
         update();
     return QOpenGLWidget::eventFilter(watched, event);
 }

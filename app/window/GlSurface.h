@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FrameGate.h"
+#include "base/StartState.h"
 #include "gl/BackBuffer.h"
 #include "gl/FrameTarget.h"
 #include "gl/PixelFormat.h"
@@ -30,10 +31,11 @@ public:
     GlSurface(ErrorSink &errors, QWidget *parent);
     ~GlSurface() override;
 
-    // What the frames show from now on; the next frame draws it.
+    // Sets what the frames show from now on; the next frame draws it.
     void SetFrame(const FrameInput &frame);
-    // Whether the window's life lets frames be drawn at all.
-    void SetRunning(bool running) { m_gate.SetRunning(running && m_contextHeld); }
+    // Sets whether the window's life lets frames be drawn at all; as running
+    // starts, draws the load's frame if the gate owes it.
+    void SetRunning(bool running);
 
     // The one seam, for what cannot be provoked for real: whatever must
     // count or fail the presents stands between the frames and the target.
@@ -49,20 +51,20 @@ public:
     // that ends the program; each may throw the ProgramError of its step.
     [[nodiscard]] Failure SetupPixelFormat();
     [[nodiscard]] Failure CreateRenderContext();
-    // The view, the start pose and the box lists; keyFrame and yaw are the
-    // pose shown, and take the start pose once its step has run.
-    void LoadScene(int &keyFrame, int &yaw);
-    // One frame of the state held, through RenderFrame: the load sequence's
-    // own frame (inside Qt's GL callback) and every paint's. A frame
-    // presented is told to assistive technology.
-    void RenderCurrentState();
+    // Runs the load steps that need the context: the view, the start pose of
+    // start and the box lists. keyFrame and yaw are the pose shown, and take
+    // the start pose once its step has run.
+    void LoadScene(const StartState &start, int &keyFrame, int &yaw);
+    // Owes the load's own frame once its steps have all run: it is drawn
+    // inside Qt's GL callback as running starts.
+    void OweLoadFrame();
     // Has Qt paint the surface (one frame) and compose the window before
     // returning, as the paint event would. Draws nothing while no frame may
     // be drawn.
     void PaintNow();
-    // The surface takes the size the window gives it and the view follows
-    // the client area, with one frame drawn.
-    void Follow(QSize size);
+    // Resizes the surface to the size the window gives it; the view follows
+    // the client area, and one frame is drawn.
+    void ResizeTo(QSize size);
     // In logical pixels; unbounded until the context tells.
     QSize LargestSurface() const;
     // The state of the frame on screen (the last one presented), and the
@@ -77,6 +79,8 @@ public:
     // is drawn once the reports have closed.
     void HoldFrames() { m_gate.Hold(); }
     void ResumeFrames();
+    // Whether a tick of the cycle steps now: none does while a report is open.
+    bool TakesTick() const { return m_gate.TakesTick(); }
 
 signals:
     // Qt has made the context and made it current: the load steps that need
@@ -94,6 +98,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Renders one frame of the state held, through RenderFrame, at the size
+    // the gate let it through: the load sequence's own frame and every
+    // paint's. A frame presented is told to assistive technology.
+    void RenderCurrentState();
     // The resize step: the view follows the client area.
     void ResizeView();
     // In whole device pixels within what GL draws: of the client area, the
@@ -113,7 +121,6 @@ private:
     gl::BackBuffer m_backBuffer; // the frames' target
     gl::FrameTarget *m_target = &m_backBuffer;
     std::unique_ptr<gl::FrameTarget> m_wrapper;
-    bool m_contextHeld = false; // made current by the load step, until unload
     model::HandLists m_lists;
     model::LightMarker m_marker;
 

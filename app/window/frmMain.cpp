@@ -126,6 +126,8 @@ void frmMain::CreateControls()
     FitCaptions({cmdAdvance, cmdRetreat, cmdCycle});
     sliderYaw = CreateSlider("sliderYaw", Text::YawName, Qt::Horizontal, ControlLayout::Yaw);
     sliderPitch = CreateSlider("sliderPitch", Text::PitchName, Qt::Vertical, ControlLayout::Pitch);
+    // The pitch is the window's to give: the load leaves it as it is.
+    sliderPitch->setValue(m_start.pitch);
     m_announcer = new Announcer(m_surface);
     Timer1 = new IntervalTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -161,9 +163,8 @@ QSlider *frmMain::CreateSlider(const char *name, const char *spokenName, Qt::Ori
     slider->setRange(0, SliderMaximum);
     slider->setSingleStep(1);
     slider->setPageStep(5);
-    // The control's default; the load sequence puts the yaw at its start.
-    static_assert(Start.Pitch == 0, "the pitch slider starts where the control does");
-    slider->setValue(0);
+    // Its value is the control's default, the range's start, until the load
+    // puts the yaw at its start.
     slider->setFocusPolicy(Qt::StrongFocus);
     return slider;
 }
@@ -176,8 +177,8 @@ void frmMain::WireEvents()
     connect(&m_reporter, &ErrorReporter::closed, m_surface, &GlSurface::ResumeFrames);
     connect(&m_reporter, &ErrorReporter::ended, this, &frmMain::EndProgram);
     // The sliders have no handlers: the next frame shows their values.
-    connect(sliderYaw, &QSlider::valueChanged, this, &frmMain::ShowState);
-    connect(sliderPitch, &QSlider::valueChanged, this, &frmMain::ShowState);
+    connect(sliderYaw, &QSlider::valueChanged, this, &frmMain::PushState);
+    connect(sliderPitch, &QSlider::valueChanged, this, &frmMain::PushState);
     // Presses on the drawing are the window's to handle, as the key is.
     m_surface->installEventFilter(this);
     connect(new QShortcut(QKeySequence(QString::fromLatin1(Text::MoveLightKey)), this), &QShortcut::activated,
@@ -204,11 +205,11 @@ void frmMain::WireEvents()
             AnnounceKeyFrame(Text::CycleStopped);
     }));
     connect(Timer1, &IntervalTimer::Timer, this, m_reporter.Handled([this] {
-        // Ticks that fall due while a report waits are dropped.
-        if (m_reporter.ReportOpen())
+        // Ticks that fall due while a report is open are dropped.
+        if (!m_surface->TakesTick())
             return;
         CyclingStep(m_animation);
-        ShowState();
+        PushState();
         m_surface->PaintNow();
     }));
 }
@@ -250,7 +251,7 @@ void frmMain::MoveLight()
 {
     m_reporter.Run([this] {
         AdvanceLight(m_animation);
-        ShowState();
+        PushState();
         m_surface->PaintNow();
         m_announcer->Announce(QString::fromLatin1(Text::LightMoved).arg(m_animation.LightAngle));
     });
@@ -263,10 +264,10 @@ void frmMain::TellDrawing()
     m_announcer->Announce(m_surface->accessibleDescription());
 }
 
-// Any button pressed on the drawing where no control lies: a press on a
-// control goes to the control, and what it passes on (a right click on a
-// push button) to the window, never to the drawing beneath. The second
-// press of a double click comes as a double click.
+// Moves the light for any button pressed on the drawing where no control
+// lies: a press on a control goes to the control, and what it passes on (a
+// right click on a push button) to the window, never to the drawing
+// beneath. The second press of a double click comes as a double click.
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
@@ -282,7 +283,7 @@ void frmMain::StepKeyFrame(bool (*step)(AnimationState &), const char *refused)
         AnnounceKeyFrame(refused);
         return;
     }
-    ShowState();
+    PushState();
     m_surface->PaintNow();
     AnnounceKeyFrame(Text::KeyFrameShown);
 }
@@ -292,7 +293,7 @@ void frmMain::AnnounceKeyFrame(const char *text)
     m_announcer->Announce(QString::fromLatin1(text).arg(m_animation.CurrentKeyFrame + 1).arg(KeyFrameCount));
 }
 
-void frmMain::ShowState()
+void frmMain::PushState()
 {
     m_surface->SetFrame({m_animation.CurrentKeyFrame, double(m_animation.LightAngle), double(sliderYaw->value()),
                          double(sliderPitch->value())});
@@ -309,8 +310,8 @@ bool frmMain::Enter(State state)
 bool frmMain::Load()
 {
     try {
-        m_animation.LightAngle = m_start.LightAngle;
-        ShowState();
+        m_animation.LightAngle = m_start.lightAngle;
+        PushState();
         if (const Failure fatal = m_surface->SetupPixelFormat()) {
             FatalError(*fatal);
             return false;
@@ -324,7 +325,7 @@ bool frmMain::Load()
     return true;
 }
 
-// The load steps that need the GL context, inside Qt's GL callback.
+// Runs the load steps that need the GL context, inside Qt's GL callback.
 void frmMain::LoadWithContext()
 {
     // The window manager is told, too, how large the window can be drawn.
@@ -338,24 +339,18 @@ void frmMain::LoadWithContext()
             FatalError(*fatal);
             return;
         }
-        m_surface->LoadScene(m_animation.CurrentKeyFrame, yaw);
+        m_surface->LoadScene(m_start, m_animation.CurrentKeyFrame, yaw);
         loaded = true;
     } catch (const ProgramError &error) {
         m_reporter.Report(error.record(), Phase::Initialization);
     }
-    // A start asked for takes the start pose's place once the load is whole
-    // (the same values when none was asked for).
-    if (loaded) {
-        m_animation.CurrentKeyFrame = m_start.KeyFrame;
-        yaw = m_start.Yaw;
-        sliderPitch->setValue(m_start.Pitch);
-    }
     // The start pose stays, whether or not a later step failed.
     sliderYaw->setValue(yaw);
-    ShowState();
-    // The load sequence's own frame, once every step has run.
+    PushState();
+    // The load sequence's own frame, once every step has run: the gate
+    // draws it as running starts.
     if (loaded)
-        m_surface->RenderCurrentState();
+        m_surface->OweLoadFrame();
     Enter(State::Running);
 }
 
@@ -412,7 +407,7 @@ void frmMain::resizeEvent(QResizeEvent *event)
     }
     // Qt stops showing a GL widget once it has been given an empty size, so
     // the surface keeps one pixel at least.
-    m_surface->Follow(size().expandedTo(QSize(1, 1)).boundedTo(largest));
+    m_surface->ResizeTo(size().expandedTo(QSize(1, 1)).boundedTo(largest));
     // As a handler shows them: the resize's own reports, once it is done.
     m_reporter.ShowPendingReports();
 }

@@ -23,9 +23,10 @@ class frmMain : public QWidget {
     Q_OBJECT
 
 public:
-    // The window shows and changes animation, which outlives it; its load
-    // puts in place the start state given (the key frame, the sliders and
-    // the light; the start pose's own by default).
+    // The window shows and changes animation, which outlives it. It starts
+    // in the start state given (the start pose's own by default): made with
+    // its pitch, its load puts the light in place first, then the key frame
+    // and the yaw in the start pose's step.
     explicit frmMain(AnimationState &animation, const StartState &start = Start);
     ~frmMain() override;
 
@@ -44,24 +45,26 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // A press on the drawing, the drawing's accessible action and the light's key.
+    // Moves the light a step: a press on the drawing, the drawing's accessible
+    // action and the light's key.
     void MoveLight();
-    // The drawing's description told, by its key or its accessible action.
+    // Tells the drawing's description, by its key or its accessible action.
     void TellDrawing();
-    // The view on screen saved or copied, as keep does it.
+    // Saves or copies the view on screen, as keep does it.
     void ExportView(void (ViewExport::*keep)(const FrameInput &shown, QSize size));
     void CreateControls();
     QPushButton *CreateButton(const char *name, const char *caption, const QRect &geometry);
     QSlider *CreateSlider(const char *name, const char *spokenName, Qt::Orientation orientation,
                           const QRect &geometry);
     void WireEvents();
-    // Actions of the window's own, beside the controls: each with its keys,
-    // from anywhere in the window, and offered to assistive technology.
+    // Makes the window's own actions, beside the controls: each with its
+    // keys, from anywhere in the window, and offered to assistive technology.
     void CreateWindowActions();
-    // What the drawing shows now, given to the surface whenever it changes.
-    void ShowState();
-    // A step of the key frame, drawn and told; one refused at either end is
-    // told in refused's words and draws nothing.
+    // Pushes what the drawing shows now into the surface, whenever it
+    // changes; draws nothing.
+    void PushState();
+    // Steps the key frame, then draws and tells it; a step refused at either
+    // end is told in refused's words and draws nothing.
     void StepKeyFrame(bool (*step)(AnimationState &), const char *refused);
     // Tells a screen reader the key frame shown, in text's words.
     void AnnounceKeyFrame(const char *text);
@@ -69,7 +72,7 @@ private:
     bool Enter(Lifecycle::State state);
     void LoadWithContext();
     void Unload();
-    // The ends of the program: a message box that says why, then the end.
+    // End the program; FatalError first shows a message box that says why.
     void FatalError(const std::string &message);
     void EndProgram(int status);
 
