@@ -2,6 +2,8 @@
 
 #include "BoxList.h"
 #include "Digits.h"
+#include "JointLabels.h"
+#include "JointMarks.h"
 #include "LightMarker.h"
 #include "ModelView.h"
 #include "base/ProgramError.h"
@@ -31,13 +33,18 @@ void DrawLight(const FrameInput &input, LightMarker &marker, ErrorSink &errors, 
     matrix.Pop();
 }
 
-// Hand frame: the palm's centre, turned by yaw, then pitch.
-void DrawHand(const FrameInput &input, const JointAngles &angles, const HandLists &lists, ModelView &matrix)
+// Hand frame: the palm's centre, turned by yaw, then pitch; pushed.
+void EnterHandFrame(const FrameInput &input, ModelView &matrix)
 {
     matrix.Push();
     glTranslatef(HandCentre.x, HandCentre.y, HandCentre.z);
     glRotatef(static_cast<GLfloat>(input.Yaw), 0.0f, 1.0f, 0.0f);
     glRotatef(static_cast<GLfloat>(input.Pitch), 1.0f, 0.0f, 0.0f);
+}
+
+void DrawHand(const FrameInput &input, const JointAngles &angles, const HandLists &lists, ModelView &matrix)
+{
+    EnterHandFrame(input, matrix);
 
     matrix.Push();
     glScalef(PalmScale.x, PalmScale.y, PalmScale.z);
@@ -47,6 +54,29 @@ void DrawHand(const FrameInput &input, const JointAngles &angles, const HandList
     DrawDigits(angles, lists.SegmentList, matrix);
 
     matrix.Pop();
+}
+
+// The joints lie inside the segments: tested for depth as if this much
+// nearer the eye at the hand's centre (a segment's thickness), their own
+// segment does not hide them, and another part of the hand in front does.
+// Scaled about the eye, they are drawn where they are.
+constexpr double JointsBrought = 2.0 * SegmentHalfSize;
+
+void DrawJoints(const FrameInput &input, const JointAngles &angles, ModelView &matrix)
+{
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const JointMarks marks(viewport[3]);
+    matrix.Push();
+    const double nearer = 1.0 + JointsBrought / double(HandCentre.z);
+    glScaled(nearer, nearer, nearer);
+    EnterHandFrame(input, matrix);
+    marks.Draw(angles, matrix);
+    matrix.Pop();
+    matrix.Pop();
+    if (input.Joints == JointView::Labelled)
+        DrawJointLabels(input, angles, marks.DotSize());
+    glEnable(GL_LIGHTING);
 }
 
 } // namespace
@@ -70,6 +100,8 @@ bool RenderFrame(const FrameInput &input, const HandLists &lists, LightMarker &m
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         DrawLight(input, marker, errors, matrix);
         DrawHand(input, angles, lists, matrix);
+        if (input.Joints != JointView::Hidden)
+            DrawJoints(input, angles, matrix);
         return target.Present();
     } catch (const ProgramError &error) {
         matrix.DropPushed();
