@@ -76,7 +76,6 @@ void DrawJoints(const FrameInput &input, const JointAngles &angles, ModelView &m
     matrix.Pop();
     if (input.Joints == JointView::Labelled)
         DrawJointLabels(input, angles, marks.DotSize());
-    glEnable(GL_LIGHTING);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace model {
@@ -17,6 +18,9 @@ namespace model {
 namespace {
 
 constexpr GLfloat Plate[3] = {0.1f, 0.1f, 0.1f};
+// A leader line is black, edged in light grey.
+constexpr GLfloat Leader[3] = {0.0f, 0.0f, 0.0f};
+constexpr GLfloat Edge[3] = {0.85f, 0.85f, 0.85f};
 // The bend a label can show at most, for the room the widest one takes.
 constexpr int WidestBend = 180;
 
@@ -35,9 +39,16 @@ int PixelSize(int width, int height)
     return std::max(13, std::min(width, height) / 40);
 }
 
+// Within the plate, about the text: wider at the sides than above and
+// below, where the line's own room is.
 int Padding(int pixelSize)
 {
-    return std::max(2, pixelSize / 4);
+    return std::max(3, pixelSize / 3);
+}
+
+float LeaderEdge(int pixelSize)
+{
+    return float(std::max(1, pixelSize / 20));
 }
 
 std::string LabelText(int joint, float degrees)
@@ -75,21 +86,29 @@ struct Label {
     TextImage text;
 };
 
-void DrawPlates(const std::vector<Label> &labels, const std::vector<PlacedLabel> &placed, float lineWidth)
+// The leader lines, with an edge that stands out from the hand's dark faces
+// and its white ones alike, then the plates over their ends.
+void DrawPlates(const std::vector<Label> &labels, const std::vector<PlacedLabel> &placed, float lineWidth,
+                float edge)
 {
-    glColor3fv(Plate);
-    glLineWidth(lineWidth);
-    glBegin(GL_LINES);
-    for (std::size_t i = 0; i < labels.size(); ++i)
-        if (placed[i].shown && placed[i].leader) {
-            const Pixel end = Nearest(placed[i].box, labels[i].point);
-            glVertex2d(labels[i].point.x, labels[i].point.y);
-            glVertex2d(end.x, end.y);
-        }
-    glEnd();
+    for (const auto &[colour, width] : {std::pair{Edge, lineWidth + 2.0f * edge}, std::pair{Leader, lineWidth}}) {
+        glColor3fv(colour);
+        glLineWidth(width);
+        glBegin(GL_LINES);
+        for (std::size_t i = 0; i < labels.size(); ++i)
+            if (placed[i].shown && placed[i].leader) {
+                const Pixel end = Nearest(placed[i].box, labels[i].point);
+                glVertex2d(labels[i].point.x, labels[i].point.y);
+                glVertex2d(end.x, end.y);
+            }
+        glEnd();
+    }
     for (const PlacedLabel &label : placed)
-        if (label.shown)
-            glRecti(label.box.x, label.box.y, label.box.x + label.box.width, label.box.y + label.box.height);
+        if (label.shown) {
+            const LabelBox &box = label.box;
+            glColor3fv(Plate);
+            glRecti(box.x, box.y, box.x + box.width, box.y + box.height);
+        }
 }
 
 // White, its coverage as alpha, blended over the plate; the picture's own
@@ -123,10 +142,10 @@ void DrawJointLabels(const FrameInput &input, const JointAngles &angles, float d
         Label label{Projected(JointPoint(pose, i), projection, viewport),
                     Font().Set(LabelText(i, angles[std::size_t(i)]), size)};
         wishes.push_back({label.point.x, label.point.y, label.text.width + 2 * padding,
-                          label.text.height + padding});
+                          label.text.height + padding / 2 * 2});
         labels.push_back(std::move(label));
     }
-    const std::vector<PlacedLabel> placed = PlaceLabels(wishes, width, height, int(dotSize / 2.0f) + 2);
+    const std::vector<PlacedLabel> placed = PlaceLabels(wishes, width, height, int(dotSize) + 2, padding);
 
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
@@ -136,7 +155,8 @@ void DrawJointLabels(const FrameInput &input, const JointAngles &angles, float d
     glPushMatrix();
     glLoadIdentity();
     glDisable(GL_DEPTH_TEST);
-    DrawPlates(labels, placed, std::max(2.0f, dotSize / 4.0f));
+    glDisable(GL_LIGHTING);
+    DrawPlates(labels, placed, std::max(2.0f, dotSize / 4.0f), LeaderEdge(size));
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
@@ -149,6 +169,7 @@ void DrawJointLabels(const FrameInput &input, const JointAngles &angles, float d
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
+    glEnable(GL_LIGHTING);
     glLineWidth(1.0f);
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);

@@ -11,9 +11,14 @@ namespace model {
 
 namespace {
 
-// Eight bits a channel exactly, so that a pixel tells which it is.
-constexpr GLfloat InView[3] = {1.0f, 0.2f, 0.0f};
-constexpr GLfloat Hidden[3] = {0.4f, 0.08f, 0.0f};
+// Eight bits a channel exactly, so that a pixel tells which it is: the
+// dots red, the bones orange, each dimmed to 40 % where hidden.
+struct Colours {
+    GLfloat dot[3];
+    GLfloat bone[3];
+};
+constexpr Colours InView{{1.0f, 0.2f, 0.0f}, {1.0f, 0.6f, 0.0f}};
+constexpr Colours Hidden{{0.4f, 0.08f, 0.0f}, {0.4f, 0.24f, 0.0f}};
 
 enum class Part { Bones, Dots };
 
@@ -73,18 +78,20 @@ void JointMarks::Draw(const JointAngles &angles, ModelView &matrix) const
     // pixel between them, and the dots go over the bones.
     const struct {
         GLenum test;
-        const GLfloat *colour;
+        const Colours &colours;
     } passes[] = {{GL_GREATER, Hidden}, {GL_LEQUAL, InView}};
     for (const auto &pass : passes) {
         glDepthFunc(pass.test);
-        glColor3fv(pass.colour);
+        glColor3fv(pass.colours.bone);
         Walk(Part::Bones, angles, matrix);
+        glColor3fv(pass.colours.dot);
         Walk(Part::Dots, angles, matrix);
     }
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glPointSize(1.0f);
     glLineWidth(1.0f);
+    glEnable(GL_LIGHTING);
 }
 
 } // namespace model

@@ -10,7 +10,7 @@ class ModelView;
 // joint's hinge line and a line along each segment, from its joint to the
 // next joint (or the segment's far end). What the hand hides is drawn dim,
 // what it does not bright, as hidden lines are in a drawing; the depth
-// buffer is read, not written. Leaves lighting off; the caller restores it.
+// buffer is read, not written. GL's state is left as the frame keeps it.
 class JointMarks {
 public:
     // Sizes in pixels, for a picture of that height.

@@ -17,8 +17,8 @@ constexpr int RingDirections = 16;
 
 class Layout {
 public:
-    Layout(const std::vector<LabelWish> &wishes, int width, int height, int clearance)
-        : m_wishes(wishes), m_width(width), m_height(height), m_clearance(clearance)
+    Layout(const std::vector<LabelWish> &wishes, int width, int height, int clearance, int spacing)
+        : m_wishes(wishes), m_width(width), m_height(height), m_clearance(clearance), m_spacing(std::max(1, spacing))
     {
     }
 
@@ -66,13 +66,14 @@ private:
         return std::nullopt;
     }
 
-    // Inside the picture, a pixel clear of every label placed, and, if
+    // Inside the picture, clear of every label placed by the spacing, and, if
     // asked, of every point (its own too) by the clearance.
     bool Free(const LabelBox &box, bool clearOfPoints) const
     {
         if (box.x < 0 || box.y < 0 || box.x + box.width > m_width || box.y + box.height > m_height)
             return false;
-        const LabelBox grown{box.x - 1, box.y - 1, box.width + 2, box.height + 2};
+        const LabelBox grown{box.x - m_spacing, box.y - m_spacing, box.width + 2 * m_spacing,
+                             box.height + 2 * m_spacing};
         for (const LabelBox &taken : m_taken)
             if (grown.Overlaps(taken))
                 return false;
@@ -91,12 +92,14 @@ private:
     int m_width;
     int m_height;
     int m_clearance;
+    int m_spacing;
     std::vector<LabelBox> m_taken;
 };
 
 } // namespace
 
-std::vector<PlacedLabel> PlaceLabels(const std::vector<LabelWish> &wishes, int width, int height, int clearance)
+std::vector<PlacedLabel> PlaceLabels(const std::vector<LabelWish> &wishes, int width, int height, int clearance,
+                                     int spacing)
 {
-    return Layout(wishes, width, height, clearance).Place();
+    return Layout(wishes, width, height, clearance, spacing).Place();
 }

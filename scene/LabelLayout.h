@@ -27,10 +27,10 @@ struct PlacedLabel {
     bool shown = false;  // no room anywhere: left out
 };
 
-// Each label wholly inside the picture and a pixel clear of every other
-// label, and clear of every point by clearance where it can be: tried
+// Each label wholly inside the picture and clear of every other label by
+// spacing (a pixel at least), and of every point by clearance where it can be: tried
 // beside its point first (right, left, above, below, then the corners),
 // then on rings further out, a label's height apart, to the picture's far
 // corner. One with no room anywhere is not shown.
 std::vector<PlacedLabel> PlaceLabels(const std::vector<LabelWish> &wishes, int width, int height,
-                                     int clearance);
+                                     int clearance, int spacing);
