@@ -8,6 +8,7 @@
 #include "ModelView.h"
 #include "base/ProgramError.h"
 #include "gl/FrameTarget.h"
+#include "scene/HandPose.h"
 #include "scene/Scene.h"
 
 #include <GL/gl.h>
@@ -33,18 +34,13 @@ void DrawLight(const FrameInput &input, LightMarker &marker, ErrorSink &errors, 
     matrix.Pop();
 }
 
-// Hand frame: the palm's centre, turned by yaw, then pitch; pushed.
-void EnterHandFrame(const FrameInput &input, ModelView &matrix)
+// Hand frame: the palm's centre, turned by yaw, then pitch.
+void DrawHand(const FrameInput &input, const JointAngles &angles, const HandLists &lists, ModelView &matrix)
 {
     matrix.Push();
     glTranslatef(HandCentre.x, HandCentre.y, HandCentre.z);
     glRotatef(static_cast<GLfloat>(input.Yaw), 0.0f, 1.0f, 0.0f);
     glRotatef(static_cast<GLfloat>(input.Pitch), 1.0f, 0.0f, 0.0f);
-}
-
-void DrawHand(const FrameInput &input, const JointAngles &angles, const HandLists &lists, ModelView &matrix)
-{
-    EnterHandFrame(input, matrix);
 
     matrix.Push();
     glScalef(PalmScale.x, PalmScale.y, PalmScale.z);
@@ -62,20 +58,21 @@ void DrawHand(const FrameInput &input, const JointAngles &angles, const HandList
 // Scaled about the eye, they are drawn where they are.
 constexpr double JointsBrought = 2.0 * SegmentHalfSize;
 
+// The joints where the hand's pose, placed by the frame's own walk of the
+// chains, puts them in the eye's frame.
 void DrawJoints(const FrameInput &input, const JointAngles &angles, ModelView &matrix)
 {
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
     const JointMarks marks(viewport[3]);
+    const HandPose pose = PoseOf(input);
     matrix.Push();
     const double nearer = 1.0 + JointsBrought / double(HandCentre.z);
     glScaled(nearer, nearer, nearer);
-    EnterHandFrame(input, matrix);
-    marks.Draw(angles, matrix);
-    matrix.Pop();
+    marks.Draw(pose);
     matrix.Pop();
     if (input.Joints == JointView::Labelled)
-        DrawJointLabels(input, angles, marks.DotSize());
+        DrawJointLabels(pose, angles, marks.DotSize());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <memory>
 #include <string>
 #include <utility>
@@ -17,20 +18,32 @@ namespace model {
 
 namespace {
 
-constexpr GLfloat Plate[3] = {0.1f, 0.1f, 0.1f};
+constexpr int PlateGrey = 26;
 // A leader line is black, edged in light grey.
 constexpr GLfloat Leader[3] = {0.0f, 0.0f, 0.0f};
 constexpr GLfloat Edge[3] = {0.85f, 0.85f, 0.85f};
 // The bend a label can show at most, for the room the widest one takes.
 constexpr int WidestBend = 180;
 
-// Each thread loads the font once, when it first draws a label.
+// Each thread has the font loaded once: on a thread of its own when asked
+// ahead, or when it first sets a label.
+struct FontHold {
+    std::future<std::unique_ptr<LabelFont>> loading;
+    std::unique_ptr<LabelFont> font;
+};
+
+FontHold &Held()
+{
+    thread_local FontHold hold;
+    return hold;
+}
+
 LabelFont &Font()
 {
-    thread_local std::unique_ptr<LabelFont> font;
-    if (!font)
-        font = std::make_unique<LabelFont>();
-    return *font;
+    FontHold &hold = Held();
+    if (!hold.font)
+        hold.font = hold.loading.valid() ? hold.loading.get() : std::make_unique<LabelFont>();
+    return *hold.font;
 }
 
 // Legible at the smallest picture, growing with the shorter side.
@@ -87,9 +100,9 @@ struct Label {
 };
 
 // The leader lines, with an edge that stands out from the hand's dark faces
-// and its white ones alike, then the plates over their ends.
-void DrawPlates(const std::vector<Label> &labels, const std::vector<PlacedLabel> &placed, float lineWidth,
-                float edge)
+// and its white ones alike.
+void DrawLeaders(const std::vector<Label> &labels, const std::vector<PlacedLabel> &placed, float lineWidth,
+                 float edge)
 {
     for (const auto &[colour, width] : {std::pair{Edge, lineWidth + 2.0f * edge}, std::pair{Leader, lineWidth}}) {
         glColor3fv(colour);
@@ -103,28 +116,95 @@ void DrawPlates(const std::vector<Label> &labels, const std::vector<PlacedLabel>
             }
         glEnd();
     }
-    for (const PlacedLabel &label : placed)
-        if (label.shown) {
-            const LabelBox &box = label.box;
-            glColor3fv(Plate);
-            glRecti(box.x, box.y, box.x + box.width, box.y + box.height);
-        }
 }
 
-// White, its coverage as alpha, blended over the plate; the picture's own
-// alpha is kept.
-void DrawText(const TextImage &text, int x, int y)
+// A grey of the text on the plate, by its coverage in sixteen steps, as
+// many as the eye tells apart in a glyph's edge.
+GLubyte Grey(int cover)
 {
-    std::vector<std::uint8_t> pixels(text.coverage.size() * 4, 255);
-    for (std::size_t i = 0; i < text.coverage.size(); ++i)
-        pixels[4 * i + 3] = text.coverage[i];
-    glRasterPos2i(x, y);
-    glDrawPixels(text.width, text.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    const int step = (cover * 15 + 127) / 255 * 17;
+    return GLubyte(PlateGrey + ((255 - PlateGrey) * step + 127) / 255);
+}
+
+// A run of pixels of one grey along a row of a label's text, carried down
+// over the rows below that have the same run: one rectangle.
+struct Run {
+    int start;
+    int end;
+    GLubyte grey;
+    int row;
+    int rows = 1;
+};
+
+std::vector<Run> RunsOf(const TextImage &text, int rows, int columns)
+{
+    std::vector<std::vector<Run>> byRow(std::size_t(std::max(rows, 0)));
+    for (int row = 0; row < rows; ++row) {
+        const std::uint8_t *coverage = &text.coverage[std::size_t(row) * std::size_t(text.width)];
+        for (int start = 0; start < columns;) {
+            const GLubyte grey = Grey(coverage[start]);
+            int end = start + 1;
+            while (end < columns && Grey(coverage[end]) == grey)
+                ++end;
+            if (grey != PlateGrey)
+                byRow[std::size_t(row)].push_back({start, end, grey, row});
+            start = end;
+        }
+    }
+    std::vector<Run> runs;
+    for (int row = 0; row < rows; ++row)
+        for (const Run &first : byRow[std::size_t(row)]) {
+            if (first.rows == 0)
+                continue; // carried down from a row above
+            Run run = first;
+            for (int below = row + 1; below < rows; ++below) {
+                std::vector<Run> &next = byRow[std::size_t(below)];
+                const auto same = std::find_if(next.begin(), next.end(), [&run](const Run &other) {
+                    return other.rows != 0 && other.start == run.start && other.end == run.end
+                        && other.grey == run.grey;
+                });
+                if (same == next.end())
+                    break;
+                same->rows = 0;
+                ++run.rows;
+            }
+            runs.push_back(run);
+        }
+    return runs;
+}
+
+// The plates, then their text over them, each run of one grey as one
+// rectangle, untextured, as the rest of the frame is drawn: a picture
+// compiles no shader of its own for the text.
+void DrawPlates(const std::vector<Label> &labels, const std::vector<PlacedLabel> &placed, int left, int top)
+{
+    glColor3ub(PlateGrey, PlateGrey, PlateGrey);
+    for (const PlacedLabel &label : placed)
+        if (label.shown)
+            glRecti(label.box.x, label.box.y, label.box.x + label.box.width, label.box.y + label.box.height);
+    glBegin(GL_QUADS);
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        if (!placed[i].shown)
+            continue;
+        const TextImage &text = labels[i].text;
+        const LabelBox &box = placed[i].box;
+        const int rows = std::min(text.height, box.height - top), columns = std::min(text.width, box.width - left);
+        for (const Run &run : RunsOf(text, rows, columns)) {
+            glColor3ub(run.grey, run.grey, run.grey);
+            const int x0 = box.x + left + run.start, x1 = box.x + left + run.end;
+            const int y0 = box.y + top + run.row, y1 = y0 + run.rows;
+            glVertex2i(x0, y0);
+            glVertex2i(x1, y0);
+            glVertex2i(x1, y1);
+            glVertex2i(x0, y1);
+        }
+    }
+    glEnd();
 }
 
 } // namespace
 
-void DrawJointLabels(const FrameInput &input, const JointAngles &angles, float dotSize)
+void DrawJointLabels(const HandPose &pose, const JointAngles &angles, float dotSize)
 {
     GLint viewport[4] = {};
     GLdouble projection[16] = {};
@@ -133,7 +213,6 @@ void DrawJointLabels(const FrameInput &input, const JointAngles &angles, float d
     const int width = viewport[2], height = viewport[3];
     const int size = PixelSize(width, height), padding = Padding(size);
 
-    const HandPose pose = PoseOf(input);
     std::vector<Label> labels;
     std::vector<LabelWish> wishes;
     for (int i = 0; i < JointCount; ++i) {
@@ -156,18 +235,8 @@ void DrawJointLabels(const FrameInput &input, const JointAngles &angles, float d
     glLoadIdentity();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
-    DrawPlates(labels, placed, std::max(2.0f, dotSize / 4.0f), LeaderEdge(size));
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-    // Rows from the top, as the text is set.
-    glPixelZoom(1.0f, -1.0f);
-    for (std::size_t i = 0; i < labels.size(); ++i)
-        if (placed[i].shown)
-            DrawText(labels[i].text, placed[i].box.x + padding, placed[i].box.y + padding / 2);
-    glPixelZoom(1.0f, 1.0f);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDisable(GL_BLEND);
+    DrawLeaders(labels, placed, std::max(2.0f, dotSize / 4.0f), LeaderEdge(size));
+    DrawPlates(labels, placed, padding, padding / 2);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_LIGHTING);
     glLineWidth(1.0f);
@@ -175,6 +244,13 @@ void DrawJointLabels(const FrameInput &input, const JointAngles &angles, float d
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
+}
+
+void LoadLabelFontAhead()
+{
+    FontHold &hold = Held();
+    if (!hold.font && !hold.loading.valid())
+        hold.loading = std::async(std::launch::async, [] { return std::make_unique<LabelFont>(); });
 }
 
 LabelRoom RoomForLabels(int width, int height)

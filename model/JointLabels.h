@@ -1,7 +1,6 @@
 #pragma once
 
-#include "anim/FrameInput.h"
-#include "scene/Scene.h"
+#include "scene/HandPose.h"
 
 namespace model {
 
@@ -11,7 +10,12 @@ namespace model {
 // everything, in pixels, after the hand and its joints, with the frame's
 // projection and viewport; GL's state is left as it was found. The font
 // is loaded, and fails, before GL's state is touched.
-void DrawJointLabels(const FrameInput &input, const JointAngles &angles, float dotSize);
+void DrawJointLabels(const HandPose &pose, const JointAngles &angles, float dotSize);
+
+// The labels' font loaded for this thread on a thread of its own, so that
+// the first labels drawn here need not wait on its files: asked as soon as
+// labels may come. A failure to load it is the first label's.
+void LoadLabelFontAhead();
 
 // How much room the widest label takes beside the hand, across and up and
 // down, in a picture of that size: what a fitted view leaves free for them.

@@ -1,8 +1,5 @@
 #include "JointMarks.h"
 
-#include "ModelView.h"
-#include "scene/ChainWalk.h"
-
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -20,45 +17,30 @@ struct Colours {
 constexpr Colours InView{{1.0f, 0.2f, 0.0f}, {1.0f, 0.6f, 0.0f}};
 constexpr Colours Hidden{{0.4f, 0.08f, 0.0f}, {0.4f, 0.24f, 0.0f}};
 
-enum class Part { Bones, Dots };
-
-// The frame's walk, drawing at each joint that has a name its bone or its dot.
-class MarkWalker {
-public:
-    MarkWalker(Part part, ModelView &matrix) : m_part(part), m_matrix(matrix) {}
-
-    void Push() { m_matrix.Push(); }
-    void Pop() { m_matrix.Pop(); }
-    void Move(const Vec3 &by) { glTranslatef(by.x, by.y, by.z); }
-    void Turn(float degrees, const Vec3 &axis) { glRotatef(degrees, axis.x, axis.y, axis.z); }
-    void Reached(int index) const
-    {
-        const Joint &joint = Joints[index];
-        if (!joint.label)
-            return;
-        const Vec3 hinge = HingePoint(joint);
-        if (m_part == Part::Dots) {
-            glBegin(GL_POINTS);
-            glVertex3f(hinge.x, hinge.y, hinge.z);
-            glEnd();
-            return;
-        }
-        const Vec3 end = BoneEnd(index);
-        glBegin(GL_LINES);
-        glVertex3f(hinge.x, hinge.y, hinge.z);
-        glVertex3f(end.x, end.y, end.z);
-        glEnd();
-    }
-
-private:
-    Part m_part;
-    ModelView &m_matrix;
-};
-
-void Walk(Part part, const JointAngles &angles, ModelView &matrix)
+void Vertex(const Point &point)
 {
-    MarkWalker walker(part, matrix);
-    WalkChains(angles, walker);
+    glVertex3d(point[0], point[1], point[2]);
+}
+
+// Every joint that has a name: a thumb's fixed turn has none, and no bone.
+void Bones(const HandPose &pose)
+{
+    glBegin(GL_LINES);
+    for (int i = 0; i < JointCount; ++i)
+        if (Joints[i].label) {
+            Vertex(JointPoint(pose, i));
+            Vertex(BoneEndPoint(pose, i));
+        }
+    glEnd();
+}
+
+void Dots(const HandPose &pose)
+{
+    glBegin(GL_POINTS);
+    for (int i = 0; i < JointCount; ++i)
+        if (Joints[i].label)
+            Vertex(JointPoint(pose, i));
+    glEnd();
 }
 
 } // namespace
@@ -68,7 +50,7 @@ JointMarks::JointMarks(int pictureHeight)
 {
 }
 
-void JointMarks::Draw(const JointAngles &angles, ModelView &matrix) const
+void JointMarks::Draw(const HandPose &pose) const
 {
     glDisable(GL_LIGHTING);
     glDepthMask(GL_FALSE);
@@ -83,9 +65,9 @@ void JointMarks::Draw(const JointAngles &angles, ModelView &matrix) const
     for (const auto &pass : passes) {
         glDepthFunc(pass.test);
         glColor3fv(pass.colours.bone);
-        Walk(Part::Bones, angles, matrix);
+        Bones(pose);
         glColor3fv(pass.colours.dot);
-        Walk(Part::Dots, angles, matrix);
+        Dots(pose);
     }
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);

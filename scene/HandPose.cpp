@@ -99,3 +99,8 @@ Point JointPoint(const HandPose &pose, int joint)
 {
     return pose.segmentFrames[std::size_t(joint)].Out(HingePoint(Joints[joint]));
 }
+
+Point BoneEndPoint(const HandPose &pose, int joint)
+{
+    return pose.segmentFrames[std::size_t(joint)].Out(BoneEnd(joint));
+}

@@ -41,5 +41,7 @@ struct HandPose {
 // For a frame whose key frame is within the tables, as a drawn one's is.
 HandPose PoseOf(const FrameInput &input);
 
-// Where a joint's dot stands in the eye's frame: on its hinge line.
+// Where a joint's dot stands in the eye's frame, on its hinge line, and
+// where its bone ends.
 Point JointPoint(const HandPose &pose, int joint);
+Point BoneEndPoint(const HandPose &pose, int joint);

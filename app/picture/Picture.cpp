@@ -166,6 +166,9 @@ Failure DrawOffscreen(gl::EglPlatform &platform, const PictureRequest &request)
 Failure WritePicture(const PictureRequest &request)
 {
     try {
+        // Found and read while the context is made.
+        if (request.state.Joints == JointView::Labelled)
+            model::LoadLabelFontAhead();
         gl::EglPlatform platform(request.width, request.height, request.samples);
         return DrawOffscreen(platform, request);
     } catch (const std::bad_alloc &) {

@@ -10,6 +10,7 @@
 #include "WindowIcon.h"
 #include "WindowTexts.h"
 #include "anim/KeyFrames.h"
+#include "model/JointLabels.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -279,6 +280,9 @@ void frmMain::CreateJointActions()
 void frmMain::ShowJoints(bool shown)
 {
     m_reporter.Run([this, shown] {
+        // Shown, the joints may be labelled next: the font is read off this thread.
+        if (shown)
+            model::LoadLabelFontAhead();
         // Hidden, the joints take their labels with them.
         if (!shown) {
             const QSignalBlocker quietly(m_labelJoints);
