@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <future>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -174,15 +175,16 @@ std::vector<Run> RunsOf(const TextImage &text, int rows, int columns)
 }
 
 // The plates, then their text over them, each run of one grey as one
-// rectangle, untextured, as the rest of the frame is drawn: a picture
-// compiles no shader of its own for the text.
+// rectangle, a batch a grey, in a colour set outside the batch: untextured
+// and as the rest of the frame's vertices are, so that a picture compiles
+// no shader of its own for the text.
 void DrawPlates(const std::vector<Label> &labels, const std::vector<PlacedLabel> &placed, int left, int top)
 {
     glColor3ub(PlateGrey, PlateGrey, PlateGrey);
     for (const PlacedLabel &label : placed)
         if (label.shown)
             glRecti(label.box.x, label.box.y, label.box.x + label.box.width, label.box.y + label.box.height);
-    glBegin(GL_QUADS);
+    std::map<GLubyte, std::vector<GLint>> corners; // by grey: x0, y0, x1, y1
     for (std::size_t i = 0; i < placed.size(); ++i) {
         if (!placed[i].shown)
             continue;
@@ -190,16 +192,21 @@ void DrawPlates(const std::vector<Label> &labels, const std::vector<PlacedLabel>
         const LabelBox &box = placed[i].box;
         const int rows = std::min(text.height, box.height - top), columns = std::min(text.width, box.width - left);
         for (const Run &run : RunsOf(text, rows, columns)) {
-            glColor3ub(run.grey, run.grey, run.grey);
-            const int x0 = box.x + left + run.start, x1 = box.x + left + run.end;
-            const int y0 = box.y + top + run.row, y1 = y0 + run.rows;
-            glVertex2i(x0, y0);
-            glVertex2i(x1, y0);
-            glVertex2i(x1, y1);
-            glVertex2i(x0, y1);
+            const int x = box.x + left, y = box.y + top + run.row;
+            corners[run.grey].insert(corners[run.grey].end(), {x + run.start, y, x + run.end, y + run.rows});
         }
     }
-    glEnd();
+    for (const auto &[grey, rectangles] : corners) {
+        glColor3ub(grey, grey, grey);
+        glBegin(GL_QUADS);
+        for (std::size_t i = 0; i + 3 < rectangles.size(); i += 4) {
+            glVertex2i(rectangles[i], rectangles[i + 1]);
+            glVertex2i(rectangles[i + 2], rectangles[i + 1]);
+            glVertex2i(rectangles[i + 2], rectangles[i + 3]);
+            glVertex2i(rectangles[i], rectangles[i + 3]);
+        }
+        glEnd();
+    }
 }
 
 } // namespace
