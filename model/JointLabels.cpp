@@ -236,15 +236,20 @@ void DrawJointLabels(const HandPose &pose, const JointAngles &angles, float dotS
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    glOrtho(0.0, width, height, 0.0, -1.0, 1.0);
+    // Everything at the near plane, depth 0: the joints' own depth test
+    // (less or equal, the depth buffer kept) passes it everywhere, with no
+    // state of its own for llvmpipe to compile.
+    glOrtho(0.0, width, height, 0.0, 0.0, 1.0);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
-    glDisable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glDisable(GL_LIGHTING);
     DrawLeaders(labels, placed, std::max(2.0f, dotSize / 4.0f), LeaderEdge(size));
     DrawPlates(labels, placed, padding, padding / 2);
-    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
     glEnable(GL_LIGHTING);
     glLineWidth(1.0f);
     glPopMatrix();
