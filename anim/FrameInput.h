@@ -2,12 +2,17 @@
 
 #include "base/StartState.h"
 
+// What is drawn over the hand: nothing, its joints and bones, or those with
+// each joint's name and bend.
+enum class JointView { Hidden, Shown, Labelled };
+
 // What one frame is drawn from, read when the frame is drawn.
 struct FrameInput {
     int CurrentKeyFrame = 0;
     double LightAngle = 0; // degrees along the light's orbit
     double Yaw = 0;        // degrees about the hand's vertical axis
     double Pitch = 0;      // degrees about its horizontal axis
+    JointView Joints = JointView::Hidden;
 
     bool operator==(const FrameInput &) const = default;
 };

@@ -13,6 +13,17 @@ struct Perspective {
 
 inline constexpr Perspective FrameView{40.0, 1.0, 20.0};
 
+// Where the camera stands in the window's eye frame, looking as the
+// window's does, and how far it sees: the window's own unless moved.
+struct Eye {
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+    double farPlane = FrameView.farPlane;
+
+    bool operator==(const Eye &) const = default;
+};
+
 // Angles are kept in degrees, as GL's calls take them; trigonometry takes
 // them in radians.
 constexpr double Radians(double degrees)

@@ -11,6 +11,7 @@
 #include "base/HeapSettings.h"
 #include "frmMain.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -548,14 +549,25 @@ Cycling ViewerCycling(int milliseconds)
 // One measurement in a process of its own, the benchmark started again as
 // a child: "frames viewer|floor WIDTH HEIGHT" (wall and CPU per frame) or
 // "cycling viewer|floor" (CPU per present over 5 s). Prints the figures.
+// The drawing's action of that name, as a user toggles it.
+void Toggle(const Viewer &viewer, const QString &name)
+{
+    for (QAction *action : viewer.window->Surface().actions())
+        if (action->text() == name)
+            action->toggle();
+}
+
 int RunChild(const QStringList &task)
 {
-    const bool viewer = task.value(1) == QLatin1String("viewer");
+    const bool joints = task.value(1) == QLatin1String("viewer-joints");
+    const bool viewer = task.value(1) == QLatin1String("viewer") || joints;
     if (task.value(0) == QLatin1String("frames")) {
         const QSize size(task.value(2).toInt(), task.value(3).toInt());
         FrameCost cost;
         if (viewer) {
             Viewer shown = OpenViewer();
+            if (joints)
+                Toggle(shown, QStringLiteral("Show the joints"));
             cost = MeasureViewerFrames(shown, size, 60);
         } else {
             FloorWidget floorWidget;
@@ -990,6 +1002,45 @@ int main(int argc, char *argv[])
                         "ms", "ratio <= 1.05", perFrame / floorPerFrame <= 1.05});
         rows.push_back({"cycling mean tick period", period, 100, "ms", "ratio within 1.02",
                         std::abs(period / 100 - 1) <= 0.02});
+    }
+
+    // The joints: a labelled picture against the same picture without
+    // them, and the window's frame with the joints shown against its frame
+    // without, each in a process of its own, in turns.
+    if (runs("joints")) {
+        const QTemporaryDir folder;
+        const QString picture = folder.filePath(QStringLiteral("picture.png"));
+        const QStringList state{QStringLiteral("--screenshot"), picture, QStringLiteral("--key-frame"),
+                                QStringLiteral("5"), QStringLiteral("--yaw"), QStringLiteral("20")};
+        std::vector<double> labelled, plain;
+        for (int run = 0; run < 21; ++run) {
+            QFile::remove(picture);
+            labelled.push_back(PictureMs(handview, state + QStringList{QStringLiteral("--labels")}));
+            QFile::remove(picture);
+            plain.push_back(PictureMs(handview, state));
+        }
+        rows.push_back(InTurns("--screenshot --labels, exec to PNG written, against the same picture without them "
+                               "(21 runs in turns)",
+                               labelled, plain, "ms", "ratio <= 1.15", 1.15));
+        std::vector<double> wall, plainWall, cpu, plainCpu;
+        for (int turn = 0; turn < 9; ++turn) {
+            const QStringList at{QStringLiteral("474"), QStringLiteral("468")};
+            const std::vector<double> ours = ChildFigures(QStringList{"frames", "viewer-joints"} + at);
+            const std::vector<double> base = ChildFigures(QStringList{"frames", "viewer"} + at);
+            if (ours.size() != 2 || base.size() != 2) {
+                std::fprintf(stderr, "joints: a child measured nothing\n");
+                return EXIT_FAILURE;
+            }
+            wall.push_back(ours[0]);
+            cpu.push_back(ours[1]);
+            plainWall.push_back(base[0]);
+            plainCpu.push_back(base[1]);
+        }
+        rows.push_back(InTurns("frame wall time at 474 x 468 with the joints shown, against without, processes in "
+                               "turns",
+                               wall, plainWall, "ms", "ratio <= 1.05", 1.05));
+        rows.push_back(InTurns("frame CPU at 474 x 468 with the joints shown, against without, processes in turns",
+                               cpu, plainCpu, "ms", "ratio <= 1.05", 1.05));
     }
 
     // The rows that decide the present and cycling, each program in a

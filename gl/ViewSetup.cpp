@@ -62,7 +62,7 @@ Viewport InitViewState(ClientSize size)
     return viewport;
 }
 
-Viewport ResizeView(ClientSize size)
+Viewport ResizeView(ClientSize size, const Eye &eye)
 {
     const Viewport viewport = SetViewportOf(size);
     // A zero height has no aspect: the last projection stays until the
@@ -72,7 +72,11 @@ Viewport ResizeView(ClientSize size)
         glLoadIdentity();
         gluPerspective(FrameView.fieldOfView,
                        static_cast<double>(size.ScaleWidth) / static_cast<double>(size.ScaleHeight),
-                       FrameView.nearPlane, FrameView.farPlane);
+                       FrameView.nearPlane, eye.farPlane);
+        // The eye moved is the scene moved the other way, before the model-view
+        // matrix: the light and its marker move with the hand.
+        if (!(eye == Eye{}))
+            glTranslated(-eye.x, -eye.y, -eye.z);
     }
     glMatrixMode(GL_MODELVIEW);
     return viewport;

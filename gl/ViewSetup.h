@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Perspective.h"
+
 namespace gl {
 
 // The window's client area in device pixels.
@@ -20,10 +22,11 @@ struct Viewport {
 // and viewport, which it returns. Needs the rendering context current.
 Viewport InitViewState(ClientSize size);
 
-// The viewport and the projection of the visible frames; returns the
-// viewport. At a height of 0 the projection keeps its last value; the
-// model-view matrix mode is current afterwards in every case.
-Viewport ResizeView(ClientSize size);
+// The viewport and the projection of the visible frames, seen from the eye
+// (the window's own unless moved); returns the viewport. At a height of 0
+// the projection keeps its last value; the model-view matrix mode is
+// current afterwards in every case.
+Viewport ResizeView(ClientSize size, const Eye &eye = {});
 
 // Sets the viewport again, where something else has set its own.
 void SetViewport(const Viewport &viewport);

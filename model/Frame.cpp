@@ -2,10 +2,13 @@
 
 #include "BoxList.h"
 #include "Digits.h"
+#include "JointLabels.h"
+#include "JointMarks.h"
 #include "LightMarker.h"
 #include "ModelView.h"
 #include "base/ProgramError.h"
 #include "gl/FrameTarget.h"
+#include "scene/HandPose.h"
 #include "scene/Scene.h"
 
 #include <GL/gl.h>
@@ -49,6 +52,29 @@ void DrawHand(const FrameInput &input, const JointAngles &angles, const HandList
     matrix.Pop();
 }
 
+// The joints lie inside the segments: tested for depth as if this much
+// nearer the eye at the hand's centre (a segment's thickness), their own
+// segment does not hide them, and another part of the hand in front does.
+// Scaled about the eye, they are drawn where they are.
+constexpr double JointsBrought = 2.0 * SegmentHalfSize;
+
+// The joints where the hand's pose, placed by the frame's own walk of the
+// chains, puts them in the eye's frame.
+void DrawJoints(const FrameInput &input, const JointAngles &angles, ModelView &matrix)
+{
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const JointMarks marks(viewport[3]);
+    const HandPose pose = PoseOf(input);
+    matrix.Push();
+    const double nearer = 1.0 + JointsBrought / double(HandCentre.z);
+    glScaled(nearer, nearer, nearer);
+    marks.Draw(pose);
+    matrix.Pop();
+    if (input.Joints == JointView::Labelled)
+        DrawJointLabels(pose, angles, marks.DotSize());
+}
+
 } // namespace
 
 bool RenderFrame(const FrameInput &input, const HandLists &lists, LightMarker &marker,
@@ -68,6 +94,8 @@ bool RenderFrame(const FrameInput &input, const HandLists &lists, LightMarker &m
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         DrawLight(input, marker, errors, matrix);
         DrawHand(input, angles, lists, matrix);
+        if (input.Joints != JointView::Hidden)
+            DrawJoints(input, angles, matrix);
         return target.Present();
     } catch (const ProgramError &error) {
         matrix.DropPushed();

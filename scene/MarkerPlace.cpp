@@ -1,6 +1,7 @@
 #include "MarkerPlace.h"
 
 #include "base/Perspective.h"
+#include "scene/HandPose.h"
 #include "scene/Scene.h"
 
 #include <algorithm>
@@ -11,102 +12,6 @@
 #include <vector>
 
 namespace {
-
-using Point = std::array<double, 3>;
-
-// A frame of the hand in the eye's, moved and turned as the model-view
-// matrix is while the hand is drawn: each step within the frame so far.
-class Placed {
-public:
-    void Move(const Vec3 &by)
-    {
-        const double step[3] = {by.x, by.y, by.z};
-        for (int row = 0; row < 3; ++row)
-            for (int column = 0; column < 3; ++column)
-                m_origin[std::size_t(row)] += m_axes[row][column] * step[column];
-    }
-
-    // About an axis of the frame, as glRotate turns (the axes are unit ones).
-    void Turn(double degrees, const Vec3 &axis)
-    {
-        const double c = std::cos(Radians(degrees));
-        const double s = std::sin(Radians(degrees));
-        const double u[3] = {axis.x, axis.y, axis.z};
-        const double cross[3][3] = {{0, -u[2], u[1]}, {u[2], 0, -u[0]}, {-u[1], u[0], 0}};
-        double turn[3][3];
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                turn[i][j] = (i == j ? c : 0.0) + (1 - c) * u[i] * u[j] + s * cross[i][j];
-        double axes[3][3] = {};
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                for (int k = 0; k < 3; ++k)
-                    axes[i][j] += m_axes[i][k] * turn[k][j];
-        std::copy(&axes[0][0], &axes[0][0] + 9, &m_axes[0][0]);
-    }
-
-    // A point of this frame in the eye's.
-    Point Out(const Point &local) const
-    {
-        Point eye = m_origin;
-        for (int row = 0; row < 3; ++row)
-            for (int column = 0; column < 3; ++column)
-                eye[std::size_t(row)] += m_axes[row][column] * local[std::size_t(column)];
-        return eye;
-    }
-
-    // A point of the eye's frame in this one.
-    Point Into(const Point &eye) const
-    {
-        Point local{};
-        for (int column = 0; column < 3; ++column)
-            for (int row = 0; row < 3; ++row)
-                local[std::size_t(column)] += m_axes[row][column] * (eye[std::size_t(row)] - m_origin[std::size_t(row)]);
-        return local;
-    }
-
-private:
-    double m_axes[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    Point m_origin{};
-};
-
-// A box of the hand: where its centre stands, and its half-sizes there.
-struct Box {
-    Placed frame;
-    Point half;
-};
-
-Point HalfSizes(float halfSize, const Vec3 &scale)
-{
-    return {double(halfSize * scale.x), double(halfSize * scale.y), double(halfSize * scale.z)};
-}
-
-// The palm and every segment, where the frame draws them: the hand frame,
-// then each chain's joints from it.
-std::vector<Box> BoxesOf(const FrameInput &input)
-{
-    Placed hand;
-    hand.Move(HandCentre);
-    hand.Turn(input.Yaw, YAxis);
-    hand.Turn(input.Pitch, XAxis);
-    std::vector<Box> boxes{{hand, HalfSizes(PalmHalfSize, PalmScale)}};
-    const JointAngles angles = AnglesOf(input.CurrentKeyFrame);
-    Placed joint = hand;
-    for (int i = 0; i < JointCount; ++i) {
-        const Joint &at = Joints[i];
-        if (at.chainStart)
-            joint = hand;
-        joint.Move(at.placement);
-        for (const Vec3 &move : at.toHinge)
-            joint.Move(move);
-        joint.Turn(angles[std::size_t(i)], at.axis);
-        for (const Vec3 &move : at.fromHinge)
-            joint.Move(move);
-        if (at.segment)
-            boxes.push_back({joint, HalfSizes(SegmentHalfSize, at.segmentScale)});
-    }
-    return boxes;
-}
 
 // Whether the line from a to b passes through the box (the slab test, in
 // the box's frame).
@@ -204,7 +109,7 @@ MarkerPlace PlaceOfMarker(const FrameInput &input)
         place.depth = MarkerPlace::Depth::Level;
     // Above or below as the picture shows it: the marker's centre against
     // the palm, both as the eye sees them.
-    const std::vector<Box> boxes = BoxesOf(input);
+    const std::vector<Box> boxes = PoseOf(input).boxes;
     const auto [palmLowest, palmHighest] = ShownHeights(boxes.front());
     if (ShownHeight(marker) > palmHighest)
         place.height = MarkerPlace::Height::Above;

@@ -132,6 +132,15 @@ static_assert([] {
     return Joints[0].chainStart;
 }());
 
+// Where a joint's bone ends, in its segment frame: at the next joint's
+// hinge line, or at the far end of the segment's axis for a chain's last.
+constexpr Vec3 BoneEnd(int joint)
+{
+    if (joint + 1 < JointCount && !Joints[joint + 1].chainStart)
+        return Joints[joint + 1].placement + HingePoint(Joints[joint + 1]);
+    return {0.0f, SegmentHalfSize * Joints[joint].segmentScale.y, 0.0f};
+}
+
 using JointAngles = std::array<float, JointCount>;
 
 // Every joint's angle in degrees for the key frame, read from the pose

@@ -28,12 +28,13 @@ ensure_packages() {
 # To build and run the viewer: the compiler and Qt (with the header that
 # tells what a platform plugin can show), Mesa's GL and GLU, EGL (with
 # Mesa's, for pictures drawn without a display), XCB's header for Qt's X
-# connection, Qt's window-system plugins, a font for the captions, and the
+# connection, Qt's window-system plugins, a font for the captions and the
+# joints' labels, with FreeType and fontconfig to find and draw it, and the
 # encoders of the pictures written without a window: libpng, libjpeg-turbo,
 # giflib and libwebp.
 BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-base-private-dev libqt6opengl6-dev libglu1-mesa-dev libgl1-mesa-dri
-                libegl-dev libxcb1-dev qt6-qpa-plugins fonts-dejavu-core libpng-dev libjpeg62-turbo-dev libgif-dev
-                libwebp-dev)
+                libegl-dev libxcb1-dev qt6-qpa-plugins fonts-dejavu-core libfreetype-dev libfontconfig-dev
+                libpng-dev libjpeg62-turbo-dev libgif-dev libwebp-dev)
 # To run the suite headless and check the install and the Debian package:
 # an X server and input, Wayland, the accessibility bus with its client
 # library and a session bus to start it on, desktop-entry, AppStream and man
@@ -46,12 +47,13 @@ BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-base-private-dev libqt6opengl6-d
 # and three.js pinned in tests/package-lock.json, Chromium, the browser
 # three.js draws it in, assimp's command-line tool, f3d, and jq, which the
 # README's way to OBJ and STL takes the light out with; xclip, to read
-# the view the window copies as another program pastes it; and ffmpeg, which
-# makes the README's video of a series.
+# the view the window copies as another program pastes it; ffmpeg, which
+# makes the README's video of a series; and tesseract, which reads the
+# joints' labels.
 TEST_PACKAGES=(xvfb xauth xdotool weston qt6-wayland at-spi2-core libatspi2.0-dev pkg-config
                dbus-daemon dbus-bin desktop-file-utils appstream man-db file dpkg-dev lintian clazy
                orca speech-dispatcher speech-dispatcher-espeak-ng libao4 openbox procps imagemagick webp
-               gifsicle nodejs chromium assimp-utils f3d jq xclip ffmpeg)
+               gifsicle nodejs chromium assimp-utils f3d jq xclip ffmpeg tesseract-ocr)
 # A Node.js from elsewhere brings its own npm, which Debian's npm conflicts with.
 if ! command -v npm >/dev/null 2>&1; then
     TEST_PACKAGES+=(npm)

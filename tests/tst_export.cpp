@@ -584,6 +584,7 @@ void tst_Export::validatorFindsNothing_data()
     QTest::newRow(".gltf, key frame 5, turned") << "s.gltf" << QStringList{"--key-frame", "5", "--yaw", "12.5",
                                                                             "--pitch", "200", "--light", "100"};
     QTest::newRow(".glb, the fist, wide") << "s.glb" << QStringList{"--key-frame", "8", "--size", "1000x200"};
+    QTest::newRow(".gltf, the camera fitted, tall") << "s.gltf" << QStringList{"--fit", "--size", "300x900"};
 }
 
 // The Khronos validator, through its own JavaScript interface: no error, no
@@ -700,6 +701,9 @@ void tst_Export::browserDrawsWhatTheProgramDraws()
                      {"--key-frame", "6", "--yaw", "200", "--pitch", "300", "--light", "160"}});
     cases.push_back({QStringLiteral("fist"), {"--key-frame", "8", "--yaw", "0", "--light", "300"}, -1,
                      {"--key-frame", "8", "--yaw", "0", "--light", "300"}});
+    // The fitted camera, as the fitted picture places it.
+    cases.push_back({QStringLiteral("fitted"), {"--key-frame", "5", "--yaw", "20", "--light", "180", "--fit"}, -1,
+                     {"--key-frame", "5", "--yaw", "20", "--light", "180", "--fit"}});
 
     QStringList jobs;
     for (const Case &c : cases) {

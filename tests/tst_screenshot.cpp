@@ -715,6 +715,9 @@ void tst_Screenshot::picturesOfTheReadme_data()
     QTest::addColumn<QStringList>("options");
     QTest::newRow("the hand") << "docs/hand.png" << QStringList{};
     QTest::newRow("the fist") << "docs/fist.png" << QStringList{"--key-frame", "8"};
+    QTest::newRow("the hand fitted") << "docs/fit.png" << QStringList{"--fit"};
+    QTest::newRow("the joints labelled")
+        << "docs/joints.png" << QStringList{"--labels", "--fit", "--key-frame", "5", "--yaw", "20", "--size", "800x600"};
 }
 
 // The README shows what its command makes.
@@ -742,6 +745,7 @@ void tst_Screenshot::pictureLoadsNoQtGui_data()
     QTest::newRow("GIF, the cycle") << QStringList{"--cycle", "--size", "120x118"} << "p.gif";
     QTest::newRow("WebP") << QStringList{} << "p.webp";
     QTest::newRow("a series of PNG") << QStringList{"--key-frame", "1-3"} << "p%d.png";
+    QTest::newRow("PNG, the joints labelled and fitted") << QStringList{"--labels", "--fit"} << "p.png";
 }
 
 // An answer or a picture loads no library of Qt Gui, the widgets or Qt's

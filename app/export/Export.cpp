@@ -5,6 +5,7 @@
 #include "Interruption.h"
 #include "QuotedName.h"
 #include "base/ProgramLine.h"
+#include "scene/Framing.h"
 
 #include <QFileInfo>
 
@@ -30,8 +31,9 @@ int WriteExport(const ExportRequest &request)
         return EXIT_FAILURE;
     }
     Interruption interruption;
-    const Failure failed = WriteFile(
-        SceneFile(request.state, double(request.width) / double(request.height), request.container), request.file);
+    const double aspect = double(request.width) / double(request.height);
+    const Eye eye = request.fit ? FittingEye({request.state}, aspect, FitMargins) : Eye{};
+    const Failure failed = WriteFile(SceneFile(request.state, aspect, request.container, eye), request.file);
     if (Interruption::Caught())
         interruption.EndByIt();
     if (!failed)

@@ -15,6 +15,8 @@ struct ExportRequest {
     int height = 0;
     // Standard output is written even when it is a terminal.
     bool toTerminal = false;
+    // The camera placed as a fitted picture's, in place of the window's.
+    bool fit = false;
 };
 
 // Whether the file can be written as a scene, by its extension (.gltf,

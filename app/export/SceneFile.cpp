@@ -111,7 +111,7 @@ double LightIntensity()
 
 class SceneWriter {
 public:
-    SceneWriter(const FrameInput &state, double aspect) : m_state(state), m_aspect(aspect) {}
+    SceneWriter(const FrameInput &state, double aspect, const Eye &eye) : m_state(state), m_aspect(aspect), m_eye(eye) {}
 
     QJsonObject Document();
     const QByteArray &Bytes() const { return m_buffer.Bytes(); }
@@ -126,6 +126,7 @@ private:
 
     FrameInput m_state;
     double m_aspect;
+    Eye m_eye;
     GltfBuffer m_buffer;
     QJsonArray m_meshes;
     std::vector<QJsonObject> m_nodes;
@@ -245,7 +246,10 @@ QJsonObject SceneWriter::Document()
 {
     const int hand = AddHand();
     const int orbit = AddLight();
-    const int camera = AddNode({{QStringLiteral("name"), QStringLiteral("Camera")}, {QStringLiteral("camera"), 0}});
+    QJsonObject cameraNode{{QStringLiteral("name"), QStringLiteral("Camera")}, {QStringLiteral("camera"), 0}};
+    if (!(m_eye == Eye{}))
+        cameraNode.insert(QStringLiteral("translation"), QJsonArray{m_eye.x, m_eye.y, m_eye.z});
+    const int camera = AddNode(cameraNode);
 
     Series cycle;
     cycle.kind = Series::Kind::Cycle;
@@ -275,7 +279,7 @@ QJsonObject SceneWriter::Document()
     const QJsonObject perspective{{QStringLiteral("yfov"), Radians(FrameView.fieldOfView)},
                                   {QStringLiteral("aspectRatio"), m_aspect},
                                   {QStringLiteral("znear"), FrameView.nearPlane},
-                                  {QStringLiteral("zfar"), FrameView.farPlane}};
+                                  {QStringLiteral("zfar"), m_eye.farPlane}};
     const QJsonObject light{{QStringLiteral("name"), QStringLiteral("Light")},
                             {QStringLiteral("type"), QStringLiteral("point")},
                             {QStringLiteral("intensity"), LightIntensity()}};
@@ -331,9 +335,9 @@ QByteArray Glb(QByteArray json, QByteArray buffer)
 
 } // namespace
 
-QByteArray SceneFile(const FrameInput &state, double aspect, SceneContainer container)
+QByteArray SceneFile(const FrameInput &state, double aspect, SceneContainer container, const Eye &eye)
 {
-    SceneWriter writer(state, aspect);
+    SceneWriter writer(state, aspect, eye);
     QJsonObject document = writer.Document();
     QJsonObject buffer{{QStringLiteral("byteLength"), writer.Bytes().size()}};
     if (container == SceneContainer::Embedded)

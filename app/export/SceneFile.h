@@ -1,6 +1,7 @@
 #pragma once
 
 #include "anim/FrameInput.h"
+#include "base/Perspective.h"
 
 #include <QByteArray>
 
@@ -10,5 +11,6 @@ enum class SceneContainer { Embedded, Binary };
 
 // The scene of the frame given as a glTF 2.0 file: the hand's node tree in
 // that pose and turn, the light on its orbit with its marker, the frame's
-// camera at that aspect, and the cycle and the closing as animations.
-QByteArray SceneFile(const FrameInput &state, double aspect, SceneContainer container);
+// camera at that aspect (where the eye stands, the window's by default),
+// and the cycle and the closing as animations.
+QByteArray SceneFile(const FrameInput &state, double aspect, SceneContainer container, const Eye &eye = {});

@@ -15,9 +15,10 @@
 #include "gl/RenderContext.h"
 #include "gl/ViewSetup.h"
 #include "model/Frame.h"
+#include "model/JointLabels.h"
 #include "model/LightMarker.h"
 #include "model/SceneLoad.h"
-
+#include "scene/Framing.h"
 
 #include <cstdlib>
 #include <memory>
@@ -97,6 +98,21 @@ Failure DrawFrames(gl::EglPlatform &platform, const PictureRequest &request, con
     return writer->Finish();
 }
 
+// Where the eye stands: the window's, or one that fits the hand of every
+// frame, with room for the labels beside it where they are shown.
+Eye EyeFor(const PictureRequest &request)
+{
+    if (!request.fit)
+        return {};
+    Margins margins = FitMargins;
+    if (request.state.Joints == JointView::Labelled) {
+        const model::LabelRoom room = model::RoomForLabels(request.width, request.height);
+        margins.across += double(room.across) / request.width;
+        margins.upDown += double(room.upDown) / request.height;
+    }
+    return FittingEye(SeriesFrames(request.state, request.series), double(request.width) / request.height, margins);
+}
+
 // The load steps that need the context, as the window runs them, its first
 // visible frame's resize, and the frames.
 Failure DrawInto(gl::EglPlatform &platform, const PictureRequest &request)
@@ -111,7 +127,7 @@ Failure DrawInto(gl::EglPlatform &platform, const PictureRequest &request)
             gl::SetBackground(Channel(colour->red), Channel(colour->green), Channel(colour->blue),
                               Channel(colour->alpha));
         model::LightMarker marker;
-        gl::ResizeView(size);
+        gl::ResizeView(size, EyeFor(request));
         return DrawFrames(platform, request, scene.lists, marker, report);
     } catch (const ProgramError &error) {
         report.Report(error.record(), Phase::Initialization);
@@ -154,6 +170,9 @@ Failure DrawOffscreen(gl::EglPlatform &platform, const PictureRequest &request)
 Failure WritePicture(const PictureRequest &request)
 {
     try {
+        // Found and read while the context is made.
+        if (request.state.Joints == JointView::Labelled)
+            model::LoadLabelFontAhead();
         gl::EglPlatform platform(request.width, request.height, request.samples);
         return DrawOffscreen(platform, request);
     } catch (const std::bad_alloc &) {

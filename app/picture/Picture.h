@@ -27,6 +27,9 @@ struct PictureRequest {
     // In place of the window's grey; one with no alpha leaves the picture
     // transparent there, in a format that keeps alpha.
     std::optional<Colour> background;
+    // The camera placed so that the whole hand fills every frame, in place
+    // of the window's view.
+    bool fit = false;
 };
 
 // Draws the frames offscreen and writes each file whole, or leaves it as it

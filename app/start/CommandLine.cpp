@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -218,12 +219,27 @@ constexpr Option Options[] = {
          request.toTerminal = true;
          return Taken;
      }},
+    {"joints", nullptr, nullptr, Text::JointsOption, Role::PictureSetting,
+     [](const QString &, PictureRequest &request) {
+         request.state.Joints = std::max(request.state.Joints, JointView::Shown);
+         return Taken;
+     }},
+    {"labels", nullptr, nullptr, Text::LabelsOption, Role::PictureSetting,
+     [](const QString &, PictureRequest &request) {
+         request.state.Joints = JointView::Labelled;
+         return Taken;
+     }},
+    {"fit", nullptr, nullptr, Text::FitOption, Role::PictureSetting,
+     [](const QString &, PictureRequest &request) {
+         request.fit = true;
+         return Taken;
+     }},
 };
 
 // What goes with --export: the state and the camera's aspect, as for one
 // picture. The rest (a series, its delay, smoothing, a background) has no
 // meaning in a scene file.
-constexpr const char *ExportSettings[] = {"key-frame", "yaw", "pitch", "light", "size", "force"};
+constexpr const char *ExportSettings[] = {"key-frame", "yaw", "pitch", "light", "size", "force", "fit"};
 
 bool GoesWithExport(const Option &option)
 {
@@ -455,7 +471,7 @@ private:
         if (series)
             return UsageError(QString::fromLatin1(Text::NotWithExport).arg(Typed(*series)));
         ExportRequest request{m_parser.value(QStringLiteral("export")), SceneContainer::Binary, settings.state, settings.width,
-                              settings.height, settings.toTerminal};
+                              settings.height, settings.toTerminal, settings.fit};
         if (const Failure refusal = ExportRefusal(request))
             return Answer{Answer::Stream::Error, QString::fromStdString(ProgramLine({*refusal})), UsageStatus};
         if (std::optional<Answer> refused = NameRefused(request.file, "export"))

@@ -76,6 +76,12 @@ inline constexpr const char *BackgroundOption = "The picture's background: a col
                                                 "name, or transparent (or none; in PNG and WebP); the window's "
                                                 "grey by default.";
 inline constexpr const char *ForceOption = "Writes the picture to standard output even when it is a terminal.";
+inline constexpr const char *JointsOption = "Shows the joints and bones over the hand, those the hand hides "
+                                            "dimmer.";
+inline constexpr const char *LabelsOption = "Shows the joints, each labelled with its name and its bend in "
+                                            "degrees.";
+inline constexpr const char *FitOption = "Places the camera so that the whole hand (and its labels) fills the "
+                                         "picture, with a margin; for --export, the scene's camera.";
 
 // What stops the start.
 inline constexpr const char *WriteError = "write error: ";

@@ -19,6 +19,8 @@ struct DrawingAction {
 constexpr DrawingAction DrawingActions[] = {
     {Text::MoveLightAction, Text::MoveLightKey, &GlSurface::lightMoveAsked},
     {Text::DescribeAction, Text::DescribeKey, &GlSurface::describeAsked},
+    {Text::JointsAction, Text::JointsKey, &GlSurface::jointsAsked},
+    {Text::LabelsAction, Text::LabelsKey, &GlSurface::labelsAsked},
 };
 
 class DrawingAccessible final : public QAccessibleWidget {

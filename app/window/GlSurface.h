@@ -87,9 +87,12 @@ signals:
     // it run now, inside Qt's GL callback.
     void contextReady();
     // Assistive technology asked the drawing for one of its actions: a step
-    // of the light, or its description told.
+    // of the light, its description told, or its joints or their labels
+    // shown or hidden.
     void lightMoveAsked();
     void describeAsked();
+    void jointsAsked();
+    void labelsAsked();
 
 protected:
     void initializeGL() override;

@@ -62,11 +62,20 @@ inline constexpr const char *NoKeyFrameAfter = "Key frame %1 of %2: no key frame
 inline constexpr const char *LightMoved = "Light at %1 degrees";
 inline constexpr const char *CycleStarted = "Cycling";
 inline constexpr const char *CycleStopped = "Cycle stopped at key frame %1 of %2";
+inline constexpr const char *JointsShown = "Joints shown";
+inline constexpr const char *JointsHidden = "Joints hidden";
+inline constexpr const char *LabelsShown = "Joints labelled";
+inline constexpr const char *LabelsHidden = "Labels hidden";
+inline constexpr const char *NoJointsToLabel = "Joints hidden: no labels shown";
 // The drawing's actions, and the keys that do them from anywhere in the window.
 inline constexpr const char *MoveLightAction = "Move the light";
 inline constexpr const char *MoveLightKey = "L";
 inline constexpr const char *DescribeAction = "Describe the drawing";
 inline constexpr const char *DescribeKey = "D";
+inline constexpr const char *JointsAction = "Show the joints";
+inline constexpr const char *JointsKey = "J";
+inline constexpr const char *LabelsAction = "Label the joints";
+inline constexpr const char *LabelsKey = "Shift+J";
 // The window's own actions, with their keys, offered to assistive technology too.
 inline constexpr const char *SaveAction = "Save the view";
 inline constexpr const char *SaveKeys[] = {"Ctrl+S"};

@@ -10,6 +10,7 @@
 #include "WindowIcon.h"
 #include "WindowTexts.h"
 #include "anim/KeyFrames.h"
+#include "model/JointLabels.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -107,6 +108,7 @@ frmMain::frmMain(AnimationState &animation, const StartState &start)
     CreateControls();
     WireEvents();
     CreateWindowActions();
+    CreateJointActions();
 
     QRect client(QPoint(0, 0), SizeKeptOnScreen(ControlLayout::ClientAreaAtCreation, devicePixelRatioF()));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -257,6 +259,59 @@ void frmMain::MoveLight()
     });
 }
 
+void frmMain::CreateJointActions()
+{
+    const auto checkable = [this](const char *name, const char *key) {
+        auto *action = new QAction(QString::fromLatin1(name), m_surface);
+        action->setCheckable(true);
+        action->setShortcut(QKeySequence(QString::fromLatin1(key)));
+        // From anywhere in the window, as the drawing's other keys.
+        action->setShortcutContext(Qt::WindowShortcut);
+        m_surface->addAction(action);
+        return action;
+    };
+    m_showJoints = checkable(Text::JointsAction, Text::JointsKey);
+    m_labelJoints = checkable(Text::LabelsAction, Text::LabelsKey);
+    connect(m_showJoints, &QAction::toggled, this, &frmMain::ShowJoints);
+    connect(m_labelJoints, &QAction::toggled, this, &frmMain::LabelJoints);
+    connect(m_surface, &GlSurface::jointsAsked, m_showJoints, &QAction::toggle);
+    connect(m_surface, &GlSurface::labelsAsked, m_labelJoints, &QAction::toggle);
+}
+
+void frmMain::ShowJoints(bool shown)
+{
+    m_reporter.Run([this, shown] {
+        // Shown, the joints may be labelled next: the font is read off this thread.
+        if (shown)
+            model::LoadLabelFontAhead();
+        // Hidden, the joints take their labels with them.
+        if (!shown) {
+            const QSignalBlocker quietly(m_labelJoints);
+            m_labelJoints->setChecked(false);
+        }
+        PushState();
+        m_surface->PaintNow();
+        m_announcer->Announce(QString::fromLatin1(shown ? Text::JointsShown : Text::JointsHidden));
+    });
+}
+
+// Labels go with the joints shown: asked without them, it is told so and
+// nothing changes.
+void frmMain::LabelJoints(bool labelled)
+{
+    m_reporter.Run([this, labelled] {
+        if (labelled && !m_showJoints->isChecked()) {
+            const QSignalBlocker quietly(m_labelJoints);
+            m_labelJoints->setChecked(false);
+            m_announcer->Announce(QString::fromLatin1(Text::NoJointsToLabel));
+            return;
+        }
+        PushState();
+        m_surface->PaintNow();
+        m_announcer->Announce(QString::fromLatin1(labelled ? Text::LabelsShown : Text::LabelsHidden));
+    });
+}
+
 // What the frame on screen shows, as its description says it: a step of
 // the light or a slider moved since is not told before it is drawn.
 void frmMain::TellDrawing()
@@ -295,8 +350,11 @@ void frmMain::AnnounceKeyFrame(const char *text)
 
 void frmMain::PushState()
 {
+    const JointView joints = !m_showJoints || !m_showJoints->isChecked() ? JointView::Hidden
+        : m_labelJoints->isChecked()                                    ? JointView::Labelled
+                                                                        : JointView::Shown;
     m_surface->SetFrame({m_animation.CurrentKeyFrame, double(m_animation.LightAngle), double(sliderYaw->value()),
-                         double(sliderPitch->value())});
+                         double(sliderPitch->value()), joints});
 }
 
 bool frmMain::Enter(State state)

@@ -50,6 +50,11 @@ private:
     void MoveLight();
     // Tells the drawing's description, by its key or its accessible action.
     void TellDrawing();
+    // The joints shown over the drawing, or their labels with them, as the
+    // drawing's checkable actions have it; each change drawn and told.
+    void CreateJointActions();
+    void ShowJoints(bool shown);
+    void LabelJoints(bool labelled);
     // Saves or copies the view on screen, as keep does it.
     void ExportView(void (ViewExport::*keep)(const FrameInput &shown, QSize size));
     void CreateControls();
@@ -89,5 +94,7 @@ private:
     QPushButton *cmdCycle = nullptr;
     QSlider *sliderYaw = nullptr;
     QSlider *sliderPitch = nullptr;
+    QAction *m_showJoints = nullptr;
+    QAction *m_labelJoints = nullptr;
     IntervalTimer *Timer1 = nullptr;
 };

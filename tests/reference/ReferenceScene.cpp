@@ -10,7 +10,9 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -36,7 +38,16 @@ public:
     void Rotate(double angle, double x, double y, double z) { Add("glRotatef", {angle, x, y, z}); }
     void Scale(double x, double y, double z) { Add("glScalef", {x, y, z}); }
     void Segment() { Add("glCallList", {double(List::Segment)}); }
+    // Not GL's: where a joint's hinge is (the frame's origin), and where a
+    // chain's last segment ends.
+    void Joint() { Add("joint"); }
+    void Tip(double x, double y, double z) { Add("tip", {x, y, z}); }
 };
+
+bool OfGl(const Call &call)
+{
+    return call.name != "joint" && call.name != "tip";
+}
 
 // Each joint hinges on the lower face of its segment, 0.25 below its centre;
 // the next segment stands 0.5 further along y.
@@ -48,9 +59,11 @@ void Finger(Frame &f, int pose)
         f.Push();
         f.Translate(0, -0.25, 0);
         f.Rotate(FingerBend[pose][joint], 1, 0, 0);
+        f.Joint();
         f.Translate(0, 0.25, 0);
         f.Segment();
     }
+    f.Tip(0, 0.25, 0);
     for (int joint = 0; joint < 3; ++joint)
         f.Pop();
 }
@@ -61,6 +74,7 @@ void Thumb(Frame &f, int pose)
     f.Push();
     f.Translate(0, -0.5, 0);
     f.Rotate(30, 1, 0, 0);
+    f.Joint();
     f.Translate(0, 0.5, 0);
     f.Push();
     f.Scale(1, 3.5, 1);
@@ -71,6 +85,7 @@ void Thumb(Frame &f, int pose)
     f.Translate(-0.25, 0, 0);
     f.Translate(0, -0.25, 0);
     f.Rotate(bend[0], 0, 0, 1);
+    f.Joint();
     f.Translate(0.25, 0, 0);
     f.Translate(0, 0.25, 0);
     f.Segment();
@@ -79,12 +94,14 @@ void Thumb(Frame &f, int pose)
     f.Translate(-0.25, 0, 0);
     f.Translate(0, -0.5, 0);
     f.Rotate(bend[1], 0, 0, 1);
+    f.Joint();
     f.Translate(0, 0.5, 0);
     f.Translate(0.25, 0, 0);
     f.Push();
     f.Scale(1, 2, 1);
     f.Segment();
     f.Pop();
+    f.Tip(0, 0.5, 0);
     f.Pop();
     f.Pop();
     f.Pop();
@@ -210,9 +227,16 @@ std::vector<CallLine> ExpectedFrameCalls(const SceneState &state)
 {
     std::vector<CallLine> lines;
     for (const Call &call : FrameCalls(state))
-        lines.push_back(LineOf(call));
+        if (OfGl(call))
+            lines.push_back(LineOf(call));
     return lines;
 }
+
+// A joint's hinge or a chain's tip, in the eye's frame, as it was reached.
+struct ReferenceRenderer::Seen {
+    bool tip;
+    double eye[3];
+};
 
 struct ReferenceRenderer::Gl {
     QOpenGLContext context;
@@ -252,6 +276,11 @@ ReferenceRenderer::~ReferenceRenderer()
 }
 
 QImage ReferenceRenderer::Render(const SceneState &state, QSize size, Projection projection)
+{
+    return Draw(state, size, projection, nullptr);
+}
+
+QImage ReferenceRenderer::Draw(const SceneState &state, QSize size, Projection projection, std::vector<Seen> *seen)
 {
     QOpenGLContext *previous = QOpenGLContext::currentContext();
     QSurface *previousSurface = previous ? previous->surface() : nullptr;
@@ -328,6 +357,16 @@ QImage ReferenceRenderer::Render(const SceneState &state, QSize size, Projection
             gluSphere(gl.quadric, a[0], GLint(a[1]), GLint(a[2]));
         } else if (call.name == "glCallList") {
             glCallList(gl.lists[int(a[0])]);
+        } else if (!OfGl(call)) {
+            if (seen) {
+                GLdouble m[16];
+                glGetDoublev(GL_MODELVIEW_MATRIX, m);
+                const double p[3] = {a.empty() ? 0.0 : a[0], a.empty() ? 0.0 : a[1], a.empty() ? 0.0 : a[2]};
+                Seen point{call.name == "tip", {}};
+                for (int row = 0; row < 3; ++row)
+                    point.eye[row] = m[row] * p[0] + m[4 + row] * p[1] + m[8 + row] * p[2] + m[12 + row];
+                seen->push_back(point);
+            }
         } else {
             std::abort(); // a call the list above does not know
         }
@@ -335,11 +374,71 @@ QImage ReferenceRenderer::Render(const SceneState &state, QSize size, Projection
 
     QImage picture(size, QImage::Format_RGBA8888);
     glReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, picture.bits());
+    if (seen) {
+        // The depth of every pixel, kept as the image's rows from the bottom.
+        m_depth.resize(std::size_t(size.width()) * std::size_t(size.height()));
+        glReadPixels(0, 0, size.width(), size.height(), GL_DEPTH_COMPONENT, GL_FLOAT, m_depth.data());
+    }
     if (previous)
         previous->makeCurrent(previousSurface);
     else
         gl.context.doneCurrent();
     return picture.mirrored().convertToFormat(QImage::Format_RGB32);
+}
+
+std::vector<ReferenceJoint> ReferenceRenderer::Joints(const SceneState &state, QSize size)
+{
+    std::vector<Seen> seen;
+    Draw(state, size, Projection::Resize, &seen);
+    // The frames' projection: 40 degrees up and down, near 1, far 20.
+    const double n = 1.0, f = 20.0;
+    const double t = std::tan(40.0 / 2.0 * M_PI / 180.0);
+    const double aspect = double(size.width()) / double(size.height());
+    const auto project = [&](const double *eye) {
+        const double x = eye[0] / (-eye[2] * t * aspect), y = eye[1] / (-eye[2] * t);
+        return QPointF((x + 1.0) / 2.0 * size.width(), (1.0 - y) / 2.0 * size.height());
+    };
+    const char *digits[5] = {"Index", "Middle", "Ring", "Little", "Thumb"};
+    const char *fingerJoints[3] = {"MCP", "PIP", "DIP"};
+    const char *thumbJoints[3] = {"CMC", "MCP", "IP"};
+    std::vector<ReferenceJoint> joints;
+    int digit = 0, joint = 0;
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        if (seen[i].tip) {
+            ++digit;
+            joint = 0;
+            continue;
+        }
+        const int pose = PoseOf(state.keyFrame, digit);
+        ReferenceJoint seenJoint;
+        seenJoint.name = QStringLiteral("%1 %2").arg(QLatin1String(digits[digit]),
+                                                     QLatin1String(digit == Scene::Thumb ? thumbJoints[joint] : fingerJoints[joint]));
+        seenJoint.bend = digit < Scene::Thumb ? FingerBend[pose][joint] : joint == 0 ? 30.0 : ThumbBend[pose][joint - 1];
+        seenJoint.at = project(seen[i].eye);
+        double middle[3];
+        for (int axis = 0; axis < 3; ++axis)
+            middle[axis] = (seen[i].eye[axis] + seen[i + 1].eye[axis]) / 2.0;
+        seenJoint.boneMiddle = project(middle);
+        seenJoint.distance = -seen[i].eye[2];
+        const int px = int(std::floor(seenJoint.at.x())), py = int(std::floor(seenJoint.at.y()));
+        seenJoint.handNearest = std::numeric_limits<double>::infinity();
+        seenJoint.handFarthest = 0.0;
+        for (int y = py - 1; y <= py + 1; ++y)
+            for (int x = px - 1; x <= px + 1; ++x) {
+                double distance = std::numeric_limits<double>::infinity();
+                if (x >= 0 && y >= 0 && x < size.width() && y < size.height()) {
+                    const double depth =
+                        m_depth[std::size_t(size.height() - 1 - y) * std::size_t(size.width()) + std::size_t(x)];
+                    if (depth < 1.0)
+                        distance = 2.0 * f * n / ((f + n) - (2.0 * depth - 1.0) * (f - n));
+                }
+                seenJoint.handNearest = std::min(seenJoint.handNearest, distance);
+                seenJoint.handFarthest = std::max(seenJoint.handFarthest, distance);
+            }
+        joints.push_back(seenJoint);
+        ++joint;
+    }
+    return joints;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 // must make and, rendered by the same GL offscreen, the picture it must show.
 
 #include <QImage>
+#include <QPointF>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -50,6 +51,22 @@ CallLine LineOf(const std::string &name, const std::vector<double> &args);
 // The drawing calls of one frame, in order, from the clear to the last pop.
 std::vector<CallLine> ExpectedFrameCalls(const SceneState &state);
 
+// A joint of the hand as the frame places it: its anatomical name, its bend
+// in the key frame, where its hinge projects (pixels from the top left) and
+// where the 3D middle of its bone (to the next joint, or to the segment's
+// far end) projects, how far in front of the eye it lies, and how far the
+// hand's nearest surface does at its pixel and the eight around it, the
+// nearest and the farthest (infinity where there is none).
+struct ReferenceJoint {
+    QString name;
+    double bend = 0;
+    QPointF at;
+    QPointF boneMiddle;
+    double distance = 0;
+    double handNearest = 0;
+    double handFarthest = 0;
+};
+
 // The picture of a frame, drawn offscreen on its own context.
 class ReferenceRenderer {
 public:
@@ -60,10 +77,16 @@ public:
 
     // size is in device pixels. The context current before is current after.
     QImage Render(const SceneState &state, QSize size, Projection projection = Projection::Resize);
+    // The fifteen joints of the frame drawn at that size, fingers from the
+    // index, each from the palm out, then the thumb's.
+    std::vector<ReferenceJoint> Joints(const SceneState &state, QSize size);
 
 private:
+    struct Seen;
+    QImage Draw(const SceneState &state, QSize size, Projection projection, std::vector<Seen> *seen);
     struct Gl;
     std::unique_ptr<Gl> m_gl;
+    std::vector<float> m_depth; // of the last frame whose joints were asked for
 };
 
 // How a picture on screen compares with its reference.
