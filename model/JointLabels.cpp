@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <future>
 #include <map>
 #include <memory>
@@ -263,6 +264,12 @@ void LoadLabelFontAhead()
     FontHold &hold = Held();
     if (!hold.font && !hold.loading.valid())
         hold.loading = std::async(std::launch::async, [] { return std::make_unique<LabelFont>(); });
+}
+
+bool LabelFontReady()
+{
+    const FontHold &hold = Held();
+    return hold.font || (hold.loading.valid() && hold.loading.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
 }
 
 LabelRoom RoomForLabels(int width, int height)

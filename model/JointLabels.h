@@ -16,6 +16,9 @@ void DrawJointLabels(const HandPose &pose, const JointAngles &angles, float dotS
 // the first labels drawn here need not wait on its files: asked as soon as
 // labels may come. A failure to load it is the first label's.
 void LoadLabelFontAhead();
+// Whether this thread's labels can be set now without waiting on the
+// font's files: it is loaded, or its load asked ahead has ended.
+bool LabelFontReady();
 
 // How much room the widest label takes beside the hand, across and up and
 // down, in a picture of that size: what a fitted view leaves free for them.

@@ -272,6 +272,8 @@ void frmMain::CreateJointActions()
     };
     m_showJoints = checkable(Text::JointsAction, Text::JointsKey);
     m_labelJoints = checkable(Text::LabelsAction, Text::LabelsKey);
+    m_fontWait.setInterval(5);
+    connect(&m_fontWait, &QTimer::timeout, this, &frmMain::LabelsWhenFontRead);
     connect(m_showJoints, &QAction::toggled, this, &frmMain::ShowJoints);
     connect(m_labelJoints, &QAction::toggled, this, &frmMain::LabelJoints);
     connect(m_surface, &GlSurface::jointsAsked, m_showJoints, &QAction::toggle);
@@ -351,10 +353,32 @@ void frmMain::AnnounceKeyFrame(const char *text)
 void frmMain::PushState()
 {
     const JointView joints = !m_showJoints || !m_showJoints->isChecked() ? JointView::Hidden
-        : m_labelJoints->isChecked()                                    ? JointView::Labelled
+        : m_labelJoints->isChecked() && LabelsCanBeSet()                ? JointView::Labelled
                                                                         : JointView::Shown;
     m_surface->SetFrame({m_animation.CurrentKeyFrame, double(m_animation.LightAngle), double(sliderYaw->value()),
                          double(sliderPitch->value()), joints});
+}
+
+// The frames show labels only once their font is read: until then they
+// show the joints alone, and the font's end is looked for every few
+// milliseconds, so that no frame waits on its files.
+bool frmMain::LabelsCanBeSet()
+{
+    if (model::LabelFontReady())
+        return true;
+    model::LoadLabelFontAhead();
+    if (!m_fontWait.isActive())
+        m_fontWait.start();
+    return false;
+}
+
+void frmMain::LabelsWhenFontRead()
+{
+    if (!model::LabelFontReady())
+        return;
+    m_fontWait.stop();
+    PushState();
+    m_surface->PaintNow();
 }
 
 bool frmMain::Enter(State state)

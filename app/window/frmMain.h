@@ -7,6 +7,7 @@
 #include "anim/Animation.h"
 #include "base/StartState.h"
 
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -68,6 +69,10 @@ private:
     // Pushes what the drawing shows now into the surface, whenever it
     // changes; draws nothing.
     void PushState();
+    // Whether the labels' font is read; starts reading it, and looking for
+    // its end, where it is not.
+    bool LabelsCanBeSet();
+    void LabelsWhenFontRead();
     // Steps the key frame, then draws and tells it; a step refused at either
     // end is told in refused's words and draws nothing.
     void StepKeyFrame(bool (*step)(AnimationState &), const char *refused);
@@ -96,5 +101,6 @@ private:
     QSlider *sliderPitch = nullptr;
     QAction *m_showJoints = nullptr;
     QAction *m_labelJoints = nullptr;
+    QTimer m_fontWait; // while the labels' font is read
     IntervalTimer *Timer1 = nullptr;
 };
