@@ -18,6 +18,15 @@
 
 class ErrorSink;
 
+// The frame on screen as it was drawn: its state and its pixels, bottom row
+// first, 4 bytes a pixel (RGBA), as a picture's are read back.
+struct ShownFrame {
+    model::FrameInput state;
+    int width = 0;
+    int height = 0;
+    std::unique_ptr<unsigned char[]> pixels;
+};
+
 // The window's client area as a GL surface: the load steps that need the
 // context, the box lists and the marker, the view, and the frames of the
 // state it is given. Frames are drawn into a back buffer of its own and
@@ -65,10 +74,11 @@ public:
     void Follow(QSize size);
     // In logical pixels; unbounded until the context tells.
     QSize LargestSurface() const;
-    // The state of the frame on screen (the last one presented), and the
-    // size of the frames in device pixels.
-    const model::FrameInput &Shown() const { return m_shown; }
-    QSize ShownSize() const { return DeviceSize(size()); }
+    // The frame on screen (the last one presented), read back from the
+    // buffer it was drawn into: no second context, nothing drawn again.
+    // Nothing when that buffer no longer holds it whole (a frame failed
+    // since, or the context is gone).
+    std::optional<ShownFrame> ReadShown();
     // The unload step: deselects the context and releases what was made in
     // it; Qt deletes the context itself with the surface.
     void ReleaseRenderContext();
@@ -114,6 +124,7 @@ private:
     gl::FrameTarget *m_target = &m_backBuffer;
     std::unique_ptr<gl::FrameTarget> m_wrapper;
     bool m_contextHeld = false; // made current by the load step, until unload
+    bool m_shownKept = false; // the back buffer holds the frame on screen
     model::HandLists m_lists;
     model::LightMarker m_marker;
 

@@ -48,8 +48,6 @@ private:
     void MoveLight();
     // The drawing's description told, by its key or its accessible action.
     void TellDrawing();
-    // The view on screen saved or copied, as keep does it.
-    void ExportView(void (ViewExport::*keep)(const model::FrameInput &shown, QSize size));
     void CreateControls();
     QPushButton *CreateButton(const char *name, const char *caption, const QRect &geometry);
     QSlider *CreateSlider(const char *name, const char *spokenName, Qt::Orientation orientation,
