@@ -95,6 +95,7 @@ void GlSurface::RenderCurrentState()
                                  && m_backBuffer.Height() == frame.height));
     m_shownKept = presented;
     if (presented) {
+        ++m_presented;
         m_shown = m_frame;
         Describe(m_shown);
     }
@@ -144,7 +145,7 @@ std::optional<ShownFrame> GlSurface::ReadShown()
     if (!m_contextHeld || !m_shownKept)
         return std::nullopt;
     makeCurrent();
-    ShownFrame frame{m_shown, m_backBuffer.Width(), m_backBuffer.Height(),
+    ShownFrame frame{m_presented, m_shown, m_backBuffer.Width(), m_backBuffer.Height(),
                      std::make_unique_for_overwrite<unsigned char[]>(std::size_t(m_backBuffer.Width())
                                                                      * std::size_t(m_backBuffer.Height()) * 4)};
     const bool read = m_backBuffer.ReadInto(frame.pixels.get());

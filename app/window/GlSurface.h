@@ -12,6 +12,7 @@
 #include <QOpenGLExtraFunctions>
 #include <QOpenGLWidget>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,6 +22,7 @@ class ErrorSink;
 // The frame on screen as it was drawn: its state and its pixels, bottom row
 // first, 4 bytes a pixel (RGBA), as a picture's are read back.
 struct ShownFrame {
+    std::uint64_t number = 0; // as FramesPresented counts it
     model::FrameInput state;
     int width = 0;
     int height = 0;
@@ -79,6 +81,8 @@ public:
     // Nothing when that buffer no longer holds it whole (a frame failed
     // since, or the context is gone).
     std::optional<ShownFrame> ReadShown();
+    // The frames presented so far: the number of the frame on screen.
+    std::uint64_t FramesPresented() const { return m_presented; }
     // The unload step: deselects the context and releases what was made in
     // it; Qt deletes the context itself with the surface.
     void ReleaseRenderContext();
@@ -125,6 +129,7 @@ private:
     std::unique_ptr<gl::FrameTarget> m_wrapper;
     bool m_contextHeld = false; // made current by the load step, until unload
     bool m_shownKept = false; // the back buffer holds the frame on screen
+    std::uint64_t m_presented = 0;
     model::HandLists m_lists;
     model::LightMarker m_marker;
 

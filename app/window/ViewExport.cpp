@@ -142,12 +142,17 @@ void ViewExport::Saved(const QString &file, const Failure &failed)
 
 void ViewExport::Copy()
 {
+    // The frame on screen is on its way to the clipboard already, or there.
+    const bool asked = m_copying || m_copyWaiting || QGuiApplication::clipboard()->ownsClipboard();
+    if (asked && m_drawing.FramesPresented() == m_copyAsked)
+        return;
     std::optional<ShownFrame> shown = m_drawing.ReadShown();
     if (!shown) {
         ShowErrorReport(m_drawing.window(),
                         QString::fromLatin1(Text::CopyFailed).arg(QString::fromLatin1(Text::NoWholeFrame)).toStdString());
         return;
     }
+    m_copyAsked = shown->number;
     m_copyWaiting = std::make_shared<const ShownFrame>(std::move(*shown));
     if (!m_copying)
         StartCopy();

@@ -47,6 +47,9 @@ private:
     QString m_folder;
     bool m_copying = false;
     std::shared_ptr<const ShownFrame> m_copyWaiting;
+    // The frame of the last copy asked for: encoded, waiting, or on the
+    // clipboard while the window holds it.
+    std::uint64_t m_copyAsked = 0;
     // Last, so that the jobs end or are left before anything they answer to.
     ExportThreads m_threads;
 };
