@@ -27,6 +27,7 @@
 
 #include <chrono>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -985,19 +986,24 @@ void tst_EndToEnd::saveOffersANameWherePicturesAreKept()
 
 // A save onto a FIFO never holds the window: with no reader it is refused
 // at once, "no reader", in the usual box; with a reader that does not read
-// (its pipe full) the save waits off the window's thread. Either way the
-// window answers its window manager throughout, and Ctrl+Q ends it with
-// status 0, the stuck save left behind.
+// (its pipe full) the save waits off the window's thread, and Ctrl+Q ends
+// the program with the stuck save left behind; a reader that goes away
+// meanwhile fails the save (a broken pipe, in the box), and the window
+// goes on. The window answers its window manager throughout, and Ctrl+Q
+// ends it with status 0.
 void tst_EndToEnd::saveOntoAFifoLeavesTheWindowAnswering_data()
 {
     QTest::addColumn<bool>("reader");
-    QTest::newRow("no reader") << false;
-    QTest::newRow("a reader that does not read") << true;
+    QTest::addColumn<bool>("readerLeaves");
+    QTest::newRow("no reader") << false << false;
+    QTest::newRow("a reader that does not read") << true << false;
+    QTest::newRow("a reader that goes away") << true << true;
 }
 
 void tst_EndToEnd::saveOntoAFifoLeavesTheWindowAnswering()
 {
     QFETCH(bool, reader);
+    QFETCH(bool, readerLeaves);
     const QTemporaryDir folder;
     const QString fifo = folder.filePath(QStringLiteral("view.png"));
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
@@ -1033,9 +1039,17 @@ void tst_EndToEnd::saveOntoAFifoLeavesTheWindowAnswering()
         for (int ping = 0; ping < 3; ++ping)
             QVERIFY2(Answers(*window), "the window does not answer while its save waits for a reader");
         QVERIFY(!HasVisibleWindow(m_viewer.processId(), QStringLiteral(HANDVIEW_TITLE)));
-    } else {
+    }
+    if (readerLeaves) {
+        ::close(std::exchange(readEnd, -1));
+        QTRY_VERIFY2_WITH_TIMEOUT(m_viewer.state() != QProcess::Running
+                                      || HasVisibleWindow(m_viewer.processId(), QStringLiteral(HANDVIEW_TITLE)),
+                                  "no report of the reader gone", 10000);
+        QVERIFY2(m_viewer.state() == QProcess::Running, "the program ended when its reader went away");
+    }
+    if (!reader || readerLeaves) {
         const std::optional<WId> box = FindWindow(m_viewer.processId(), QStringLiteral(HANDVIEW_TITLE));
-        QVERIFY2(box, "no report of a FIFO without a reader");
+        QVERIFY2(box, "no report of the save that failed");
         QVERIFY2(Answers(*window), "the window does not answer with its report open");
         Xdotool({"windowfocus", "--sync", QString::number(*box)});
         Xdotool({"key", "Return"});
