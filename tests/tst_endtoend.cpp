@@ -933,6 +933,10 @@ void tst_EndToEnd::saveOffersANameWherePicturesAreKept_data()
         << "Bilder/hand-key-frame-3.png";
     QTest::newRow("no pictures folder: the home folder")
         << QStringList{} << QString() << QStringList{} << "hand-key-frame-3.png";
+    // Named in a folder of its own (ELSEWHERE), which is there when Bilder
+    // is not: the home folder, not the nearest folder that is there.
+    QTest::newRow("the pictures folder named missing: the home folder")
+        << QStringList{} << "XDG_PICTURES_DIR=\"ELSEWHERE/Bilder\"\n" << QStringList{} << "hand-key-frame-3.png";
     // From the name to the kinds of file, the last kind, and back.
     QTest::newRow("GIF chosen") << QStringList{"Pictures"} << QString() << QStringList{"Tab", "End", "shift+Tab"}
                                 << "Pictures/hand-key-frame-3.gif";
@@ -945,8 +949,10 @@ void tst_EndToEnd::saveOffersANameWherePicturesAreKept()
     QFETCH(QStringList, keys);
     QFETCH(QString, written);
     const QTemporaryDir home;
+    const QTemporaryDir elsewhere;
     for (const QString &folder : folders)
         QVERIFY(QDir(home.path()).mkpath(folder));
+    userDirs.replace(QStringLiteral("ELSEWHERE"), elsewhere.path());
     if (!userDirs.isEmpty()) {
         QVERIFY(QDir(home.path()).mkpath(QStringLiteral(".config")));
         QFile dirs(home.filePath(QStringLiteral(".config/user-dirs.dirs")));
