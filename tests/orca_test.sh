@@ -161,10 +161,12 @@ runpy.run_path(sys.argv[0], run_name="__main__")' "$launcher" "$ORCA_TEST_DEBUG"
         press "light$step" l "notification Light at $step degrees\\."
     done
     # The view copied, then saved under the name the dialog offers: each
-    # told once it is done.
+    # told once it is done, and not again a moment later.
     press copy ctrl+c 'notification Copied the view\.'
+    sleep 1
     press save ctrl+s '.*Save the view.*'
     press saved Return 'notification Saved hand-key-frame-8\.png in Pictures\.'
+    sleep 1
     press describe_fist d "notification $fist\\."
     stop
     trap - EXIT
