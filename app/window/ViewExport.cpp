@@ -108,17 +108,34 @@ void ViewExport::Save()
     });
 }
 
+QFileDialog &ViewExport::Dialog()
+{
+    // Made once and kept, hidden between saves: a dialog taken down is a
+    // file model and its thread ended on the window's thread, several
+    // milliseconds of it, just as the save begins.
+    if (!m_dialog) {
+        m_dialog = new QFileDialog(m_drawing.window(), QString::fromLatin1(Text::SaveTitle), PicturesFolder(),
+                                   QString::fromLatin1(Text::SaveFilters));
+        m_dialog->setAcceptMode(QFileDialog::AcceptSave);
+        // A name without an extension takes the kind chosen: a PNG, as for
+        // --screenshot, unless another is.
+        connect(m_dialog, &QFileDialog::filterSelected, m_dialog,
+                [dialog = m_dialog](const QString &filter) { dialog->setDefaultSuffix(ExtensionOf(filter)); });
+    }
+    return *m_dialog;
+}
+
 std::optional<QString> ViewExport::AskForName(const model::FrameInput &shown)
 {
-    QFileDialog dialog(m_drawing.window(), QString::fromLatin1(Text::SaveTitle),
-                       m_folder.isEmpty() ? PicturesFolder() : m_folder, QString::fromLatin1(Text::SaveFilters));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    QFileDialog &dialog = Dialog();
+    // Each time as at first: PNG, the name from the state, and the folder of
+    // the last save (at first, the pictures folder).
+    const QString png = QString::fromLatin1(Text::SaveFilters).section(QStringLiteral(";;"), 0, 0);
+    dialog.selectNameFilter(png);
+    dialog.setDefaultSuffix(ExtensionOf(png));
+    if (!m_folder.isEmpty())
+        dialog.setDirectory(m_folder);
     dialog.selectFile(QString::fromLatin1(Text::SaveName).arg(shown.CurrentKeyFrame + 1));
-    // A name without an extension takes the kind chosen: a PNG, as for
-    // --screenshot, unless another is.
-    dialog.setDefaultSuffix(ExtensionOf(dialog.selectedNameFilter()));
-    connect(&dialog, &QFileDialog::filterSelected, &dialog,
-            [&dialog](const QString &filter) { dialog.setDefaultSuffix(ExtensionOf(filter)); });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     const QString file = dialog.selectedFiles().constFirst();

@@ -10,6 +10,7 @@
 #include <optional>
 
 class Announcer;
+class QFileDialog;
 
 // The view on screen kept, as a picture of the drawing alone: saved to a
 // file the user names, or copied to the clipboard as PNG. The frame on
@@ -35,6 +36,7 @@ public:
     void Copy();
 
 private:
+    QFileDialog &Dialog();
     // The name the user gives the view of that state, or nothing.
     std::optional<QString> AskForName(const model::FrameInput &shown);
     void Saved(const QString &file, const Failure &failed);
@@ -44,6 +46,7 @@ private:
 
     GlSurface &m_drawing;
     Announcer &m_announcer;
+    QFileDialog *m_dialog = nullptr; // the window's child, once the first save asks
     QString m_folder;
     bool m_copying = false;
     std::shared_ptr<const ShownFrame> m_copyWaiting;
