@@ -8,6 +8,7 @@
 #include "ForwardingTarget.h"
 #include "GlSurface.h"
 #include "SurfaceFormat.h"
+#include "WindowPing.h"
 #include "base/HeapSettings.h"
 #include "frmMain.h"
 
@@ -125,6 +126,15 @@ double CpuMsOf(long pid)
         if (i >= 14)
             ticks += std::stod(field);
     return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+// The time on a CPU of the main thread, which draws the window and answers
+// its window manager, to the nanosecond (the scheduler's own account: the
+// ticks of stat are 10 ms).
+double MainThreadCpuMsOf(long pid)
+{
+    const std::string id = std::to_string(pid);
+    return std::stod(ReadFile("/proc/" + id + "/task/" + id + "/schedstat")) / 1e6;
 }
 
 // Voluntary context switches, each a wake-up, summed over the threads.
@@ -408,6 +418,97 @@ StartFigures StartInTurns(const std::vector<QString> &programs, int runs, const 
     }
     figures.startRuns = start;
     figures.peakRuns = peak;
+    return figures;
+}
+
+// ---- the window's answers while it keeps the view ---------------------------
+
+// The longest the window took to answer pings sent one after another for
+// that long, each once the one before was answered (a second for none).
+double LongestAnswerMs(WindowPing &ping, xcb_window_t window, int forMs)
+{
+    using namespace std::chrono;
+    double longest = 0;
+    for (const auto end = steady_clock::now() + milliseconds(forMs); steady_clock::now() < end;) {
+        const std::optional<microseconds> answer = ping.Ping(window, seconds(1));
+        longest = std::max(longest, answer ? double(answer->count()) / 1e3 : 1e3);
+    }
+    return longest;
+}
+
+// Real keys through XTEST, the window given the focus first: without a
+// window manager, a dialog closed leaves it nowhere.
+bool Keys(xcb_window_t window, const QStringList &keys)
+{
+    return RunTool(QStringLiteral("xdotool"), QStringList{QStringLiteral("windowfocus"), QStringLiteral("--sync"),
+                                                          QString::number(window), QStringLiteral("key")}
+                                                  + keys);
+}
+
+// The figures of a copy and a save in the real program: the longest answer
+// to pings sent from the key on, against the same with nothing asked, and
+// the main thread's CPU for a copy. The light moves before each, so that
+// every copy is of a new frame.
+struct KeepingFigures {
+    std::vector<double> idleMs, copyMs, saveMs, copyCpuMs, saveCpuMs;
+};
+
+KeepingFigures MeasureKeeping(const QString &handview, int runs)
+{
+    using namespace std::chrono_literals;
+    XServer x;
+    WindowPing ping;
+    // The save dialog opens in the pictures folder of a home of its own,
+    // with the name it offers: Return saves.
+    const QTemporaryDir home;
+    QDir(home.path()).mkpath(QStringLiteral("Pictures"));
+    const QString file = home.filePath(QStringLiteral("Pictures/hand-key-frame-1.png"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    const Started started = StartAndWaitForFirstFrame(process, handview, x);
+    const std::optional<xcb_window_t> window = x.WindowOf(started.pid);
+    KeepingFigures figures;
+    if (!window)
+        return figures;
+    const auto moveLight = [&window] {
+        Keys(*window, {QStringLiteral("l")});
+        std::this_thread::sleep_for(200ms);
+    };
+    for (int run = 0; run < runs; ++run) {
+        figures.idleMs.push_back(LongestAnswerMs(ping, *window, 300));
+        moveLight();
+        const double cpu0 = MainThreadCpuMsOf(started.pid);
+        Keys(*window, {QStringLiteral("ctrl+c")});
+        std::this_thread::sleep_for(300ms);
+        figures.copyCpuMs.push_back(MainThreadCpuMsOf(started.pid) - cpu0);
+        moveLight();
+        Keys(*window, {QStringLiteral("ctrl+c")});
+        figures.copyMs.push_back(LongestAnswerMs(ping, *window, 300));
+        moveLight();
+        Keys(*window, {QStringLiteral("ctrl+s")});
+        RunTool(QStringLiteral("xdotool"),
+                {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--all"),
+                 QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(started.pid),
+                 QStringLiteral("--name"), QStringLiteral("^Save the view$"), QStringLiteral("windowfocus"),
+                 QStringLiteral("--sync")});
+        std::this_thread::sleep_for(100ms);
+        const bool measuringCpu = run % 2 == 0;
+        const double saveCpu0 = MainThreadCpuMsOf(started.pid);
+        RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+        if (measuringCpu) {
+            std::this_thread::sleep_for(500ms);
+            figures.saveCpuMs.push_back(MainThreadCpuMsOf(started.pid) - saveCpu0);
+        } else {
+            figures.saveMs.push_back(LongestAnswerMs(ping, *window, 500));
+        }
+        if (!QFileInfo::exists(file))
+            std::fprintf(stderr, "keeping: the view was not saved\n");
+        QFile::remove(file);
+    }
+    Stop(process);
     return figures;
 }
 
@@ -947,6 +1048,31 @@ int main(int argc, char *argv[])
         Stop(process);
         rows.push_back({"idle CPU over 10 s", cpuPercent, -1, "%", "0.0 %", cpuPercent < 0.05});
         rows.push_back({"idle wake-ups", wakeUps, -1, "/s", "<= 1 /s", wakeUps <= 1});
+    }
+
+    // The window keeps answering its window manager while it copies and
+    // saves the view: the longest answer to pings from the key on, against
+    // the same with nothing asked; and what a copy costs the main thread.
+    if (runs("keeping")) {
+        const KeepingFigures figures = MeasureKeeping(handview, 22);
+        if (figures.copyMs.empty()) {
+            std::fprintf(stderr, "keeping: the window was not found\n");
+            return EXIT_FAILURE;
+        }
+        const double idle = Median(figures.idleMs);
+        const double copy = Median(figures.copyMs);
+        const double save = Median(figures.saveMs);
+        const double copyCpu = Median(figures.copyCpuMs);
+        const double saveCpu = Median(figures.saveCpuMs);
+        rows.push_back({"longest answer to a ping in the 300 ms after Ctrl+C, against 300 ms idle (22 runs)", copy,
+                        idle, "ms", "<= 5 ms", copy <= 5});
+        rows.push_back({"longest answer to a ping in the 500 ms after the save dialog's Return, against 300 ms idle "
+                        "(11 runs)",
+                        save, idle, "ms", "<= 5 ms", save <= 5});
+        rows.push_back({"main thread CPU for a Ctrl+C, key to clipboard", copyCpu, -1, "ms", "<= 10 ms",
+                        copyCpu <= 10});
+        rows.push_back({"main thread CPU for a save, the dialog's Return to the file written", saveCpu, -1, "ms", "-",
+                        true});
     }
 
     // Frame cost, ours against a clear-and-present frame of the same size,

@@ -13,7 +13,8 @@ viewer=$1
 work=$(mktemp -d)
 trap '[ -n "${ORCA_TEST_KEEP:-}" ] || rm -rf "$work"' EXIT
 export HOME=$work/home XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/home/.config
-mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher" "$XDG_RUNTIME_DIR"
+# The pictures folder, where the view is saved.
+mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher" "$XDG_RUNTIME_DIR" "$HOME/Pictures"
 chmod 700 "$XDG_RUNTIME_DIR"
 cat > "$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf" <<'CONF'
 AudioOutputMethod "libao"
@@ -159,6 +160,13 @@ runpy.run_path(sys.argv[0], run_name="__main__")' "$launcher" "$ORCA_TEST_DEBUG"
     for step in 40 60 80 100 120 140 160 180; do
         press "light$step" l "notification Light at $step degrees\\."
     done
+    # The view copied, then saved under the name the dialog offers: each
+    # told once it is done, and not again a moment later.
+    press copy ctrl+c 'notification Copied the view\.'
+    sleep 1
+    press save ctrl+s '.*Save the view.*'
+    press saved Return 'notification Saved hand-key-frame-8\.png in Pictures\.'
+    sleep 1
     press describe_fist d "notification $fist\\."
     stop
     trap - EXIT
@@ -199,4 +207,9 @@ count() {
 [ "$(count stop 'notification Cycle stopped at key frame [1-8] of 8\.')" -eq 1 ] || fail "the stop not told once"
 [ "$(count describe "notification $open\\.")" -eq 1 ] || fail "the open hand not told once by D"
 [ "$(count describe '.*Key frame 2.*')" -eq 0 ] || fail "D stepped the key frame"
+[ "$(count copy 'notification Copied the view\.')" -eq 1 ] || fail "the copy not told once"
+[ "$(count save 'notification (Copied|Saved).*')" -eq 0 ] || fail "the dialog's opening told a result"
+[ "$(count saved 'notification Saved hand-key-frame-8\.png in Pictures\.')" -eq 1 ] || fail "the save not told once"
+[ "$(count saved 'notification Copied.*')" -eq 0 ] || fail "the copy told again after the save"
+[ -s "$HOME/Pictures/hand-key-frame-8.png" ] || fail "the view not saved in Pictures"
 echo "orca_test: every action heard once"

@@ -3,20 +3,31 @@
 #include "BuildSettings.h"
 #include "ReferenceScene.h"
 #include "TestSupport.h"
+#include "WindowPing.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyleHints>
 #include <QTest>
 
 #include <xcb/xcb.h>
+#include <xcb/xfixes.h>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -120,6 +131,63 @@ void RequestClose(WId window)
     xcb_flush(connection);
 }
 
+// Whether the window answers a window manager's ping within 100 ms: its
+// thread is not held by a file, a disk or an encoding.
+bool Answers(WId window)
+{
+    using namespace std::chrono_literals;
+    return WindowPing().Ping(xcb_window_t(window), 100ms).has_value();
+}
+
+// Counts the times a program takes the clipboard, as the X server tells
+// those that watch it (XFixes), on a connection of its own.
+class ClipboardWatch {
+public:
+    ClipboardWatch() : m_connection(xcb_connect(nullptr, nullptr))
+    {
+        const char name[] = "CLIPBOARD";
+        xcb_intern_atom_reply_t *atom
+            = xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, sizeof name - 1, name), nullptr);
+        free(xcb_xfixes_query_version_reply(m_connection, xcb_xfixes_query_version(m_connection, 5, 0), nullptr));
+        m_event = xcb_get_extension_data(m_connection, &xcb_xfixes_id)->first_event + XCB_XFIXES_SELECTION_NOTIFY;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        xcb_xfixes_select_selection_input(m_connection, root, atom->atom,
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER);
+        free(atom);
+        // Taken in effect once the server has answered a request after it.
+        free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
+    ~ClipboardWatch() { xcb_disconnect(m_connection); }
+    ClipboardWatch(const ClipboardWatch &) = delete;
+    ClipboardWatch &operator=(const ClipboardWatch &) = delete;
+
+    // The times it was taken since the last count.
+    int Taken()
+    {
+        free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+        int taken = 0;
+        while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
+            taken += (event->response_type & 0x7f) == m_event;
+            free(event);
+        }
+        return taken;
+    }
+
+private:
+    xcb_connection_t *m_connection;
+    uint8_t m_event = 0;
+};
+
+// What the clipboard holds as image/png, as another program pastes it.
+QByteArray Pasted()
+{
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"), {"-selection", "clipboard", "-t", "image/png", "-o"});
+    if (!xclip.waitForFinished(5000))
+        xclip.kill();
+    return xclip.readAllStandardOutput();
+}
+
 } // namespace
 
 class tst_EndToEnd : public QObject {
@@ -162,6 +230,12 @@ private slots:
     void copyTheView();
     void saveWhereNothingMayBeWritten();
     void saveRemembersItsFolder();
+    void saveOffersANameWherePicturesAreKept_data();
+    void saveOffersANameWherePicturesAreKept();
+    void saveOntoAFifoLeavesTheWindowAnswering_data();
+    void saveOntoAFifoLeavesTheWindowAnswering();
+    void copiesFasterThanTheyFinishAreMerged_data();
+    void copiesFasterThanTheyFinishAreMerged();
     void largeWindowGivesItsMemoryBack();
     void scaledScreenFillsTheWindow();
     void firstFrameMapsNoImagePlugin();
@@ -171,7 +245,8 @@ private:
     QImage Reference(int keyFrame, int lightAngle);
     // The viewer started in state, at size, once it shows the picture that
     // --screenshot draws of them, which is written to file.
-    std::optional<WId> StartedShowing(const QStringList &state, QSize size, const QString &file);
+    std::optional<WId> StartedShowing(const QStringList &state, QSize size, const QString &file,
+                                      const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
     // Leaks are checked only where asked (see the definition).
     bool Start(const QProcessEnvironment &given, bool checkLeaks = false,
                QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel,
@@ -863,7 +938,8 @@ void tst_EndToEnd::startedWhereAsked()
     QCOMPARE(m_viewer.exitCode(), 0);
 }
 
-std::optional<WId> tst_EndToEnd::StartedShowing(const QStringList &state, QSize size, const QString &file)
+std::optional<WId> tst_EndToEnd::StartedShowing(const QStringList &state, QSize size, const QString &file,
+                                                const QProcessEnvironment &environment)
 {
     const QString sized = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
     const Run picture = RunShell(QString::fromLatin1(ExecBinary), QStringList{"--screenshot", file, "--size", sized} + state);
@@ -877,7 +953,7 @@ std::optional<WId> tst_EndToEnd::StartedShowing(const QStringList &state, QSize 
         return std::nullopt;
     const QImage expected = QImage(png).convertToFormat(QImage::Format_RGB32);
     QFile::remove(png);
-    if (!Start(QProcessEnvironment::systemEnvironment(), false, QProcess::ForwardedErrorChannel, state))
+    if (!Start(environment, false, QProcess::ForwardedErrorChannel, state))
         return std::nullopt;
     const std::optional<WId> window = FindWindow(m_viewer.processId(), QStringLiteral(HANDVIEW_CAPTION));
     if (!window)
@@ -915,13 +991,15 @@ void tst_EndToEnd::saveTheView_data()
         {"the start", {}},
         {"the fist side on", {"--key-frame", "8", "--yaw", "90"}},
         {"half closed, pitched, the light moved", {"--key-frame", "5", "--pitch", "30", "--light", "100"}},
+        {"a quarter closed, turned, the light behind", {"--key-frame", "3", "--yaw", "300", "--light", "160"}},
     };
     const struct {
         const char *typed;
         const char *written;
-    } names[] = {{"view", "view.png"}, {"view.jpg", "view.jpg"}, {"view.webp", "view.webp"}};
+    } names[] = {{"view", "view.png"}, {"view.jpg", "view.jpg"}, {"view.webp", "view.webp"}, {"view.gif", "view.gif"}};
+    static_assert(std::size(states) == std::size(names));
     for (const QSize size : {QSize(474, 468), QSize(333, 251)})
-        for (int i = 0; i < 3; ++i)
+        for (std::size_t i = 0; i < std::size(states); ++i)
             QTest::addRow("%s, %dx%d, %s", states[i].name, size.width(), size.height(), names[i].written)
                 << states[i].state << size << QString::fromLatin1(names[i].typed) << QString::fromLatin1(names[i].written);
 }
@@ -1040,6 +1118,216 @@ void tst_EndToEnd::copyTheView()
     QVERIFY2(QTest::qWaitFor(pasted, 10000), "nothing on the clipboard as image/png");
     QCOMPARE(copied, Contents(expected));
     QCOMPARE(QImage::fromData(copied, "PNG"), QImage(expected));
+
+    RequestClose(*window);
+    QVERIFY(m_viewer.waitForFinished(10000));
+    QCOMPARE(m_viewer.exitCode(), 0);
+}
+
+// The save dialog offers a name from the key frame on screen (counted from
+// 1) and opens first where the user's pictures are kept: the XDG pictures
+// folder, or the home folder where there is none. The kind of file chosen
+// in it gives the name its extension; Return alone saves.
+void tst_EndToEnd::saveOffersANameWherePicturesAreKept_data()
+{
+    QTest::addColumn<QStringList>("folders"); // made in the home folder
+    QTest::addColumn<QString>("userDirs"); // the XDG user folders' file, if any
+    QTest::addColumn<QStringList>("keys"); // pressed in the dialog before Return
+    QTest::addColumn<QString>("written"); // in the home folder
+    QTest::newRow("Pictures") << QStringList{"Pictures"} << QString() << QStringList{}
+                              << "Pictures/hand-key-frame-3.png";
+    QTest::newRow("the pictures folder the user named")
+        << QStringList{"Pictures", "Bilder"} << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n" << QStringList{}
+        << "Bilder/hand-key-frame-3.png";
+    QTest::newRow("no pictures folder: the home folder")
+        << QStringList{} << QString() << QStringList{} << "hand-key-frame-3.png";
+    // Named in a folder of its own (ELSEWHERE), which is there when Bilder
+    // is not: the home folder, not the nearest folder that is there.
+    QTest::newRow("the pictures folder named missing: the home folder")
+        << QStringList{} << "XDG_PICTURES_DIR=\"ELSEWHERE/Bilder\"\n" << QStringList{} << "hand-key-frame-3.png";
+    // From the name to the kinds of file, the last kind, and back.
+    QTest::newRow("GIF chosen") << QStringList{"Pictures"} << QString() << QStringList{"Tab", "End", "shift+Tab"}
+                                << "Pictures/hand-key-frame-3.gif";
+}
+
+void tst_EndToEnd::saveOffersANameWherePicturesAreKept()
+{
+    QFETCH(QStringList, folders);
+    QFETCH(QString, userDirs);
+    QFETCH(QStringList, keys);
+    QFETCH(QString, written);
+    const QTemporaryDir home;
+    const QTemporaryDir elsewhere;
+    for (const QString &folder : folders)
+        QVERIFY(QDir(home.path()).mkpath(folder));
+    userDirs.replace(QStringLiteral("ELSEWHERE"), elsewhere.path());
+    if (!userDirs.isEmpty()) {
+        QVERIFY(QDir(home.path()).mkpath(QStringLiteral(".config")));
+        QFile dirs(home.filePath(QStringLiteral(".config/user-dirs.dirs")));
+        QVERIFY(dirs.open(QIODevice::WriteOnly) && dirs.write(userDirs.toUtf8()) == userDirs.size());
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
+    const QTemporaryDir folder;
+    const QString expected = folder.filePath(QStringLiteral("expected.") + QFileInfo(written).suffix());
+    const QStringList state{"--key-frame", "3", "--light", "40"};
+    const std::optional<WId> window = StartedShowing(state, QSize(474, 468), expected, environment);
+    QVERIFY2(window, "the window did not show the picture of its state");
+
+    Xdotool({"key", "ctrl+s"});
+    const std::optional<WId> dialog = FindWindow(m_viewer.processId(), QStringLiteral("Save the view"));
+    QVERIFY2(dialog, "no save dialog");
+    Xdotool({"windowfocus", "--sync", QString::number(*dialog)});
+    for (const QString &key : keys)
+        Xdotool({"key", key});
+    Xdotool({"key", "Return"});
+    const QString file = home.filePath(written);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(file), 10000);
+    QCOMPARE(Contents(file), Contents(expected));
+    // Nowhere else (the home also holds the shader and font caches).
+    QDirIterator all(home.path(), {QStringLiteral("hand-key-frame-*")}, QDir::Files | QDir::Hidden,
+                     QDirIterator::Subdirectories);
+    QStringList files;
+    while (all.hasNext())
+        files << QDir(home.path()).relativeFilePath(all.next());
+    QCOMPARE(files, QStringList{written});
+
+    RequestClose(*window);
+    QVERIFY(m_viewer.waitForFinished(10000));
+    QCOMPARE(m_viewer.exitCode(), 0);
+}
+
+// A save onto a FIFO never holds the window: with no reader it is refused
+// at once, "no reader", in the usual box; with a reader that does not read
+// (its pipe full) the save waits off the window's thread, and Ctrl+Q ends
+// the program with the stuck save left behind; a reader that goes away
+// meanwhile fails the save (a broken pipe, in the box), and the window
+// goes on. The window answers its window manager throughout, and Ctrl+Q
+// ends it with status 0.
+void tst_EndToEnd::saveOntoAFifoLeavesTheWindowAnswering_data()
+{
+    QTest::addColumn<bool>("reader");
+    QTest::addColumn<bool>("readerLeaves");
+    QTest::newRow("no reader") << false << false;
+    QTest::newRow("a reader that does not read") << true << false;
+    QTest::newRow("a reader that goes away") << true << true;
+}
+
+void tst_EndToEnd::saveOntoAFifoLeavesTheWindowAnswering()
+{
+    QFETCH(bool, reader);
+    QFETCH(bool, readerLeaves);
+    const QTemporaryDir folder;
+    const QString fifo = folder.filePath(QStringLiteral("view.png"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    int readEnd = -1;
+    const auto closeReadEnd = qScopeGuard([&readEnd] {
+        if (readEnd >= 0)
+            ::close(readEnd);
+    });
+    if (reader) {
+        readEnd = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        QVERIFY(readEnd >= 0);
+        // A page, well short of the picture: the writer waits for the rest.
+        QCOMPARE(::fcntl(readEnd, F_SETPIPE_SZ, 4096), 4096);
+    }
+    const std::optional<WId> window = StartedShowing({}, QSize(474, 468), folder.filePath(QStringLiteral("start.png")));
+    QVERIFY2(window, "the window did not show the picture of its state");
+    QVERIFY(QFileInfo(folder.filePath(QStringLiteral("start.png"))).size() > 4096);
+
+    QVERIFY(SaveAs(m_viewer.processId(), fifo));
+    // Replacing what is there is asked first, over the dialog.
+    const auto asked = [this] {
+        return Xdotool({"search", "--all", "--onlyvisible", "--pid", QString::number(m_viewer.processId()), "--name",
+                        QStringLiteral("^Save the view$")})
+                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                   .size()
+            == 2;
+    };
+    QVERIFY2(QTest::qWaitFor(asked, 10000), "not asked whether to replace the FIFO");
+    Xdotool({"key", "alt+y"});
+    if (reader) {
+        int buffered = 0;
+        QTRY_VERIFY_WITH_TIMEOUT(::ioctl(readEnd, FIONREAD, &buffered) == 0 && buffered == 4096, 10000);
+        for (int ping = 0; ping < 3; ++ping)
+            QVERIFY2(Answers(*window), "the window does not answer while its save waits for a reader");
+        QVERIFY(!HasVisibleWindow(m_viewer.processId(), QStringLiteral(HANDVIEW_TITLE)));
+    }
+    if (readerLeaves) {
+        ::close(std::exchange(readEnd, -1));
+        QTRY_VERIFY2_WITH_TIMEOUT(m_viewer.state() != QProcess::Running
+                                      || HasVisibleWindow(m_viewer.processId(), QStringLiteral(HANDVIEW_TITLE)),
+                                  "no report of the reader gone", 10000);
+        QVERIFY2(m_viewer.state() == QProcess::Running, "the program ended when its reader went away");
+    }
+    if (!reader || readerLeaves) {
+        const std::optional<WId> box = FindWindow(m_viewer.processId(), QStringLiteral(HANDVIEW_TITLE));
+        QVERIFY2(box, "no report of the save that failed");
+        QVERIFY2(Answers(*window), "the window does not answer with its report open");
+        Xdotool({"windowfocus", "--sync", QString::number(*box)});
+        Xdotool({"key", "Return"});
+        QTRY_VERIFY_WITH_TIMEOUT(!HasVisibleWindow(m_viewer.processId(), QStringLiteral(HANDVIEW_TITLE)), 10000);
+        QVERIFY2(Answers(*window), "the window does not answer once its report is closed");
+    }
+    Xdotool({"windowfocus", "--sync", QString::number(*window)});
+    Xdotool({"key", "ctrl+q"});
+    QVERIFY(m_viewer.waitForFinished(10000));
+    QCOMPARE(m_viewer.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_viewer.exitCode(), 0);
+}
+
+// 200 Ctrl+C pressed within a second: the window answers at once after
+// them, the clipboard ends holding the last state asked for, and the copies
+// were merged. With the light moved once half way through, the window took
+// the clipboard once a state at most, not once a press. In a window so
+// large that its PNG takes longer to encode than the light takes to move,
+// the light moved before each of the first presses: the states asked for
+// while one is encoded are merged into the last of them, and the clipboard
+// is taken for fewer than half of them.
+void tst_EndToEnd::copiesFasterThanTheyFinishAreMerged_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("moves"); // of the light, one before each of the first presses, or half way
+    QTest::addColumn<int>("mostTaken");
+    QTest::newRow("the light moved half way") << QSize(474, 468) << 1 << 2;
+    QTest::newRow("the light moved before each of 8, a window of 3840 x 2160") << QSize(3840, 2160) << 8 << 3;
+}
+
+void tst_EndToEnd::copiesFasterThanTheyFinishAreMerged()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, moves);
+    QFETCH(int, mostTaken);
+    constexpr int Presses = 200;
+    const int lastLight = moves * 20;
+    const QTemporaryDir folder;
+    const QString last = folder.filePath(QStringLiteral("last.png"));
+    const QString sized = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+    const Run picture = RunShell(QString::fromLatin1(ExecBinary),
+                                 {"--screenshot", last, "--size", sized, "--light", QString::number(lastLight)});
+    QVERIFY2(picture.status == 0, qPrintable(picture.err));
+    const std::optional<WId> window = StartedShowing({}, size, folder.filePath(QStringLiteral("start.png")));
+    QVERIFY2(window, "the window did not show the picture of its state");
+
+    ClipboardWatch clipboard;
+    QStringList keys{"key", "--delay", "1"};
+    for (int press = 0; press < Presses; ++press) {
+        if (moves == 1 ? press == Presses / 2 : press < moves)
+            keys << QStringLiteral("l");
+        keys << QStringLiteral("ctrl+c");
+    }
+    QElapsedTimer pressing;
+    pressing.start();
+    Xdotool(keys);
+    const qint64 pressedMs = pressing.elapsed();
+    QVERIFY2(Answers(*window), "the window does not answer after the copies");
+    QByteArray pasted;
+    QVERIFY2(QTest::qWaitFor([&] { return (pasted = Pasted()) == Contents(last); }, 10000),
+             "the clipboard does not hold the last state asked for");
+    const int taken = clipboard.Taken();
+    qInfo("%d presses in %lld ms; the clipboard taken %d times", Presses, pressedMs, taken);
+    QVERIFY2(taken >= 1 && taken <= mostTaken, qPrintable(QStringLiteral("the clipboard taken %1 times").arg(taken)));
 
     RequestClose(*window);
     QVERIFY(m_viewer.waitForFinished(10000));

@@ -8,6 +8,9 @@
 #include "TestSupport.h"
 
 #include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -22,6 +25,7 @@ protected:
 
 private slots:
     void failedPresentIsIgnored();
+    void copyAfterAFailedPresent();
     void everyTickFailingWhileCycling();
     void ticksWhileAReportIsOpenAreDropped();
     void frameOwedUnderAReportIsDrawnWithNoExpose();
@@ -53,6 +57,44 @@ void tst_Faults::failedPresentIsIgnored()
     m_viewer.Draw(0, 35, 0, 0);
     QCOMPARE(m_viewer.Screen(), first);
     QVERIFY(m_closer->boxes.empty());
+}
+
+// A frame whose present failed is in the buffer it was drawn into, not on
+// screen: Ctrl+C then copies nothing, and says why, rather than a view the
+// window never showed. The next frame presented is copied, the picture on
+// screen where no control lies.
+void tst_Faults::copyAfterAFailedPresent()
+{
+    QVERIFY(StartShown());
+    m_viewer.target->faults.swapFails = true;
+    m_viewer.Draw(7, 35, 0, 0);
+    m_viewer.target->faults.swapFails = false;
+    QTest::keyClick(m_viewer.window.get(), Qt::Key_C, Qt::ControlModifier);
+    m_viewer.Settle();
+    QCOMPARE(m_closer->boxes.size(), std::size_t(1));
+    QCOMPARE(m_closer->boxes.front().text,
+             QStringLiteral("The view could not be copied: the last frame was not drawn whole"));
+
+    m_viewer.Draw(6, 35, 0, 0);
+    QTest::keyClick(m_viewer.window.get(), Qt::Key_C, Qt::ControlModifier);
+    QImage copied;
+    QVERIFY(QTest::qWaitFor([&copied] {
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        copied = data ? QImage::fromData(data->data(QStringLiteral("image/png")), "PNG") : QImage();
+        return !copied.isNull();
+    }));
+    const QImage shown = m_viewer.Screen().convertToFormat(QImage::Format_RGB32);
+    copied = copied.convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(copied.size(), shown.size());
+    // Pixel for pixel, where no control lies.
+    const std::vector<QRect> controls = ControlAreas(*m_viewer.window);
+    int differ = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            differ += copied.pixel(x, y) != shown.pixel(x, y)
+                && std::none_of(controls.begin(), controls.end(), [x, y](const QRect &r) { return r.contains(x, y); });
+    QCOMPARE(differ, 0);
+    QCOMPARE(m_closer->boxes.size(), std::size_t(1));
 }
 
 void tst_Faults::everyTickFailingWhileCycling()

@@ -165,8 +165,9 @@ Failure DrawOffscreen(gl::EglPlatform &platform, const PictureRequest &request)
     return failed;
 }
 
-} // namespace
-
+// The same drawing and the same bytes written, for a request that
+// PictureRefusal has taken, with nothing printed: the line that says why
+// the file is not written, or nothing.
 Failure WritePicture(const PictureRequest &request)
 {
     try {
@@ -175,6 +176,20 @@ Failure WritePicture(const PictureRequest &request)
             model::LoadLabelFontAhead();
         gl::EglPlatform platform(request.width, request.height, request.samples);
         return DrawOffscreen(platform, request);
+    } catch (const std::bad_alloc &) {
+        return Text::NotEnoughMemory;
+    }
+}
+
+} // namespace
+
+Failure WriteFrame(const PictureRequest &request, const RgbaFrame &frame)
+{
+    try {
+        const std::unique_ptr<FrameWriter> writer = WriterFor(request, 1);
+        if (Failure failed = writer->Add(frame, request.series.delay))
+            return failed;
+        return writer->Finish();
     } catch (const std::bad_alloc &) {
         return Text::NotEnoughMemory;
     }

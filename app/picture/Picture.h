@@ -2,6 +2,7 @@
 
 #include "Colour.h"
 #include "PictureFormat.h"
+#include "RgbaFrame.h"
 #include "anim/FrameInput.h"
 #include "anim/Series.h"
 #include "base/Failure.h"
@@ -37,8 +38,9 @@ struct PictureRequest {
 // that ends programs ends this one by it, the files finished left whole.
 int DrawPicture(const PictureRequest &request);
 
-// The same drawing and the same bytes written, for a request that
-// PictureRefusal has taken, with nothing printed: the line that says why
-// the file is not written, or nothing. For the window, which shows the line
-// in a box of its own and goes on; its GL context is not current after.
-Failure WritePicture(const PictureRequest &request);
+// One frame drawn already, for a request of one picture that PictureRefusal
+// has taken, written as the picture of that request is: the same bytes,
+// with nothing printed. The line that says why the file is not written, or
+// nothing. For the window, which reads back the frame it shows, shows the
+// line in a box of its own and goes on.
+Failure WriteFrame(const PictureRequest &request, const RgbaFrame &frame);

@@ -113,7 +113,9 @@ void GlSurface::RenderCurrentState()
     // Without a buffer of its size the frame could not be drawn at all.
     m_gate.RecordTried(!presented && !(m_backBuffer.IsMade() && m_backBuffer.Width() == frame.width
                                        && m_backBuffer.Height() == frame.height));
+    m_shownKept = presented;
     if (presented) {
+        ++m_presented;
         m_shown = m_frame;
         Describe(m_shown);
     }
@@ -158,6 +160,22 @@ void GlSurface::ResizeTo(QSize size)
     PaintNow();
 }
 
+std::optional<ShownFrame> GlSurface::ReadShown()
+{
+    if (!m_gate.HoldsContext() || !m_shownKept)
+        return std::nullopt;
+    makeCurrent();
+    ShownFrame frame{m_presented, m_shown, m_backBuffer.Width(), m_backBuffer.Height(),
+                     std::make_unique_for_overwrite<unsigned char[]>(std::size_t(m_backBuffer.Width())
+                                                                     * std::size_t(m_backBuffer.Height()) * 4)};
+    const bool read = m_backBuffer.ReadInto(frame.pixels.get());
+    // Qt paints into its own framebuffer, bound again as it left it.
+    glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
+    if (!read)
+        return std::nullopt;
+    return frame;
+}
+
 QSize GlSurface::LargestSurface() const
 {
     const qreal ratio = devicePixelRatioF();
@@ -197,6 +215,7 @@ void GlSurface::ReleaseWithContext()
 {
     if (!m_backBuffer.IsMade() || !context())
         return;
+    m_shownKept = false;
     // Make sure the context is current when deleting the buffers.
     makeCurrent();
     m_backBuffer.Release();

@@ -13,11 +13,22 @@
 #include <QOpenGLExtraFunctions>
 #include <QOpenGLWidget>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 
 class ErrorSink;
+
+// The frame on screen as it was drawn: its state and its pixels, bottom row
+// first, 4 bytes a pixel (RGBA), as a picture's are read back.
+struct ShownFrame {
+    std::uint64_t number = 0; // as FramesPresented counts it
+    FrameInput state;
+    int width = 0;
+    int height = 0;
+    std::unique_ptr<unsigned char[]> pixels;
+};
 
 // The window's client area as a GL surface: the load steps that need the
 // context, the box lists and the marker, the view, and the frames of the
@@ -67,10 +78,13 @@ public:
     void ResizeTo(QSize size);
     // In logical pixels; unbounded until the context tells.
     QSize LargestSurface() const;
-    // The state of the frame on screen (the last one presented), and the
-    // size of the frames in device pixels.
-    const FrameInput &Shown() const { return m_shown; }
-    QSize ShownSize() const { return DeviceSize(size()); }
+    // The frame on screen (the last one presented), read back from the
+    // buffer it was drawn into: no second context, nothing drawn again.
+    // Nothing when that buffer no longer holds it whole (a frame failed
+    // since, or the context is gone).
+    std::optional<ShownFrame> ReadShown();
+    // The frames presented so far: the number of the frame on screen.
+    std::uint64_t FramesPresented() const { return m_presented; }
     // The unload step: deselects the context and releases what was made in
     // it; Qt deletes the context itself with the surface.
     void ReleaseRenderContext();
@@ -124,6 +138,8 @@ private:
     gl::BackBuffer m_backBuffer; // the frames' target
     gl::FrameTarget *m_target = &m_backBuffer;
     std::unique_ptr<gl::FrameTarget> m_wrapper;
+    bool m_shownKept = false; // the back buffer holds the frame on screen
+    std::uint64_t m_presented = 0;
     model::HandLists m_lists;
     model::LightMarker m_marker;
 

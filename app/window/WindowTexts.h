@@ -83,11 +83,21 @@ inline constexpr const char *CopyAction = "Copy the view";
 inline constexpr const char *CopyKeys[] = {"Ctrl+C"};
 inline constexpr const char *CloseAction = "Close the window";
 inline constexpr const char *CloseKeys[] = {"Ctrl+Q", "Ctrl+W"};
-// Saving the view: the dialog's title and its kinds of file (PNG unless
-// the name says otherwise), and a copy that fails.
+// Saving the view: the dialog's title, its kinds of file (PNG unless the
+// name says otherwise) and the name it offers (key frames from 1), and a
+// save or a copy that fails.
 inline constexpr const char *SaveTitle = "Save the view";
-inline constexpr const char *SaveFilters = "PNG (*.png);;JPEG (*.jpg *.jpeg);;WebP (*.webp)";
+inline constexpr const char *SaveFilters = "PNG (*.png);;JPEG (*.jpg *.jpeg);;WebP (*.webp);;GIF (*.gif)";
+inline constexpr const char *SaveName = "hand-key-frame-%1.png";
+inline constexpr const char *SaveFailed = "The view could not be saved: %1";
 inline constexpr const char *CopyFailed = "The view could not be copied: %1";
+inline constexpr const char *NoWholeFrame = "the last frame was not drawn whole";
+// A FIFO that nobody reads: the window does not wait for one to come.
+inline constexpr const char *NoReader = "no reader";
+// A save or a copy done, told to a screen reader: the file's name, and its
+// folder by the folder's own name.
+inline constexpr const char *ViewSaved = "Saved %1 in %2";
+inline constexpr const char *ViewCopied = "Copied the view";
 
 // The ends of the program, in a box.
 inline constexpr std::string_view FatalTitle = "Fatal Error In ";

@@ -103,9 +103,9 @@ frmMain::frmMain(AnimationState &animation, const StartState &start)
     setWindowIcon(WindowIcon());
 
     m_surface = new GlSurface(m_reporter, this);
-    m_export = std::make_unique<ViewExport>(*m_surface);
     m_surface->setGeometry(QRect(QPoint(0, 0), ControlLayout::ClientAreaAtCreation));
     CreateControls();
+    m_export = std::make_unique<ViewExport>(*m_surface, *m_announcer);
     WireEvents();
     CreateWindowActions();
     CreateJointActions();
@@ -226,8 +226,8 @@ void frmMain::CreateWindowActions()
     // The view kept as --screenshot keeps it; the window closed as its close
     // box closes it, the same unload and the same end.
     static constexpr WindowAction Actions[] = {
-        {Text::SaveAction, Text::SaveKeys, [](frmMain &window) { window.ExportView(&ViewExport::Save); }},
-        {Text::CopyAction, Text::CopyKeys, [](frmMain &window) { window.ExportView(&ViewExport::Copy); }},
+        {Text::SaveAction, Text::SaveKeys, [](frmMain &window) { window.m_export->Save(); }},
+        {Text::CopyAction, Text::CopyKeys, [](frmMain &window) { window.m_export->Copy(); }},
         {Text::CloseAction, Text::CloseKeys, [](frmMain &window) { window.close(); }},
     };
     for (const WindowAction &row : Actions) {
@@ -239,14 +239,6 @@ void frmMain::CreateWindowActions()
         connect(action, &QAction::triggered, this, [this, run = row.run] { run(*this); });
         addAction(action);
     }
-}
-
-void frmMain::ExportView(void (ViewExport::*keep)(const FrameInput &, QSize))
-{
-    // What is on screen as asked: cycling may go on while the dialog is open.
-    const FrameInput shown = m_surface->Shown();
-    const QSize size = m_surface->ShownSize();
-    (*m_export.*keep)(shown, size);
 }
 
 void frmMain::MoveLight()

@@ -56,8 +56,6 @@ private:
     void CreateJointActions();
     void ShowJoints(bool shown);
     void LabelJoints(bool labelled);
-    // Saves or copies the view on screen, as keep does it.
-    void ExportView(void (ViewExport::*keep)(const FrameInput &shown, QSize size));
     void CreateControls();
     QPushButton *CreateButton(const char *name, const char *caption, const QRect &geometry);
     QSlider *CreateSlider(const char *name, const char *spokenName, Qt::Orientation orientation,
