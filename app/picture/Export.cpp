@@ -29,11 +29,10 @@ int WriteExport(const ExportRequest &request)
         PrintProgramLine({Text::SceneNotToATerminal});
         return EXIT_FAILURE;
     }
-    Interruption interruption;
+    const Interruption interruption;
     const Failure failed = WriteFile(
-        SceneFile(request.state, double(request.width) / double(request.height), request.container), request.file);
-    if (Interruption::Caught())
-        interruption.EndByIt();
+        SceneFile(request.state, double(request.width) / double(request.height), request.container), request.file,
+        request.toTerminal ? Protection::Removed : Protection::Honoured);
     if (!failed)
         return EXIT_SUCCESS;
     PrintProgramLine({*failed});

@@ -328,7 +328,7 @@ Coded Smaller(const std::vector<LzwPixel> &pixels, const std::vector<GifColorTyp
 
 } // namespace
 
-GifAnimation::GifAnimation(const QString &file) : m_file(file)
+GifAnimation::GifAnimation(const QString &file, Protection protection) : m_file(file), m_protection(protection)
 {
 }
 
@@ -492,5 +492,5 @@ Failure GifAnimation::Finish()
     m_gif = nullptr;
     if (closed == GIF_ERROR)
         return Fail(error);
-    return WriteFile(m_bytes, m_file);
+    return WriteFile(m_bytes, m_file, m_protection);
 }
