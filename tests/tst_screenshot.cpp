@@ -319,10 +319,11 @@ void tst_Screenshot::writtenAsCpWrites_data()
            "\"$0\" --screenshot - | dd bs=7 iflag=fullblock status=none > $d/got; "
            "cmp -s $d/got $d/ref.png && echo whole"
         << "whole" << false;
-    QTest::newRow("a read-only file replaced")
+    // Root may write any file, as cp run by root does.
+    QTest::newRow("a read-only file, replaced by root")
         << "echo old > $d/m.png; chmod 0444 $d/m.png; \"$0\" --screenshot $d/m.png; s=$?; "
            "cmp -s $d/m.png $d/ref.png && echo \"$s $(stat -c %a $d/m.png)\""
-        << "0 444" << false;
+        << "0 444" << true;
     QTest::newRow("a hard link")
         << "echo old > $d/a.png; ln $d/a.png $d/b.png; \"$0\" --screenshot $d/a.png; s=$?; "
            "cmp -s $d/a.png $d/ref.png && cmp -s $d/b.png $d/ref.png && echo \"$s $(stat -c %h $d/a.png)\""
@@ -363,6 +364,58 @@ void tst_Screenshot::writtenAsCpWrites_data()
               "as $d/program --screenshot $d/shared/r.png; s=$?; cmp -s $d/shared/r.png $d/ref.png && "
               "echo \"$s $(stat -c '%u %a' $d/shared/r.png) $(ls -A $d/shared)\""
         << "0 0 666 r.png" << true;
+    // What a file has beyond its owner and mode (an ACL, attributes) and
+    // the protection its owner gave it, set by the writer on a file of its
+    // own and on a twin that cp writes: each ends as the twin does.
+    const QString twins = nobody
+        + "umask 022; mkdir $d/own; chown 65534:65534 $d/own; chmod 666 $d/ref.png; "
+          "has() { echo $(stat -c %a $1) $(getfacl -cpE $1) $(getfattr -d --absolute-names $1 | grep -v '^#'); }; "
+          "two() { for f in ours cps; do as sh -c \"echo old > \\$0; $1\" $d/own/$f.png || exit; "
+          "done; }; "
+          "both() { as $d/program --screenshot $d/own/ours.png \"$@\" 2> $d/said; s=$?; "
+          "as cp \"$@\" $d/ref.png $d/own/cps.png 2> /dev/null; c=$?; "
+          "cmp -s $d/own/ours.png $d/ref.png && echo written || echo \"$(cat $d/own/ours.png)\"; "
+          "echo $s $(has $d/own/ours.png) $(sed \"s|$d|D|\" $d/said); echo cp: $c $(has $d/own/cps.png); }; ";
+    QTest::newRow("an ACL with a named user and a mask")
+        << twins + "two 'chmod 640 $0; setfacl -m u:1234:rw $0'; both"
+        << "written\n0 660 user::rw- user:1234:rw- group::r-- mask::rw- other::---\n"
+           "cp: 0 660 user::rw- user:1234:rw- group::r-- mask::rw- other::---"
+        << true;
+    QTest::newRow("a user attribute")
+        << twins + "two 'chmod 604 $0; setfattr -n user.tag -v kept $0'; both"
+        << "written\n0 604 user::rw- group::--- other::r-- user.tag=\"kept\"\n"
+           "cp: 0 604 user::rw- group::--- other::r-- user.tag=\"kept\""
+        << true;
+    // A new file takes the folder's default ACL, as the system gives it; an
+    // old one made before the default keeps having none.
+    QTest::newRow("a default ACL on the folder")
+        << twins + "two ''; as setfacl -d -m u:1234:rw,g::r,o::- $d/own; both; as rm $d/own/ours.png $d/own/cps.png; both"
+        << "written\n0 644 user::rw- group::r-- other::r--\ncp: 0 644 user::rw- group::r-- other::r--\n"
+           "written\n0 660 user::rw- user:1234:rw- group::r-- mask::rw- other::---\n"
+           "cp: 0 660 user::rw- user:1234:rw- group::r-- mask::rw- other::---"
+        << true;
+    // Refused as cp refuses it, the file as it was; forced, a new file of
+    // the writer's takes its place, as cp -f makes one.
+    QTest::newRow("a read-only file of the writer's own")
+        << twins + "two 'chmod 0444 $0'; both; both --force"
+        << "old\n1 444 user::r-- group::r-- other::r-- handview: cannot write 'D/own/ours.png': Permission denied\n"
+           "cp: 1 444 user::r-- group::r-- other::r--\n"
+           "written\n0 644 user::rw- group::r-- other::r--\ncp: 0 644 user::rw- group::r-- other::r--"
+        << true;
+    QTest::newRow("a file of the writer's own with no rights at all")
+        << twins + "two 'chmod 0000 $0'; both; both --force"
+        << "old\n1 0 user::--- group::--- other::--- handview: cannot write 'D/own/ours.png': Permission denied\n"
+           "cp: 1 0 user::--- group::--- other::---\n"
+           "written\n0 644 user::rw- group::r-- other::r--\ncp: 0 644 user::rw- group::r-- other::r--"
+        << true;
+    // The longest name a folder holds, new and replaced: no temporary name
+    // is longer.
+    QTest::newRow("a name of 255 bytes")
+        << nobody
+            + "mkdir $d/own; chown 65534:65534 $d/own; n=$d/own/$(printf %0251d 0).png; t=$d/own/$(printf %0251d 1).png; "
+              "for i in new replaced; do as $d/program --screenshot $n; s=$?; as cp $d/ref.png $t; c=$?; "
+              "cmp -s $n $d/ref.png && cmp -s $t $d/ref.png && echo \"$i $s, cp: $c, $(ls -A $d/own | wc -l) files\"; done"
+        << "new 0, cp: 0, 2 files\nreplaced 0, cp: 0, 2 files" << true;
 }
 
 void tst_Screenshot::writtenAsCpWrites()
