@@ -44,6 +44,8 @@ private slots:
     void writtenAsCpWrites();
     void failures_data();
     void failures();
+    void closeFailing_data();
+    void closeFailing();
     void namesQuoted_data();
     void namesQuoted();
     void picturesOfTheReadme_data();
@@ -704,6 +706,51 @@ void tst_Screenshot::failures()
     QCOMPARE(Contents(kept), QByteArray("the picture before"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{"kept.png"});
+}
+
+void tst_Screenshot::closeFailing_data()
+{
+    QTest::addColumn<QString>("before"); // in the folder, @
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<QString>("untouched"); // a file as it was, if any
+    QTest::newRow("a new file") << "" << QStringList{"--screenshot", "@/p.png"} << "p.png" << QStringList{} << "";
+    QTest::newRow("a file replaced whole") << "echo old > @/p.png" << QStringList{"--screenshot", "@/p.png"}
+                                           << "p.png" << QStringList{"p.png"} << "p.png";
+    QTest::newRow("a file written in place") << "echo old > @/p.png; ln @/p.png @/q.png"
+                                             << QStringList{"--screenshot", "@/p.png"} << "p.png"
+                                             << QStringList{"p.png", "q.png"} << "";
+    QTest::newRow("a file of a series") << "" << QStringList{"--screenshot", "@/f%d.png", "--key-frame", "1-3"}
+                                        << "f1.png" << QStringList{} << "";
+    QTest::newRow("an animation replacing a file") << "echo old > @/p.gif"
+                                                   << QStringList{"--screenshot", "@/p.gif", "--cycle"} << "p.gif"
+                                                   << QStringList{"p.gif"} << "p.gif";
+}
+
+// A close that fails (a file system that writes back only then) fails the
+// write: one line that says why, status 1, and a file replaced whole left
+// as it was, with nothing beside it.
+void tst_Screenshot::closeFailing()
+{
+    QFETCH(QString, before);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, named);
+    QFETCH(QStringList, left);
+    QFETCH(QString, untouched);
+    const QTemporaryDir folder;
+    for (QString &argument : arguments)
+        argument.replace(QLatin1Char('@'), folder.path());
+    QProcessEnvironment environment = NoDisplay(m_home.path());
+    Preload(environment, QStringLiteral(HANDVIEW_CLOSE_FAILS));
+    environment.insert(QStringLiteral("HANDVIEW_CLOSE_FAILS"), folder.path());
+    const Run run = RunShell(before.replace(QLatin1Char('@'), folder.path()) + QStringLiteral("\nexec \"$0\" \"$@\""),
+                             arguments, environment);
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err, QStringLiteral("handview: cannot write '%1': Input/output error\n").arg(folder.filePath(named)));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name), left);
+    if (!untouched.isEmpty())
+        QCOMPARE(Contents(folder.filePath(untouched)), QByteArray("old\n"));
 }
 
 void tst_Screenshot::namesQuoted_data()

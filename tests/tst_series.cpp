@@ -981,22 +981,26 @@ void tst_Series::writtenInPlaceIsSynced()
 
 void tst_Series::syncFailingAtTheEnd_data()
 {
-    QTest::addColumn<QString>("failing"); // in the folder; empty for the folder itself
-    QTest::addColumn<QString>("named");   // the file the line names
-    QTest::newRow("a frame's file") << "f05.png" << "f05.png";
-    QTest::newRow("the folder") << "" << "f01.png";
+    QTest::addColumn<QStringList>("failing"); // in the folder; empty for the folder itself
+    QTest::addColumn<QString>("named");       // the file the line names
+    QTest::newRow("a frame's file") << QStringList{"f05.png"} << "f05.png";
+    // The first in the frames' order, though the last may fail first.
+    QTest::newRow("two frames' files") << QStringList{"f09.png", "f04.png"} << "f04.png";
+    QTest::newRow("the folder") << QStringList{""} << "f01.png";
 }
 
 // A sync that fails at the end of a series fails the program with the line
 // of a write that failed: the series is not known to be on disk.
 void tst_Series::syncFailingAtTheEnd()
 {
-    QFETCH(QString, failing);
+    QFETCH(QStringList, failing);
     QFETCH(QString, named);
     const QTemporaryDir folder;
     const QTemporaryDir notes;
     QProcessEnvironment environment = Logging(notes.filePath(QStringLiteral("log")));
-    environment.insert(QStringLiteral("HANDVIEW_SYNC_FAILS"), folder.filePath(failing));
+    for (QString &name : failing)
+        name = folder.filePath(name);
+    environment.insert(QStringLiteral("HANDVIEW_SYNC_FAILS"), failing.join(QLatin1Char(':')));
     const Run run = RunShell(QString::fromLatin1(ExecBinary),
                              {"--size", "240x236", "--screenshot", folder.filePath(QStringLiteral("f%02d.png")),
                               "--yaw", "0:360:36"},
