@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -343,6 +344,8 @@ private slots:
     void progressOnlyOnATerminal();
     void signalPartWay_data();
     void signalPartWay();
+    void signalEndsAtOnce_data();
+    void signalEndsAtOnce();
     void animationOfTheReadme();
     void animationsNoLargerThanTheirTools_data();
     void animationsNoLargerThanTheirTools();
@@ -783,6 +786,65 @@ void tst_Series::signalPartWay()
                           QImage(QDir(folder.path()).filePath(left[i])).convertToFormat(QImage::Format_RGB32),
                           m_reference.Render(shown, Size));
     }
+}
+
+void tst_Series::signalEndsAtOnce_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("signal");
+    QTest::addColumn<QString>("when");
+    // A long turn: frames still to come at every moment. A GIF holds its
+    // first frames until its palette is complete, then codes them all in
+    // one go: no frame is drawn meanwhile.
+    for (const char *file : {"turn.gif", "turn.webp"}) {
+        QTest::addRow("%s, before the first frame", file) << file << "INT" << "at the start";
+        QTest::addRow("%s, after the first frame", file) << file << "INT" << "after the first frame";
+        QTest::addRow("%s, late", file) << file << "TERM" << "late";
+    }
+    QTest::newRow("turn.gif, as the frames held are coded") << "turn.gif" << "INT" << "while no frame is drawn";
+    QTest::newRow("stuck inside the GL driver") << "turn.gif" << "TERM" << "stuck";
+}
+
+// A signal from outside ends a series at once, whatever the program is
+// doing: by that signal, well within a frame's time of a slow machine (the
+// figure itself is measured in bench/), with nothing left in the folder.
+// A program that does not end is killed after 3 s.
+void tst_Series::signalEndsAtOnce()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, signal);
+    QFETCH(QString, when);
+    const QTemporaryDir folder;
+    const QTemporaryDir notes;
+    QProcessEnvironment environment = NoDisplay(m_home.path());
+    const QString read = notes.filePath(QStringLiteral("read"));
+    environment.insert(QStringLiteral("HANDVIEW_FRAMES_READ"), read);
+    environment.insert(QStringLiteral("HANDVIEW_STUCK"), notes.filePath(QStringLiteral("stuck")));
+    Preload(environment, QStringLiteral(HANDVIEW_SIGNAL_PART_WAY));
+    if (when == QLatin1String("stuck"))
+        Preload(environment, QStringLiteral(HANDVIEW_STUCK_IN_DRIVER));
+    // Frames read so far, by the bytes the stand-in adds a frame.
+    const QString frames = QStringLiteral("$(stat -c %s ") + read + QStringLiteral(" 2> /dev/null || echo 0)");
+    const QMap<QString, QString> waits{
+        {"at the start", ":"},
+        {"after the first frame", "while [ " + frames + " = 0 ]; do sleep 0.005; done"},
+        {"while no frame is drawn", "l=0; while c=" + frames + "; [ $c = 0 ] || [ $c != $l ]; do l=$c; sleep 0.2; done"},
+        {"late", "sleep 3"},
+        {"stuck", "while [ ! -e $HANDVIEW_STUCK ]; do sleep 0.01; done"}};
+    // Under bash's job control: sh would start the program with SIGINT
+    // ignored, as it starts anything in the background.
+    const Run run = RunShell(QStringLiteral("exec bash -c 'set -m; \"$0\" \"$@\" & p=$!; ") + waits.value(when)
+                                 + QStringLiteral("; t=$(date +%s%N); kill -") + signal
+                                 + QStringLiteral(" $p; (sleep 3; kill -KILL $p) & w=$!; wait $p; s=$?; "
+                                                  "e=$(( ($(date +%s%N) - t) / 1000000 )); kill -- -$w; echo $s $e' "
+                                                  "\"$0\" \"$@\""),
+                             {"--screenshot", folder.filePath(file), "--yaw", "0:360:0.25", "--size", "1200x1200"},
+                             environment);
+    const QList<QByteArray> said = run.out.trimmed().split(' ');
+    QCOMPARE(said.size(), 2);
+    QCOMPARE(said[0].toInt(), 128 + (signal == QLatin1String("INT") ? SIGINT : SIGTERM));
+    QVERIFY2(said[1].toInt() < 500, said[1].constData());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
 // The README shows what its command makes.
