@@ -455,7 +455,7 @@ void tst_Screenshot::failures_data()
     QTest::newRow("key frame 9") << QStringList{"--screenshot", picture, "--key-frame", "9"} << "" << 2
                                  << usage("--key-frame: '9' is not a key frame within 1 to 8, nor FIRST-LAST of them") << plain;
     QTest::newRow("a point with no digits") << QStringList{"--screenshot", picture, "--yaw", "12."} << "" << 2
-                                            << usage("--yaw: '12.' is not within 0 to 360") << plain;
+                                            << usage("--yaw: '12.' is not degrees written as digits, with a point and decimals if need be") << plain;
     QTest::newRow("ten digits beyond the zeros") << QStringList{"--screenshot", picture, "--yaw", "0001000000000"} << ""
                                                  << 2 << usage("--yaw: '0001000000000' is not within 0 to 360") << plain;
     QTest::newRow("yaw below 0") << QStringList{"--screenshot", picture, "--yaw", "-1"} << "" << 2
@@ -465,7 +465,17 @@ void tst_Screenshot::failures_data()
     QTest::newRow("light at 360") << QStringList{"--screenshot", picture, "--light", "360"} << "" << 2
                                   << usage("--light: '360' is not within 0 up to but not including 360") << plain;
     QTest::newRow("yaw not a number") << QStringList{"--screenshot", picture, "--yaw", "3,5"} << "" << 2
-                                      << usage("--yaw: '3,5' is not within 0 to 360") << plain;
+                                      << usage("--yaw: '3,5' is not degrees written as digits, with a point and "
+                                               "decimals if need be") << plain;
+    // A number, but not in the form taken: not refused as out of range.
+    QTest::newRow("yaw with an exponent") << QStringList{"--screenshot", picture, "--yaw", "1e2"} << "" << 2
+                                          << usage("--yaw: '1e2' is not degrees written as digits, with a point "
+                                                   "and decimals if need be") << plain;
+    // Shown as the bytes typed, as a name is, not as Qt read them.
+    QTest::newRow("a value not valid UTF-8")
+        << QStringList{"@"} << "" << 2
+        << usage("--light: 'a'$'\\377' is not degrees written as digits, with a point and decimals if need be")
+        << QStringLiteral("exec \"$0\" --screenshot \"$1/p.png\" --light \"$(printf 'a\\377')\"");
     // The whole value is the number: a newline or another control after it
     // is no part of one. What was typed shows as the shell would take it
     // back, on the one line.
@@ -474,7 +484,7 @@ void tst_Screenshot::failures_data()
     QTest::newRow("a size and a newline") << QStringList{"--screenshot", picture, "--size", "100x100\n"} << "" << 2
                                           << usage("--size: '100x100'$'\\n' is not WIDTHxHEIGHT, each side 1 or more") << plain;
     QTest::newRow("decimal degrees and a newline") << QStringList{"--screenshot", picture, "--pitch", "12.5\n"}
-                                                   << "" << 2 << usage("--pitch: '12.5'$'\\n' is not within 0 to 360")
+                                                   << "" << 2 << usage("--pitch: '12.5'$'\\n' is not degrees written as digits, with a point and decimals if need be")
                                                    << plain;
     QTest::newRow("samples and a carriage return") << QStringList{"--screenshot", picture, "--samples", "4\r"} << ""
                                                    << 2 << usage("--samples: '4'$'\\r' is not within 2 to 16")

@@ -155,3 +155,19 @@ QString QuotedName(const QString &name, Quotes quotes)
 {
     return QuotedName(QByteArrayView(QFile::encodeName(name)), quotes);
 }
+
+QString QuotedAsTyped(const QString &argument, Quotes quotes)
+{
+    QFile commandLine(QStringLiteral("/proc/self/cmdline"));
+    if (commandLine.open(QIODevice::ReadOnly)) {
+        const QByteArrayList typed = commandLine.readAll().split('\0');
+        for (qsizetype i = 1; i < typed.size(); ++i) {
+            QByteArrayView bytes(typed[i]);
+            if (bytes.startsWith("--") && bytes.contains('='))
+                bytes = bytes.sliced(bytes.indexOf('=') + 1);
+            if (QString::fromLocal8Bit(bytes) == argument)
+                return QuotedName(bytes, quotes);
+        }
+    }
+    return QuotedName(argument, quotes);
+}

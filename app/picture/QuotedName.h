@@ -15,3 +15,7 @@ enum class Quotes { WhereNeeded, Always };
 // name printed so can neither move the cursor nor set the terminal's title.
 QString QuotedName(QByteArrayView name, Quotes quotes);
 QString QuotedName(const QString &name, Quotes quotes);
+// An argument of the program's command line (or the value after "--option=")
+// quoted as the bytes typed, read back from the kernel's copy: Qt reads a
+// byte that is not UTF-8 as U+FFFD, which would show another text.
+QString QuotedAsTyped(const QString &argument, Quotes quotes);

@@ -93,6 +93,12 @@ Refusal SetAngle(const QString &text, double highest, bool open, Series::Kind ki
 {
     if (text.contains(QLatin1Char(':')))
         return SetTurn(text, highest, kind, request);
+    // A number in another form (1e2, 3,5) is refused as such, not as if it
+    // were out of range.
+    static const QRegularExpression number(
+        QRegularExpression::anchoredPattern(QStringLiteral("-?[0-9]+(\\.[0-9]+)?")));
+    if (!number.match(text).hasMatch())
+        return Text::NotDegrees;
     return Unless(SetDegrees(text, 0, highest, open, value));
 }
 
@@ -427,7 +433,7 @@ private:
     static QString Refused(Refusal refusal, const Option &option, const QString &value)
     {
         const QString text = QString::fromLatin1(refusal);
-        const QString typed = QuotedName(value, Quotes::Always);
+        const QString typed = QuotedAsTyped(value, Quotes::Always);
         if (refusal == Text::NotTaken)
             return text.arg(Typed(option), typed, QString::fromLatin1(option.accepted));
         return text.arg(Typed(option), typed);

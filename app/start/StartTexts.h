@@ -25,6 +25,8 @@ inline constexpr const char *UnexpectedValue = "unexpected value in %1: the opti
 // A refused value: the option (%1), the value typed (%2) and, for the
 // first, what the option takes (%3), as its row gives it.
 inline constexpr const char *NotTaken = "%1: %2 is not %3";
+inline constexpr const char *NotDegrees = "%1: %2 is not degrees written as digits, with a point and decimals "
+                                          "if need be";
 inline constexpr const char *NotATurn = "%1: %2 is not a turn FROM:TO:STEP, each within 0 to 360, with TO "
                                         "beyond FROM and STEP above 0";
 inline constexpr const char *TooManyFrames = "%1: %2 makes more than 100000 frames, the most a series has";

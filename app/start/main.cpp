@@ -37,27 +37,13 @@ bool NameAsTyped(const QString &file, int argc, char *argv[])
     return false;
 }
 
-// The bytes typed that Qt read as the picture's name, for the refusal to
-// show as they are.
-QByteArray BytesTyped(const QString &file, int argc, char *argv[])
-{
-    for (int i = 1; i < argc; ++i) {
-        QByteArrayView typed(argv[i]);
-        if (typed.startsWith("--") && typed.contains('='))
-            typed = typed.sliced(typed.indexOf('=') + 1);
-        if (QString::fromLocal8Bit(typed) == file)
-            return typed.toByteArray();
-    }
-    return QFile::encodeName(file);
-}
-
 // A name that would be written as another is refused, and the status
 // to end with returned.
 std::optional<int> NameRefused(const QString &file, int argc, char *argv[])
 {
     if (NameAsTyped(file, argc, argv))
         return std::nullopt;
-    const QString typed = QuotedName(QByteArrayView(BytesTyped(file, argc, argv)), Quotes::Always);
+    const QString typed = QuotedAsTyped(file, Quotes::Always);
     PrintProgramLine({QString::fromLatin1(Text::NameNotKept).arg(typed).toStdString()});
     return UsageStatus;
 }
