@@ -14,6 +14,12 @@
 //   becomes: a box, a printed line, an answer with its usage.
 // - The exit status, an int: what a job returns to main, and main alone
 //   ends the program with it.
+// Within the steps of one write to a file (FileWrite, SeriesSync) a step
+// gives an errno, 0 for done: the system's own reason, which the write
+// turns into a Failure's line, naming the file, where it ends. It stays a
+// number that far because the steps go on after some (EINTR, EAGAIN) and
+// write another way after others (EACCES or EPERM where a file would be
+// replaced, so it is written in place); it is never a way to fail of its own.
 
 // Nothing when the step went well, else the line that says why it did not.
 using Failure = std::optional<std::string>;
