@@ -75,7 +75,8 @@ inline constexpr const char *SizeOption = "The picture's size in pixels (474x468
 inline constexpr const char *BackgroundOption = "The picture's background: a colour as #RRGGBB, #RGB or by its "
                                                 "name, or transparent (or none; in PNG and WebP); the window's "
                                                 "grey by default.";
-inline constexpr const char *ForceOption = "Writes the picture to standard output even when it is a terminal.";
+inline constexpr const char *ForceOption = "Writes the picture to standard output even when it is a terminal, "
+                                           "and over a write-protected file, as cp -f does.";
 
 // What stops the start.
 inline constexpr const char *WriteError = "write error: ";
