@@ -164,8 +164,14 @@ runpy.run_path(sys.argv[0], run_name="__main__")' "$launcher" "$ORCA_TEST_DEBUG"
     trap - EXIT
 }
 export -f session
+# Orca refuses to start while another Orca of the same user runs anywhere on
+# the machine (it asks pgrep), such as a second suite's: the session runs in
+# a process namespace of its own, whose /proc shows its own processes alone,
+# and every one of them ends with it.
+isolated=(unshare --pid --fork --mount-proc --kill-child)
+[ "$(id -u)" -eq 0 ] || isolated=(unshare --user --map-current-user --pid --fork --mount-proc --kill-child)
 status=0
-timeout 280 dbus-run-session -- bash -c session || status=$?
+timeout 280 "${isolated[@]}" dbus-run-session -- bash -c session || status=$?
 
 # What Orca spoke in lines FIRST to LAST of its debug file, one line each.
 said() { sed -n -E "$1,$2 s/^[0-9:.]+ - SPEECH OUTPUT: '([^']*)'.*/\1/p" "$work/orca.debug"; }
