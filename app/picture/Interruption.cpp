@@ -27,6 +27,8 @@ static_assert(std::atomic<int>::is_always_lock_free);
 // Kept ready for the handler, which may not copy or allocate.
 char temporaryName[PATH_MAX];
 std::atomic<bool> inForce{false};
+std::atomic<bool> lineOpen{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 struct sigaction previous[std::size(Signals)];
 
@@ -48,6 +50,8 @@ void End(int signal)
         ::nanosleep(&pause, nullptr);
     if (temporary.load() == Standing)
         ::unlink(temporaryName);
+    // Nothing more to do where it fails: the program ends either way.
+    [[maybe_unused]] const ssize_t ended = lineOpen.load() ? ::write(STDERR_FILENO, "\n", 1) : 0;
     // SA_RESETHAND has made the action the default one, and SA_NODEFER left
     // the signal unblocked: it ends the program here.
     ::raise(signal);
@@ -75,6 +79,11 @@ Interruption::~Interruption()
     for (std::size_t i = 0; i < std::size(Signals); ++i)
         sigaction(Signals[i], &previous[i], nullptr);
     inForce = false;
+}
+
+void Interruption::LineOpen(bool open)
+{
+    lineOpen = open;
 }
 
 Interruption::TemporaryStep::TemporaryStep()

@@ -15,6 +15,10 @@ public:
     Interruption(const Interruption &) = delete;
     Interruption &operator=(const Interruption &) = delete;
 
+    // Whether standard error holds a line not ended yet (the progress of a
+    // series), which a signal ends before the program ends.
+    static void LineOpen(bool open);
+
     // A step that makes a temporary file, renames it into place or removes
     // it, which a signal does not split: the signals wait for it on this
     // thread, and a handler on another thread waits for it too. The handler
