@@ -410,6 +410,15 @@ void tst_Screenshot::writtenAsCpWrites_data()
            "cp: 1 0 user::--- group::--- other::---\n"
            "written\n0 644 user::rw- group::r-- other::r--\ncp: 0 644 user::rw- group::r-- other::r--"
         << true;
+    // Every writer honours the protection, and --force: an animation's, a
+    // scene's.
+    QTest::newRow("a read-only animation and scene of the writer's own")
+        << nobody
+            + "mkdir $d/own; chown 65534:65534 $d/own; "
+              "for w in \"--screenshot $d/own/a.gif --cycle\" \"--export $d/own/a.glb\"; do f=$(echo $w | cut -d' ' -f2); "
+              "as sh -c \"echo old > $f; chmod 0444 $f\"; as $d/program $w 2> /dev/null; s=$?; "
+              "o=$(head -c 3 $f); as $d/program $w --force; t=$?; echo \"$s $o, forced $t $(head -c 4 $f)\"; done"
+        << "1 old, forced 0 GIF8\n1 old, forced 0 glTF" << true;
     // The longest name a folder holds, new and replaced: no temporary name
     // is longer.
     QTest::newRow("a name of 255 bytes")
