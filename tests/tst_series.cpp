@@ -714,6 +714,13 @@ void tst_Series::progressOnlyOnATerminal()
     QVERIFY2(shown.out.endsWith("\r\nstatus=0\r\n"), shown.out.right(80).constData());
     QVERIFY(shown.out.count("handview: frame ") > 2);
 
+    // A signal once the line shows ends the line before the program.
+    const Run ended = RunShell(QStringLiteral("exec script -qec \"'$0' --screenshot '$1' --yaw 0:360:0.1 2>&1 & "
+                                              "sleep 1.5; kill -TERM \\$!; wait \\$!; echo status=\\$?\" /dev/null"),
+                               {folder.filePath(QStringLiteral("ended-%04d.png"))}, NoDisplay(m_home.path()));
+    // (The shell may say the program was terminated, on a line of its own.)
+    QVERIFY2(ended.out.endsWith("status=143\r\n") && ended.out.mid(ended.out.lastIndexOf("\033[K") + 3).startsWith("\r\n"),
+             ended.out.right(80).constData());
     const Run quick = RunShell(onATerminal, {folder.filePath(QStringLiteral("quick-%d.png")), "0:360:90"},
                                NoDisplay(m_home.path()));
     QCOMPARE(quick.out, QByteArray("status=0\r\n"));
