@@ -391,7 +391,9 @@ void tst_Screenshot::writtenAsCpWrites_data()
     // A new file takes the folder's default ACL, as the system gives it; an
     // old one made before the default keeps having none.
     QTest::newRow("a default ACL on the folder")
-        << twins + "two ''; as setfacl -d -m u:1234:rw,g::r,o::- $d/own; both; as rm $d/own/ours.png $d/own/cps.png; both"
+        << twins
+            + "two ''; as setfacl -d -m u:1234:rw,g::r,o::- $d/own; both; "
+              "as rm $d/own/ours.png $d/own/cps.png; both"
         << "written\n0 644 user::rw- group::r-- other::r--\ncp: 0 644 user::rw- group::r-- other::r--\n"
            "written\n0 660 user::rw- user:1234:rw- group::r-- mask::rw- other::---\n"
            "cp: 0 660 user::rw- user:1234:rw- group::r-- mask::rw- other::---"
@@ -415,7 +417,8 @@ void tst_Screenshot::writtenAsCpWrites_data()
     QTest::newRow("a read-only animation and scene of the writer's own")
         << nobody
             + "mkdir $d/own; chown 65534:65534 $d/own; "
-              "for w in \"--screenshot $d/own/a.gif --cycle\" \"--export $d/own/a.glb\"; do f=$(echo $w | cut -d' ' -f2); "
+              "for w in \"--screenshot $d/own/a.gif --cycle\" \"--export $d/own/a.glb\"; do "
+              "f=$(echo $w | cut -d' ' -f2); "
               "as sh -c \"echo old > $f; chmod 0444 $f\"; as $d/program $w 2> /dev/null; s=$?; "
               "o=$(head -c 3 $f); as $d/program $w --force; t=$?; echo \"$s $o, forced $t $(head -c 4 $f)\"; done"
         << "1 old, forced 0 GIF8\n1 old, forced 0 glTF" << true;

@@ -719,7 +719,8 @@ void tst_Series::progressOnlyOnATerminal()
                                               "sleep 1.5; kill -TERM \\$!; wait \\$!; echo status=\\$?\" /dev/null"),
                                {folder.filePath(QStringLiteral("ended-%04d.png"))}, NoDisplay(m_home.path()));
     // (The shell may say the program was terminated, on a line of its own.)
-    QVERIFY2(ended.out.endsWith("status=143\r\n") && ended.out.mid(ended.out.lastIndexOf("\033[K") + 3).startsWith("\r\n"),
+    QVERIFY2(ended.out.endsWith("status=143\r\n")
+                 && ended.out.mid(ended.out.lastIndexOf("\033[K") + 3).startsWith("\r\n"),
              ended.out.right(80).constData());
     const Run quick = RunShell(onATerminal, {folder.filePath(QStringLiteral("quick-%d.png")), "0:360:90"},
                                NoDisplay(m_home.path()));
@@ -835,7 +836,8 @@ void tst_Series::signalEndsAtOnce()
     const QMap<QString, QString> waits{
         {"at the start", ":"},
         {"after the first frame", "while [ " + frames + " = 0 ]; do sleep 0.005; done"},
-        {"while no frame is drawn", "l=0; while c=" + frames + "; [ $c = 0 ] || [ $c != $l ]; do l=$c; sleep 0.2; done"},
+        {"while no frame is drawn",
+         "l=0; while c=" + frames + "; [ $c = 0 ] || [ $c != $l ]; do l=$c; sleep 0.2; done"},
         {"late", "sleep 3"},
         {"stuck", "while [ ! -e $HANDVIEW_STUCK ]; do sleep 0.01; done"}};
     // Under bash's job control: sh would start the program with SIGINT
