@@ -388,6 +388,13 @@ void tst_Screenshot::writtenAsCpWrites_data()
         << "written\n0 604 user::rw- group::--- other::r-- user.tag=\"kept\"\n"
            "cp: 0 604 user::rw- group::--- other::r-- user.tag=\"kept\""
         << true;
+    // One the writer may not give a new file (set by root): written in place.
+    QTest::newRow("an attribute the writer cannot set")
+        << twins
+            + "two ''; for f in ours cps; do setfattr -n security.tag -v kept $d/own/$f.png; done; both; "
+              "for f in ours cps; do getfattr --absolute-names -n security.tag --only-values $d/own/$f.png; echo; done"
+        << "written\n0 644 user::rw- group::r-- other::r--\ncp: 0 644 user::rw- group::r-- other::r--\nkept\nkept"
+        << true;
     // A new file takes the folder's default ACL, as the system gives it; an
     // old one made before the default keeps having none.
     QTest::newRow("a default ACL on the folder")
@@ -426,9 +433,11 @@ void tst_Screenshot::writtenAsCpWrites_data()
     // is longer.
     QTest::newRow("a name of 255 bytes")
         << nobody
-            + "mkdir $d/own; chown 65534:65534 $d/own; n=$d/own/$(printf %0251d 0).png; t=$d/own/$(printf %0251d 1).png; "
+            + "mkdir $d/own; chown 65534:65534 $d/own; "
+              "n=$d/own/$(printf %0251d 0).png; t=$d/own/$(printf %0251d 1).png; "
               "for i in new replaced; do as $d/program --screenshot $n; s=$?; as cp $d/ref.png $t; c=$?; "
-              "cmp -s $n $d/ref.png && cmp -s $t $d/ref.png && echo \"$i $s, cp: $c, $(ls -A $d/own | wc -l) files\"; done"
+              "cmp -s $n $d/ref.png && cmp -s $t $d/ref.png && "
+              "echo \"$i $s, cp: $c, $(ls -A $d/own | wc -l) files\"; done"
         << "new 0, cp: 0, 2 files\nreplaced 0, cp: 0, 2 files" << true;
 }
 
