@@ -52,8 +52,17 @@ void End(int signal)
         ::unlink(temporaryName);
     // Nothing more to do where it fails: the program ends either way.
     [[maybe_unused]] const ssize_t ended = lineOpen.load() ? ::write(STDERR_FILENO, "\n", 1) : 0;
-    // SA_RESETHAND has made the action the default one, and SA_NODEFER left
-    // the signal unblocked: it ends the program here.
+    // The default action only now, so that the same signal sent again
+    // meanwhile waits (or runs this on another thread) instead of leaving
+    // the temporary file: it ends the program here.
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    sigaction(signal, &byDefault, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
     ::raise(signal);
 }
 
@@ -63,7 +72,6 @@ Interruption::Interruption()
 {
     struct sigaction ending {};
     ending.sa_handler = End;
-    ending.sa_flags = SA_RESETHAND | SA_NODEFER;
     sigemptyset(&ending.sa_mask);
     inForce = true;
     for (std::size_t i = 0; i < std::size(Signals); ++i) {
