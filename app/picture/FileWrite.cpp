@@ -102,7 +102,8 @@ QByteArray FolderOf(const QByteArray &name)
 }
 
 // A name in the file's folder that nothing has, for the new file: short and
-// of one width, so that it fits wherever the file's own name fits. Given to
+// of one width (13 bytes), so that the folder takes it however long the
+// file's own name is (up to the 255 bytes a name has). Given to
 // claim until it takes one (false from claim with EEXIST: taken already),
 // in a step a signal does not split, so that a signal removes it.
 template <typename Claim>
