@@ -15,25 +15,23 @@
 // - The exit status, an int: what a job returns to main, and main alone
 //   ends the program with it.
 //
-// Two local forms stand for a Failure where it is not yet, or no longer, a
-// line:
-// - A signal's quiet end: a step that a signal (SIGINT, SIGTERM, ...)
-//   stopped gives StoppedBySignal(), a Failure with an empty line. Nothing
-//   is printed for it: the program removes what it was writing and ends by
-//   the signal's own default action, as cp does, so that the shell sees
-//   the signal and not a status.
+// Two local forms stand for a Failure where it is not yet a line:
 // - A Refusal, in the command line (CommandLine.cpp): what an option's
 //   setter answers to its value, one of the program's own texts with the
 //   option and the value still to be put in (nullptr for a value taken).
 //   A pointer, as the texts are static and the plain refusal (NotTaken) is
 //   told from the others by it, to name what the option takes; the decision
 //   turns it into a Failure's line and its usage at once.
+// - Within the steps of one write to a file (FileWrite, SeriesSync), an
+//   errno, 0 for done: the system's own reason, which the write turns into
+//   a Failure's line, naming the file, where it ends. It stays a number that
+//   far because the steps go on after some (EINTR, EAGAIN) and write another
+//   way after others (EACCES or EPERM where a file would be replaced, so it
+//   is written in place); it is never a way to fail of its own.
+//
+// A signal that ends the program (SIGINT, SIGTERM, ...) is no Failure: its
+// handler removes what was being written and ends the program by the
+// signal's own default action, as cp ends, wherever the program is.
 
 // Nothing when the step went well, else the line that says why it did not.
 using Failure = std::optional<std::string>;
-
-// What a step that a signal stopped gives: a line that is never printed.
-inline Failure StoppedBySignal()
-{
-    return std::string();
-}

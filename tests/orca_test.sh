@@ -172,8 +172,23 @@ runpy.run_path(sys.argv[0], run_name="__main__")' "$launcher" "$ORCA_TEST_DEBUG"
     trap - EXIT
 }
 export -f session
+# Orca refuses to start while another Orca of the same user runs anywhere on
+# the machine (it asks pgrep), such as a second suite's: the session runs in
+# a process namespace of its own, whose /proc shows its own processes alone,
+# and every one of them ends with it. Made by root, or in a user namespace
+# of its own; where neither may be made (a container without the right),
+# the session runs as it is.
+isolated=()
+for way in "unshare --pid --fork --mount-proc --kill-child" \
+    "unshare --user --map-current-user --pid --fork --mount-proc --kill-child"; do
+    if $way true 2> /dev/null; then
+        read -ra isolated <<< "$way"
+        break
+    fi
+done
+[ ${#isolated[@]} -gt 0 ] || echo "orca_test: no process namespace here; another Orca of this user stops this one" >&2
 status=0
-timeout 280 dbus-run-session -- bash -c session || status=$?
+timeout 280 "${isolated[@]}" dbus-run-session -- bash -c session || status=$?
 
 # What Orca spoke in lines FIRST to LAST of its debug file, one line each.
 said() { sed -n -E "$1,$2 s/^[0-9:.]+ - SPEECH OUTPUT: '([^']*)'.*/\1/p" "$work/orca.debug"; }

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <xcb/xcb.h>
+
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -76,12 +78,43 @@ private:
 class tst_Displays : public QObject {
     Q_OBJECT
 
+public:
+    ~tst_Displays() override;
+
 private slots:
+    void initTestCase();
     void xServer_data();
     void xServer();
     void waylandCompositor_data();
     void waylandCompositor();
+
+private:
+    xcb_connection_t *m_holding = nullptr;
 };
+
+tst_Displays::~tst_Displays()
+{
+    if (m_holding)
+        xcb_disconnect(m_holding);
+}
+
+// An X server resets itself once its last client leaves, and refuses
+// clients meanwhile: longer the busier the machine. A connection held for
+// the whole test keeps it from resetting between rows, once it is taken.
+void tst_Displays::initTestCase()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return;
+    const auto held = [this] {
+        if (m_holding && xcb_connection_has_error(m_holding) == 0)
+            return true;
+        if (m_holding)
+            xcb_disconnect(m_holding);
+        m_holding = xcb_connect(nullptr, nullptr);
+        return xcb_connection_has_error(m_holding) == 0;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(held(), 10000);
+}
 
 void tst_Displays::xServer_data()
 {

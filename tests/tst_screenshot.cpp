@@ -44,6 +44,8 @@ private slots:
     void writtenAsCpWrites();
     void failures_data();
     void failures();
+    void closeFailing_data();
+    void closeFailing();
     void namesQuoted_data();
     void namesQuoted();
     void picturesOfTheReadme_data();
@@ -319,10 +321,11 @@ void tst_Screenshot::writtenAsCpWrites_data()
            "\"$0\" --screenshot - | dd bs=7 iflag=fullblock status=none > $d/got; "
            "cmp -s $d/got $d/ref.png && echo whole"
         << "whole" << false;
-    QTest::newRow("a read-only file replaced")
+    // Root may write any file, as cp run by root does.
+    QTest::newRow("a read-only file, replaced by root")
         << "echo old > $d/m.png; chmod 0444 $d/m.png; \"$0\" --screenshot $d/m.png; s=$?; "
            "cmp -s $d/m.png $d/ref.png && echo \"$s $(stat -c %a $d/m.png)\""
-        << "0 444" << false;
+        << "0 444" << true;
     QTest::newRow("a hard link")
         << "echo old > $d/a.png; ln $d/a.png $d/b.png; \"$0\" --screenshot $d/a.png; s=$?; "
            "cmp -s $d/a.png $d/ref.png && cmp -s $d/b.png $d/ref.png && echo \"$s $(stat -c %h $d/a.png)\""
@@ -363,6 +366,79 @@ void tst_Screenshot::writtenAsCpWrites_data()
               "as $d/program --screenshot $d/shared/r.png; s=$?; cmp -s $d/shared/r.png $d/ref.png && "
               "echo \"$s $(stat -c '%u %a' $d/shared/r.png) $(ls -A $d/shared)\""
         << "0 0 666 r.png" << true;
+    // What a file has beyond its owner and mode (an ACL, attributes) and
+    // the protection its owner gave it, set by the writer on a file of its
+    // own and on a twin that cp writes: each ends as the twin does.
+    const QString twins = nobody
+        + "umask 022; mkdir $d/own; chown 65534:65534 $d/own; chmod 666 $d/ref.png; "
+          "has() { echo $(stat -c %a $1) $(getfacl -cpE $1) $(getfattr -d --absolute-names $1 | grep -v '^#'); }; "
+          "two() { for f in ours cps; do as sh -c \"echo old > \\$0; $1\" $d/own/$f.png || exit; "
+          "done; }; "
+          "both() { as $d/program --screenshot $d/own/ours.png \"$@\" 2> $d/said; s=$?; "
+          "as cp \"$@\" $d/ref.png $d/own/cps.png 2> /dev/null; c=$?; "
+          "cmp -s $d/own/ours.png $d/ref.png && echo written || echo \"$(cat $d/own/ours.png)\"; "
+          "echo $s $(has $d/own/ours.png) $(sed \"s|$d|D|\" $d/said); echo cp: $c $(has $d/own/cps.png); }; ";
+    QTest::newRow("an ACL with a named user and a mask")
+        << twins + "two 'chmod 640 $0; setfacl -m u:1234:rw $0'; both"
+        << "written\n0 660 user::rw- user:1234:rw- group::r-- mask::rw- other::---\n"
+           "cp: 0 660 user::rw- user:1234:rw- group::r-- mask::rw- other::---"
+        << true;
+    QTest::newRow("a user attribute")
+        << twins + "two 'chmod 604 $0; setfattr -n user.tag -v kept $0'; both"
+        << "written\n0 604 user::rw- group::--- other::r-- user.tag=\"kept\"\n"
+           "cp: 0 604 user::rw- group::--- other::r-- user.tag=\"kept\""
+        << true;
+    // One the writer may not give a new file (set by root): written in place.
+    QTest::newRow("an attribute the writer cannot set")
+        << twins
+            + "two ''; for f in ours cps; do setfattr -n security.tag -v kept $d/own/$f.png; done; both; "
+              "for f in ours cps; do getfattr --absolute-names -n security.tag --only-values $d/own/$f.png; echo; done"
+        << "written\n0 644 user::rw- group::r-- other::r--\ncp: 0 644 user::rw- group::r-- other::r--\nkept\nkept"
+        << true;
+    // A new file takes the folder's default ACL, as the system gives it; an
+    // old one made before the default keeps having none.
+    QTest::newRow("a default ACL on the folder")
+        << twins
+            + "two ''; as setfacl -d -m u:1234:rw,g::r,o::- $d/own; both; "
+              "as rm $d/own/ours.png $d/own/cps.png; both"
+        << "written\n0 644 user::rw- group::r-- other::r--\ncp: 0 644 user::rw- group::r-- other::r--\n"
+           "written\n0 660 user::rw- user:1234:rw- group::r-- mask::rw- other::---\n"
+           "cp: 0 660 user::rw- user:1234:rw- group::r-- mask::rw- other::---"
+        << true;
+    // Refused as cp refuses it, the file as it was; forced, a new file of
+    // the writer's takes its place, as cp -f makes one.
+    QTest::newRow("a read-only file of the writer's own")
+        << twins + "two 'chmod 0444 $0'; both; both --force"
+        << "old\n1 444 user::r-- group::r-- other::r-- handview: cannot write 'D/own/ours.png': Permission denied\n"
+           "cp: 1 444 user::r-- group::r-- other::r--\n"
+           "written\n0 644 user::rw- group::r-- other::r--\ncp: 0 644 user::rw- group::r-- other::r--"
+        << true;
+    QTest::newRow("a file of the writer's own with no rights at all")
+        << twins + "two 'chmod 0000 $0'; both; both --force"
+        << "old\n1 0 user::--- group::--- other::--- handview: cannot write 'D/own/ours.png': Permission denied\n"
+           "cp: 1 0 user::--- group::--- other::---\n"
+           "written\n0 644 user::rw- group::r-- other::r--\ncp: 0 644 user::rw- group::r-- other::r--"
+        << true;
+    // Every writer honours the protection, and --force: an animation's, a
+    // scene's.
+    QTest::newRow("a read-only animation and scene of the writer's own")
+        << nobody
+            + "mkdir $d/own; chown 65534:65534 $d/own; "
+              "for w in \"--screenshot $d/own/a.gif --cycle\" \"--export $d/own/a.glb\"; do "
+              "f=$(echo $w | cut -d' ' -f2); "
+              "as sh -c \"echo old > $f; chmod 0444 $f\"; as $d/program $w 2> /dev/null; s=$?; "
+              "o=$(head -c 3 $f); as $d/program $w --force; t=$?; echo \"$s $o, forced $t $(head -c 4 $f)\"; done"
+        << "1 old, forced 0 GIF8\n1 old, forced 0 glTF" << true;
+    // The longest name a folder holds, new and replaced: no temporary name
+    // is longer.
+    QTest::newRow("a name of 255 bytes")
+        << nobody
+            + "mkdir $d/own; chown 65534:65534 $d/own; "
+              "n=$d/own/$(printf %0251d 0).png; t=$d/own/$(printf %0251d 1).png; "
+              "for i in new replaced; do as $d/program --screenshot $n; s=$?; as cp $d/ref.png $t; c=$?; "
+              "cmp -s $n $d/ref.png && cmp -s $t $d/ref.png && "
+              "echo \"$i $s, cp: $c, $(ls -A $d/own | wc -l) files\"; done"
+        << "new 0, cp: 0, 2 files\nreplaced 0, cp: 0, 2 files" << true;
 }
 
 void tst_Screenshot::writtenAsCpWrites()
@@ -400,7 +476,7 @@ void tst_Screenshot::failures_data()
     QTest::newRow("key frame 9") << QStringList{"--screenshot", picture, "--key-frame", "9"} << "" << 2
                                  << usage("--key-frame: '9' is not a key frame within 1 to 8, nor FIRST-LAST of them") << plain;
     QTest::newRow("a point with no digits") << QStringList{"--screenshot", picture, "--yaw", "12."} << "" << 2
-                                            << usage("--yaw: '12.' is not within 0 to 360") << plain;
+                                            << usage("--yaw: '12.' is not degrees written as digits, with a point and decimals if need be") << plain;
     QTest::newRow("ten digits beyond the zeros") << QStringList{"--screenshot", picture, "--yaw", "0001000000000"} << ""
                                                  << 2 << usage("--yaw: '0001000000000' is not within 0 to 360") << plain;
     QTest::newRow("yaw below 0") << QStringList{"--screenshot", picture, "--yaw", "-1"} << "" << 2
@@ -410,7 +486,17 @@ void tst_Screenshot::failures_data()
     QTest::newRow("light at 360") << QStringList{"--screenshot", picture, "--light", "360"} << "" << 2
                                   << usage("--light: '360' is not within 0 up to but not including 360") << plain;
     QTest::newRow("yaw not a number") << QStringList{"--screenshot", picture, "--yaw", "3,5"} << "" << 2
-                                      << usage("--yaw: '3,5' is not within 0 to 360") << plain;
+                                      << usage("--yaw: '3,5' is not degrees written as digits, with a point and "
+                                               "decimals if need be") << plain;
+    // A number, but not in the form taken: not refused as out of range.
+    QTest::newRow("yaw with an exponent") << QStringList{"--screenshot", picture, "--yaw", "1e2"} << "" << 2
+                                          << usage("--yaw: '1e2' is not degrees written as digits, with a point "
+                                                   "and decimals if need be") << plain;
+    // Shown as the bytes typed, as a name is, not as Qt read them.
+    QTest::newRow("a value not valid UTF-8")
+        << QStringList{"@"} << "" << 2
+        << usage("--light: 'a'$'\\377' is not degrees written as digits, with a point and decimals if need be")
+        << QStringLiteral("exec \"$0\" --screenshot \"$1/p.png\" --light \"$(printf 'a\\377')\"");
     // The whole value is the number: a newline or another control after it
     // is no part of one. What was typed shows as the shell would take it
     // back, on the one line.
@@ -419,7 +505,7 @@ void tst_Screenshot::failures_data()
     QTest::newRow("a size and a newline") << QStringList{"--screenshot", picture, "--size", "100x100\n"} << "" << 2
                                           << usage("--size: '100x100'$'\\n' is not WIDTHxHEIGHT, each side 1 or more") << plain;
     QTest::newRow("decimal degrees and a newline") << QStringList{"--screenshot", picture, "--pitch", "12.5\n"}
-                                                   << "" << 2 << usage("--pitch: '12.5'$'\\n' is not within 0 to 360")
+                                                   << "" << 2 << usage("--pitch: '12.5'$'\\n' is not degrees written as digits, with a point and decimals if need be")
                                                    << plain;
     QTest::newRow("samples and a carriage return") << QStringList{"--screenshot", picture, "--samples", "4\r"} << ""
                                                    << 2 << usage("--samples: '4'$'\\r' is not within 2 to 16")
@@ -675,6 +761,51 @@ void tst_Screenshot::failures()
     QCOMPARE(Contents(kept), QByteArray("the picture before"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{"kept.png"});
+}
+
+void tst_Screenshot::closeFailing_data()
+{
+    QTest::addColumn<QString>("before"); // in the folder, @
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<QString>("untouched"); // a file as it was, if any
+    QTest::newRow("a new file") << "" << QStringList{"--screenshot", "@/p.png"} << "p.png" << QStringList{} << "";
+    QTest::newRow("a file replaced whole") << "echo old > @/p.png" << QStringList{"--screenshot", "@/p.png"}
+                                           << "p.png" << QStringList{"p.png"} << "p.png";
+    QTest::newRow("a file written in place") << "echo old > @/p.png; ln @/p.png @/q.png"
+                                             << QStringList{"--screenshot", "@/p.png"} << "p.png"
+                                             << QStringList{"p.png", "q.png"} << "";
+    QTest::newRow("a file of a series") << "" << QStringList{"--screenshot", "@/f%d.png", "--key-frame", "1-3"}
+                                        << "f1.png" << QStringList{} << "";
+    QTest::newRow("an animation replacing a file") << "echo old > @/p.gif"
+                                                   << QStringList{"--screenshot", "@/p.gif", "--cycle"} << "p.gif"
+                                                   << QStringList{"p.gif"} << "p.gif";
+}
+
+// A close that fails (a file system that writes back only then) fails the
+// write: one line that says why, status 1, and a file replaced whole left
+// as it was, with nothing beside it.
+void tst_Screenshot::closeFailing()
+{
+    QFETCH(QString, before);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, named);
+    QFETCH(QStringList, left);
+    QFETCH(QString, untouched);
+    const QTemporaryDir folder;
+    for (QString &argument : arguments)
+        argument.replace(QLatin1Char('@'), folder.path());
+    QProcessEnvironment environment = NoDisplay(m_home.path());
+    Preload(environment, QStringLiteral(HANDVIEW_CLOSE_FAILS));
+    environment.insert(QStringLiteral("HANDVIEW_CLOSE_FAILS"), folder.path());
+    const Run run = RunShell(before.replace(QLatin1Char('@'), folder.path()) + QStringLiteral("\nexec \"$0\" \"$@\""),
+                             arguments, environment);
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err, QStringLiteral("handview: cannot write '%1': Input/output error\n").arg(folder.filePath(named)));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name), left);
+    if (!untouched.isEmpty())
+        QCOMPARE(Contents(folder.filePath(untouched)), QByteArray("old\n"));
 }
 
 void tst_Screenshot::namesQuoted_data()

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
@@ -347,6 +348,8 @@ private slots:
     void progressOnlyOnATerminal();
     void signalPartWay_data();
     void signalPartWay();
+    void signalEndsAtOnce_data();
+    void signalEndsAtOnce();
     void animationOfTheReadme();
     void animationsNoLargerThanTheirTools_data();
     void animationsNoLargerThanTheirTools();
@@ -750,6 +753,14 @@ void tst_Series::progressOnlyOnATerminal()
     QVERIFY2(shown.out.endsWith("\r\nstatus=0\r\n"), shown.out.right(80).constData());
     QVERIFY(shown.out.count("handview: frame ") > 2);
 
+    // A signal once the line shows ends the line before the program.
+    const Run ended = RunShell(QStringLiteral("exec script -qec \"'$0' --screenshot '$1' --yaw 0:360:0.1 2>&1 & "
+                                              "sleep 1.5; kill -TERM \\$!; wait \\$!; echo status=\\$?\" /dev/null"),
+                               {folder.filePath(QStringLiteral("ended-%04d.png"))}, NoDisplay(m_home.path()));
+    // (The shell may say the program was terminated, on a line of its own.)
+    QVERIFY2(ended.out.endsWith("status=143\r\n")
+                 && ended.out.mid(ended.out.lastIndexOf("\033[K") + 3).startsWith("\r\n"),
+             ended.out.right(80).constData());
     const Run quick = RunShell(onATerminal, {folder.filePath(QStringLiteral("quick-%d.png")), "0:360:90"},
                                NoDisplay(m_home.path()));
     QCOMPARE(quick.out, QByteArray("status=0\r\n"));
@@ -822,6 +833,66 @@ void tst_Series::signalPartWay()
                           QImage(QDir(folder.path()).filePath(left[i])).convertToFormat(QImage::Format_RGB32),
                           m_reference.Render(shown, Size));
     }
+}
+
+void tst_Series::signalEndsAtOnce_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("signal");
+    QTest::addColumn<QString>("when");
+    // A long turn: frames still to come at every moment. A GIF holds its
+    // first frames until its palette is complete, then codes them all in
+    // one go: no frame is drawn meanwhile.
+    for (const char *file : {"turn.gif", "turn.webp"}) {
+        QTest::addRow("%s, before the first frame", file) << file << "INT" << "at the start";
+        QTest::addRow("%s, after the first frame", file) << file << "INT" << "after the first frame";
+        QTest::addRow("%s, late", file) << file << "TERM" << "late";
+    }
+    QTest::newRow("turn.gif, as the frames held are coded") << "turn.gif" << "INT" << "while no frame is drawn";
+    QTest::newRow("stuck inside the GL driver") << "turn.gif" << "TERM" << "stuck";
+}
+
+// A signal from outside ends a series at once, whatever the program is
+// doing: by that signal, well within a frame's time of a slow machine (the
+// figure itself is measured in bench/), with nothing left in the folder.
+// A program that does not end is killed after 3 s.
+void tst_Series::signalEndsAtOnce()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, signal);
+    QFETCH(QString, when);
+    const QTemporaryDir folder;
+    const QTemporaryDir notes;
+    QProcessEnvironment environment = NoDisplay(m_home.path());
+    const QString read = notes.filePath(QStringLiteral("read"));
+    environment.insert(QStringLiteral("HANDVIEW_FRAMES_READ"), read);
+    environment.insert(QStringLiteral("HANDVIEW_STUCK"), notes.filePath(QStringLiteral("stuck")));
+    Preload(environment, QStringLiteral(HANDVIEW_SIGNAL_PART_WAY));
+    if (when == QLatin1String("stuck"))
+        Preload(environment, QStringLiteral(HANDVIEW_STUCK_IN_DRIVER));
+    // Frames read so far, by the bytes the stand-in adds a frame.
+    const QString frames = QStringLiteral("$(stat -c %s ") + read + QStringLiteral(" 2> /dev/null || echo 0)");
+    const QMap<QString, QString> waits{
+        {"at the start", ":"},
+        {"after the first frame", "while [ " + frames + " = 0 ]; do sleep 0.005; done"},
+        {"while no frame is drawn",
+         "l=0; while c=" + frames + "; [ $c = 0 ] || [ $c != $l ]; do l=$c; sleep 0.2; done"},
+        {"late", "sleep 3"},
+        {"stuck", "while [ ! -e $HANDVIEW_STUCK ]; do sleep 0.01; done"}};
+    // Under bash's job control: sh would start the program with SIGINT
+    // ignored, as it starts anything in the background.
+    const Run run = RunShell(QStringLiteral("exec bash -c 'set -m; \"$0\" \"$@\" & p=$!; ") + waits.value(when)
+                                 + QStringLiteral("; t=$(date +%s%N); kill -") + signal
+                                 + QStringLiteral(" $p; (sleep 3; kill -KILL $p) & w=$!; wait $p; s=$?; "
+                                                  "e=$(( ($(date +%s%N) - t) / 1000000 )); kill -- -$w; echo $s $e' "
+                                                  "\"$0\" \"$@\""),
+                             {"--screenshot", folder.filePath(file), "--yaw", "0:360:0.25", "--size", "1200x1200"},
+                             environment);
+    const QList<QByteArray> said = run.out.trimmed().split(' ');
+    QCOMPARE(said.size(), 2);
+    QCOMPARE(said[0].toInt(), 128 + (signal == QLatin1String("INT") ? SIGINT : SIGTERM));
+    QVERIFY2(said[1].toInt() < 500, said[1].constData());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
 // The README shows what its command makes.
@@ -1024,22 +1095,26 @@ void tst_Series::writtenInPlaceIsSynced()
 
 void tst_Series::syncFailingAtTheEnd_data()
 {
-    QTest::addColumn<QString>("failing"); // in the folder; empty for the folder itself
-    QTest::addColumn<QString>("named");   // the file the line names
-    QTest::newRow("a frame's file") << "f05.png" << "f05.png";
-    QTest::newRow("the folder") << "" << "f01.png";
+    QTest::addColumn<QStringList>("failing"); // in the folder; empty for the folder itself
+    QTest::addColumn<QString>("named");       // the file the line names
+    QTest::newRow("a frame's file") << QStringList{"f05.png"} << "f05.png";
+    // The first in the frames' order, though the last may fail first.
+    QTest::newRow("two frames' files") << QStringList{"f09.png", "f04.png"} << "f04.png";
+    QTest::newRow("the folder") << QStringList{""} << "f01.png";
 }
 
 // A sync that fails at the end of a series fails the program with the line
 // of a write that failed: the series is not known to be on disk.
 void tst_Series::syncFailingAtTheEnd()
 {
-    QFETCH(QString, failing);
+    QFETCH(QStringList, failing);
     QFETCH(QString, named);
     const QTemporaryDir folder;
     const QTemporaryDir notes;
     QProcessEnvironment environment = Logging(notes.filePath(QStringLiteral("log")));
-    environment.insert(QStringLiteral("HANDVIEW_SYNC_FAILS"), folder.filePath(failing));
+    for (QString &name : failing)
+        name = folder.filePath(name);
+    environment.insert(QStringLiteral("HANDVIEW_SYNC_FAILS"), failing.join(QLatin1Char(':')));
     const Run run = RunShell(QString::fromLatin1(ExecBinary),
                              {"--size", "240x236", "--screenshot", folder.filePath(QStringLiteral("f%02d.png")),
                               "--yaw", "0:360:36"},

@@ -366,7 +366,7 @@ void AppendImage(QByteArray &bytes, const QRect &area, const Coded &coded)
 
 } // namespace
 
-GifAnimation::GifAnimation(const QString &file) : m_file(file)
+GifAnimation::GifAnimation(const QString &file, Protection protection) : m_file(file), m_protection(protection)
 {
 }
 
@@ -523,5 +523,5 @@ Failure GifAnimation::Finish()
     m_gif = nullptr;
     if (closed == GIF_ERROR)
         return Fail(error);
-    return WriteFile(m_bytes, m_file);
+    return WriteFile(m_bytes, m_file, m_protection);
 }

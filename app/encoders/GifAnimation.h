@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ColourIndex.h"
+#include "FileWrite.h"
 #include "FrameWriter.h"
 #include "LzwCoder.h"
 
@@ -23,7 +24,7 @@ public:
     // entry, which follows the palette's colours.
     static constexpr GifByteType Gathering = 255;
 
-    explicit GifAnimation(const QString &file);
+    explicit GifAnimation(const QString &file, Protection protection = Protection::Honoured);
     ~GifAnimation() override;
     GifAnimation(const GifAnimation &) = delete;
     GifAnimation &operator=(const GifAnimation &) = delete;
@@ -57,6 +58,7 @@ private:
     Failure Fail(int error);
 
     QString m_file;
+    Protection m_protection;
     QByteArray m_bytes;
     bool m_appendFailed = false;
     GifFileType *m_gif = nullptr;

@@ -69,7 +69,7 @@ void MakeLossless(WebPConfig &config, const RgbaFrame &frame)
 
 } // namespace
 
-WebpAnimation::WebpAnimation(const QString &file) : m_file(file)
+WebpAnimation::WebpAnimation(const QString &file, Protection protection) : m_file(file), m_protection(protection)
 {
 }
 
@@ -120,7 +120,7 @@ Failure WebpAnimation::Finish()
     if (!WebPAnimEncoderAdd(m_encoder, nullptr, m_time, nullptr) || !WebPAnimEncoderAssemble(m_encoder, &data))
         return Fail();
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data.bytes), qsizetype(data.size));
-    Failure failed = WriteFile(bytes, m_file);
+    Failure failed = WriteFile(bytes, m_file, m_protection);
     WebPDataClear(&data);
     return failed;
 }

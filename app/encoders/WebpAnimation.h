@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileWrite.h"
 #include "FrameWriter.h"
 
 struct WebPAnimEncoder;
@@ -9,7 +10,7 @@ struct WebPAnimEncoder;
 // the last frame is in.
 class WebpAnimation final : public FrameWriter {
 public:
-    explicit WebpAnimation(const QString &file);
+    explicit WebpAnimation(const QString &file, Protection protection = Protection::Honoured);
     ~WebpAnimation() override;
     WebpAnimation(const WebpAnimation &) = delete;
     WebpAnimation &operator=(const WebpAnimation &) = delete;
@@ -22,6 +23,7 @@ private:
     Failure Fail();
 
     QString m_file;
+    Protection m_protection;
     WebPAnimEncoder *m_encoder = nullptr;
     int m_time = 0; // milliseconds from the start to the next frame
 };

@@ -30,12 +30,11 @@ int WriteExport(const ExportRequest &request)
         PrintProgramLine({Text::SceneNotToATerminal});
         return EXIT_FAILURE;
     }
-    Interruption interruption;
+    const Interruption interruption;
     const double aspect = double(request.width) / double(request.height);
     const Eye eye = request.fit ? FittingEye({request.state}, aspect, FitMargins) : Eye{};
-    const Failure failed = WriteFile(SceneFile(request.state, aspect, request.container, eye), request.file);
-    if (Interruption::Caught())
-        interruption.EndByIt();
+    const Failure failed = WriteFile(SceneFile(request.state, aspect, request.container, eye), request.file,
+                                     request.toTerminal ? Protection::Removed : Protection::Honoured);
     if (!failed)
         return EXIT_SUCCESS;
     PrintProgramLine({*failed});

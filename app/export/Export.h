@@ -13,7 +13,8 @@ struct ExportRequest {
     FrameInput state;
     int width = 0; // the camera's aspect, as a picture of that size has it
     int height = 0;
-    // Standard output is written even when it is a terminal.
+    // --force: standard output is written even when it is a terminal, and a
+    // write-protected file is replaced by a new one, as cp -f replaces it.
     bool toTerminal = false;
     // The camera placed as a fitted picture's, in place of the window's.
     bool fit = false;

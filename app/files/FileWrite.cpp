@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,13 +21,9 @@
 
 namespace {
 
-// What a step of a write comes to: done, or the errno that says why.
+// What a step of a write comes to: done (0), or the errno that says why.
 using Outcome = int;
 constexpr Outcome Done = 0;
-// Not errnos: the name is a symbolic link to nothing; replacing the file
-// would lose what it has.
-constexpr Outcome Dangling = -1;
-constexpr Outcome NotKept = -2;
 
 Outcome Failed()
 {
@@ -39,13 +36,13 @@ bool Writable(int descriptor)
 {
     pollfd wanted{descriptor, POLLOUT, 0};
     while (::poll(&wanted, 1, -1) < 0)
-        if (errno != EINTR || Interruption::Caught())
+        if (errno != EINTR)
             return false;
     return true;
 }
 
 // Every byte once and in order, in however many parts the kernel takes
-// them; a signal that ends the program ends the write.
+// them.
 Outcome WriteAll(int descriptor, const QByteArray &bytes)
 {
     qsizetype done = 0;
@@ -55,7 +52,7 @@ Outcome WriteAll(int descriptor, const QByteArray &bytes)
             done += written;
         else if (written == 0)
             return EIO;
-        else if (errno == EINTR && !Interruption::Caught())
+        else if (errno == EINTR)
             continue;
         else if ((errno != EAGAIN && errno != EWOULDBLOCK) || !Writable(descriptor))
             return Failed();
@@ -104,18 +101,28 @@ QByteArray FolderOf(const QByteArray &name)
     return slash < 0 ? QByteArrayLiteral(".") : slash == 0 ? QByteArrayLiteral("/") : name.left(slash);
 }
 
-// A name beside the file that nothing has, for the new file: given to
-// claim until it takes one (false from claim with EEXIST: taken already).
+// A name in the file's folder that nothing has, for the new file: short and
+// of one width (13 bytes), so that the folder takes it however long the
+// file's own name is (up to the 255 bytes a name has). Given to
+// claim until it takes one (false from claim with EEXIST: taken already),
+// in a step a signal does not split, so that a signal removes it.
 template <typename Claim>
 std::optional<QByteArray> FreeNameBeside(const QByteArray &name, Claim claim)
 {
+    constexpr char Letters[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    constexpr std::size_t Width = 12;
     for (int tries = 0; tries < 100; ++tries) {
-        unsigned random = 0;
-        if (::getrandom(&random, sizeof random, 0) != sizeof random)
+        unsigned char random[Width];
+        if (::getrandom(random, sizeof random, 0) != sizeof random)
             return std::nullopt;
-        const QByteArray free = name + '.' + QByteArray::number(random, 36);
-        if (claim(free))
+        QByteArray free = FolderOf(name) + "/.";
+        for (const unsigned char byte : random)
+            free += Letters[byte % (sizeof Letters - 1)];
+        Interruption::TemporaryStep step;
+        if (claim(free)) {
+            step.Stands(free);
             return free;
+        }
         if (errno != EEXIST)
             return std::nullopt;
     }
@@ -144,8 +151,11 @@ public:
     {
         if (m_descriptor >= 0)
             ::close(m_descriptor);
-        if (!m_temporary.isEmpty())
+        if (!m_temporary.isEmpty()) {
+            Interruption::TemporaryStep step;
             ::unlink(m_temporary.constData());
+            step.Gone();
+        }
     }
     NewFile(const NewFile &) = delete;
     NewFile &operator=(const NewFile &) = delete;
@@ -153,10 +163,9 @@ public:
     Outcome Made() const { return m_made; }
     int Descriptor() const { return m_descriptor; }
 
-    // On disk, then in the file's place, unless a signal came meanwhile. A
-    // file of a series is synced with the others once all are in place,
-    // unless its writer may not read it (a mode kept from the old file):
-    // it could not be opened again then.
+    // On disk, then in the file's place. A file of a series is synced with
+    // the others once all are in place, unless its writer may not read it
+    // (a mode kept from the old file): it could not be opened again then.
     Outcome Commit(SeriesSync *series)
     {
         const bool later = series && ReadableAgain();
@@ -164,11 +173,8 @@ public:
             return Failed();
         if (const Outcome closed = Close(std::exchange(m_descriptor, -1), Done); closed != Done)
             return closed;
-        if (Interruption::Caught())
-            return EINTR;
-        if (::rename(m_temporary.constData(), m_name.constData()) != 0)
+        if (!Renamed())
             return Failed();
-        m_temporary.clear();
         if (later)
             series->Note(m_name, FolderOf(m_name));
         return Done;
@@ -194,6 +200,16 @@ private:
         return !m_temporary.isEmpty();
     }
 
+    bool Renamed()
+    {
+        Interruption::TemporaryStep step;
+        if (::rename(m_temporary.constData(), m_name.constData()) != 0)
+            return false;
+        step.Gone();
+        m_temporary.clear();
+        return true;
+    }
+
     QByteArray m_name;
     QByteArray m_temporary;
     int m_descriptor = -1;
@@ -213,18 +229,88 @@ bool KeepsOwner(int descriptor, const struct stat &old)
         || ::fchown(descriptor, sameUser ? uid_t(-1) : old.st_uid, sameGroup ? gid_t(-1) : old.st_gid) == 0;
 }
 
+// What the system hands over in a buffer of the caller's, asked again while
+// it grows meanwhile; nothing where it failed. A file system that keeps no
+// attributes lists none.
+template <typename Ask>
+std::optional<QByteArray> Asked(Ask ask)
+{
+    for (;;) {
+        ssize_t size = ask(nullptr, 0);
+        QByteArray got(size > 0 ? size : 0, '\0');
+        if (size > 0)
+            size = ask(got.data(), std::size_t(got.size()));
+        if (size >= 0) {
+            got.truncate(size);
+            return got;
+        }
+        if (errno == ENOTSUP)
+            return QByteArray();
+        if (errno != ERANGE)
+            return std::nullopt;
+    }
+}
+
+// The names of a list of extended attributes, each ended by a zero byte.
+QByteArrayList AttributeNames(const QByteArray &list)
+{
+    QByteArrayList names = list.split('\0');
+    names.removeAll(QByteArray());
+    return names;
+}
+
+// Whether the new file now has every extended attribute of the old one (its
+// ACL among them: system.posix_acl_access), with the same values, and no
+// other: an ACL a folder's default ACL gave it is taken off where the old
+// file had none, as cp writing in place leaves none.
+bool KeepsAttributes(int descriptor, const QByteArray &oldName)
+{
+    const std::optional<QByteArray> oldList = Asked([&oldName](char *names, std::size_t size) {
+        return ::llistxattr(oldName.constData(), names, size);
+    });
+    const std::optional<QByteArray> newList = Asked([descriptor](char *names, std::size_t size) {
+        return ::flistxattr(descriptor, names, size);
+    });
+    if (!oldList || !newList)
+        return false;
+    const QByteArrayList oldNames = AttributeNames(*oldList);
+    for (const QByteArray &name : AttributeNames(*newList))
+        if (!oldNames.contains(name) && ::fremovexattr(descriptor, name.constData()) != 0)
+            return false;
+    for (const QByteArray &name : oldNames) {
+        const std::optional<QByteArray> value = Asked([&](char *bytes, std::size_t size) {
+            return ::lgetxattr(oldName.constData(), name.constData(), bytes, size);
+        });
+        const std::optional<QByteArray> given = Asked([&](char *bytes, std::size_t size) {
+            return ::fgetxattr(descriptor, name.constData(), bytes, size);
+        });
+        if (!value)
+            return false;
+        if (given != value
+            && ::fsetxattr(descriptor, name.constData(), value->constData(), std::size_t(value->size()), 0) != 0)
+            return false;
+    }
+    return true;
+}
+
 // Made beside the file (or the new name) and renamed over it, whole or not
-// at all. The old file's owner and group are kept, then its mode, before
-// any byte: the write then clears a set-user-ID bit exactly where writing
-// into the file would (for a writer who may not keep it). NotKept where the
-// owner or group could not be kept or the folder may not be written.
-Outcome Replace(const QByteArray &name, const QByteArray &bytes, const struct stat *old, SeriesSync *series)
+// at all. The old file's owner and group are kept, then its attributes and
+// ACL, then its mode (whose group bits are the old ACL's mask, which that
+// ACL then keeps), before any byte: the write then clears a set-user-ID bit
+// exactly where writing into the file would (for a writer who may not keep
+// it). Nothing where the owner, the group or an attribute could not be
+// kept or the folder may not be written: the file is written in place then.
+std::optional<Outcome> Replace(const QByteArray &name, const QByteArray &bytes, const struct stat *old,
+                               SeriesSync *series)
 {
     NewFile file(name);
-    if (file.Made() != Done)
-        return old && (file.Made() == EACCES || file.Made() == EPERM) ? NotKept : file.Made();
-    if (old && !KeepsOwner(file.Descriptor(), *old))
-        return NotKept;
+    if (file.Made() != Done) {
+        if (old && (file.Made() == EACCES || file.Made() == EPERM))
+            return std::nullopt;
+        return file.Made();
+    }
+    if (old && (!KeepsOwner(file.Descriptor(), *old) || !KeepsAttributes(file.Descriptor(), name)))
+        return std::nullopt;
     if (old && ::fchmod(file.Descriptor(), old->st_mode & 07777) != 0)
         return Failed();
     if (const Outcome written = WriteAll(file.Descriptor(), bytes); written != Done)
@@ -232,47 +318,60 @@ Outcome Replace(const QByteArray &name, const QByteArray &bytes, const struct st
     return file.Commit(series);
 }
 
-Outcome Write(const QByteArray &bytes, const QString &file, SeriesSync *series)
-{
-    if (const std::optional<int> descriptor = DescriptorNamed(file))
-        return WriteDescriptor(*descriptor, bytes);
-    const QByteArray name = QFile::encodeName(file);
-    struct stat found {};
-    errno = 0;
-    if (::lstat(name.constData(), &found) != 0)
-        return errno == ENOENT ? Replace(name, bytes, nullptr, series) : Failed();
-    if (S_ISLNK(found.st_mode)) {
-        // Followed by the kernel, never here, so that its guards for links
-        // (in sticky folders) apply.
-        if (::stat(name.constData(), &found) != 0)
-            return errno == ENOENT ? Dangling : Failed();
-        return WriteInPlace(name, bytes);
-    }
-    if (!S_ISREG(found.st_mode) || found.st_nlink > 1)
-        return WriteInPlace(name, bytes);
-    const Outcome replaced = Replace(name, bytes, &found, series);
-    return replaced == NotKept ? WriteInPlace(name, bytes) : replaced;
-}
-
 Failure Written(Outcome outcome, const QString &file)
 {
     if (outcome == Done)
         return std::nullopt;
-    if (outcome == Dangling)
-        return CannotWrite(file, QString::fromLatin1(Text::DanglingLink));
     return CannotWrite(file, outcome);
+}
+
+// A regular file, replaced where that keeps all it has. One its writer may
+// not write is refused, as cp refuses it, unless its protection is removed:
+// a new file of the writer's takes its place then, as cp -f makes one (a
+// new file keeps nothing of an old one, so it is always made or failed).
+Outcome WriteRegular(const QByteArray &name, const QByteArray &bytes, const struct stat &found, SeriesSync *series,
+                     Protection protection)
+{
+    if (::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0 && errno == EACCES)
+        return protection == Protection::Removed ? *Replace(name, bytes, nullptr, series) : EACCES;
+    if (found.st_nlink > 1)
+        return WriteInPlace(name, bytes);
+    const std::optional<Outcome> replaced = Replace(name, bytes, &found, series);
+    return replaced ? *replaced : WriteInPlace(name, bytes);
+}
+
+Failure Write(const QByteArray &bytes, const QString &file, SeriesSync *series, Protection protection)
+{
+    if (const std::optional<int> descriptor = DescriptorNamed(file))
+        return Written(WriteDescriptor(*descriptor, bytes), file);
+    const QByteArray name = QFile::encodeName(file);
+    struct stat found {};
+    errno = 0;
+    if (::lstat(name.constData(), &found) != 0)
+        return Written(errno == ENOENT ? *Replace(name, bytes, nullptr, series) : Failed(), file);
+    if (S_ISLNK(found.st_mode)) {
+        // Followed by the kernel, never here, so that its guards for links
+        // (in sticky folders) apply.
+        if (::stat(name.constData(), &found) != 0)
+            return errno == ENOENT ? CannotWrite(file, QString::fromLatin1(Text::DanglingLink))
+                                   : Written(Failed(), file);
+        return Written(WriteInPlace(name, bytes), file);
+    }
+    if (!S_ISREG(found.st_mode))
+        return Written(WriteInPlace(name, bytes), file);
+    return Written(WriteRegular(name, bytes, found, series, protection), file);
 }
 
 } // namespace
 
-Failure WriteFile(const QByteArray &bytes, const QString &file)
+Failure WriteFile(const QByteArray &bytes, const QString &file, Protection protection)
 {
-    return Written(Write(bytes, file, nullptr), file);
+    return Write(bytes, file, nullptr, protection);
 }
 
-Failure WriteFile(const QByteArray &bytes, const QString &file, SeriesSync &series)
+Failure WriteFile(const QByteArray &bytes, const QString &file, SeriesSync &series, Protection protection)
 {
-    return Written(Write(bytes, file, &series), file);
+    return Write(bytes, file, &series, protection);
 }
 
 std::optional<int> DescriptorNamed(const QString &file)

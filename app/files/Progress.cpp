@@ -1,6 +1,7 @@
 #include "Progress.h"
 
 #include "FileTexts.h"
+#include "Interruption.h"
 #include "QuotedName.h"
 #include "base/Texts.h"
 
@@ -24,6 +25,7 @@ Progress::~Progress()
 {
     if (m_shown)
         std::fputc('\n', stderr);
+    Interruption::LineOpen(false);
 }
 
 void Progress::Done(int index, const QString &file)
@@ -37,4 +39,5 @@ void Progress::Done(int index, const QString &file)
                                   QuotedName(file, Quotes::WhereNeeded));
     std::fprintf(stderr, "\r%s: %s\033[K", Text::ProgramName, qPrintable(line));
     std::fflush(stderr);
+    Interruption::LineOpen(true);
 }

@@ -1,7 +1,6 @@
 #include "SeriesSync.h"
 
 #include "FileWrite.h"
-#include "Interruption.h"
 
 #include <QFile>
 
@@ -34,14 +33,13 @@ int Synced(const QByteArray &name, int flags, int (*sync)(int))
 // merged: eight at once take about a tenth of the time of one after another.
 constexpr std::size_t SideBySide = 8;
 
-// Every file's sync, side by side; the errno of each (0 for done). Those
-// not reached before a signal came are left at 0.
+// Every file's sync, side by side; the errno of each (0 for done).
 std::vector<int> SyncedSideBySide(const std::vector<QByteArray> &files)
 {
     std::vector<int> errors(files.size(), 0);
     std::atomic<std::size_t> next{0};
     const auto syncing = [&] {
-        for (std::size_t i; (i = next++) < files.size() && !Interruption::Caught();)
+        for (std::size_t i; (i = next++) < files.size();)
             errors[i] = Synced(files[i], 0, ::fdatasync);
     };
     std::vector<std::thread> others;
@@ -72,8 +70,6 @@ Failure SeriesSync::Sync() const
 {
     for (const Folder &folder : m_folders) {
         const std::vector<int> errors = SyncedSideBySide(folder.files);
-        if (Interruption::Caught())
-            return std::nullopt;
         for (std::size_t i = 0; i < errors.size(); ++i)
             if (errors[i])
                 return CannotWrite(QFile::decodeName(folder.files[i]), errors[i]);

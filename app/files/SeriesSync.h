@@ -18,8 +18,9 @@ public:
     // A file just renamed into place within that folder.
     void Note(const QByteArray &name, const QByteArray &folder);
     // The data of every file noted, then each folder; the line that names
-    // the first that could not be synced, and why. A signal abandons it:
-    // the files stay whole, and their write-back is left to the kernel.
+    // the first that could not be synced, in the order they were noted, and
+    // why. A signal ends it: the files stay whole, and their write-back is
+    // left to the kernel.
     Failure Sync() const;
 
 private:

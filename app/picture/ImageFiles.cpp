@@ -1,7 +1,6 @@
 #include "ImageFiles.h"
 
 #include "FileWrite.h"
-#include "Interruption.h"
 #include "JpegEncoding.h"
 #include "NumberedName.h"
 #include "PngEncoding.h"
@@ -25,8 +24,10 @@ std::size_t InFlightFor(const RgbaFrame &frame)
 
 } // namespace
 
-ImageFiles::ImageFiles(const QString &file, Encoding encoding, bool numbered, bool keepsAlpha, int frames)
-    : m_file(file), m_format(encoding), m_numbered(numbered), m_keepsAlpha(keepsAlpha), m_frames(frames)
+ImageFiles::ImageFiles(const QString &file, Encoding encoding, bool numbered, bool keepsAlpha, int frames,
+                       Protection protection)
+    : m_file(file), m_format(encoding), m_numbered(numbered), m_keepsAlpha(keepsAlpha), m_frames(frames),
+      m_protection(protection)
 {
 }
 
@@ -79,7 +80,7 @@ bool ImageFiles::StartedEncoding(const RgbaFrame &frame)
 
 Failure ImageFiles::Finish()
 {
-    while (!m_encoding.empty() && !Interruption::Caught())
+    while (!m_encoding.empty())
         if (Failure failed = WriteOldest())
             return failed;
     return m_series.Sync();
@@ -95,7 +96,8 @@ Failure ImageFiles::WriteOldest()
     const Encoded encoded = oldest.get();
     if (encoded.failed)
         return CannotWrite(file, QString::fromStdString(*encoded.failed));
-    return m_numbered ? WriteFile(encoded.bytes, file, m_series) : WriteFile(encoded.bytes, file);
+    return m_numbered ? WriteFile(encoded.bytes, file, m_series, m_protection)
+                      : WriteFile(encoded.bytes, file, m_protection);
 }
 
 QString ImageFiles::FileOf(int index) const

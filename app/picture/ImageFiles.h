@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileWrite.h"
 #include "FrameWriter.h"
 #include "PictureFormat.h"
 #include "SeriesSync.h"
@@ -18,7 +19,8 @@ class ImageFiles final : public FrameWriter {
 public:
     // Expects that many frames: the last is encoded from the platform's
     // pixels, which no frame follows into.
-    ImageFiles(const QString &file, Encoding encoding, bool numbered, bool keepsAlpha, int frames);
+    ImageFiles(const QString &file, Encoding encoding, bool numbered, bool keepsAlpha, int frames,
+               Protection protection);
     ~ImageFiles() override;
     ImageFiles(const ImageFiles &) = delete;
     ImageFiles &operator=(const ImageFiles &) = delete;
@@ -44,6 +46,7 @@ private:
     bool m_numbered;
     bool m_keepsAlpha;
     int m_frames;
+    Protection m_protection;
     int m_added = 0;
     int m_written = 0;
     std::size_t m_inFlight = 0; // set by the first frame's size

@@ -40,11 +40,9 @@ public:
     Failure text;
 };
 
-// One line, unless a signal is ending the program: it then ends quietly.
 int Fail(const std::string &line)
 {
-    if (!Interruption::Caught())
-        PrintProgramLine({line});
+    PrintProgramLine({line});
     return EXIT_FAILURE;
 }
 
@@ -62,21 +60,22 @@ bool KeepsAlpha(const PictureRequest &request)
 std::unique_ptr<FrameWriter> WriterFor(const PictureRequest &request, int frames)
 {
     const Encoding encoding = EncodingOf(request.format);
+    const Protection protection = request.toTerminal ? Protection::Removed : Protection::Honoured;
     switch (encoding) {
     case Encoding::Png:
     case Encoding::Jpeg:
         break;
     case Encoding::Gif:
-        return std::make_unique<GifAnimation>(request.file);
+        return std::make_unique<GifAnimation>(request.file, protection);
     case Encoding::Webp:
-        return std::make_unique<WebpAnimation>(request.file);
+        return std::make_unique<WebpAnimation>(request.file, protection);
     }
     return std::make_unique<ImageFiles>(request.file, encoding, request.series.kind != Series::Kind::None,
-                                        KeepsAlpha(request), frames);
+                                        KeepsAlpha(request), frames, protection);
 }
 
 // Each frame drawn and handed to the writer as soon as it is read back,
-// until the last or until a signal asks the program to end.
+// until the last.
 Failure DrawFrames(gl::EglPlatform &platform, const PictureRequest &request, const model::HandLists &lists,
                    model::LightMarker &marker, FirstReport &report)
 {
@@ -90,9 +89,6 @@ Failure DrawFrames(gl::EglPlatform &platform, const PictureRequest &request, con
         const RgbaFrame frame = BottomUp(platform.Picture().data(), request.width, request.height);
         if (Failure failed = writer->Add(frame, request.series.delay))
             return failed;
-        // Ends quietly: the signal's own end follows.
-        if (Interruption::Caught())
-            return StoppedBySignal();
         progress.Done(int(i), writer->FileOf(int(i)));
     }
     return writer->Finish();
@@ -199,10 +195,7 @@ int DrawPicture(const PictureRequest &request)
 {
     if (BinaryRefusedThere(request.file, request.toTerminal))
         return Fail(Text::NotToATerminal);
-    Interruption interruption;
+    const Interruption interruption;
     const Failure failed = WritePicture(request);
-    const int status = failed ? Fail(*failed) : EXIT_SUCCESS;
-    if (Interruption::Caught())
-        interruption.EndByIt();
-    return status;
+    return failed ? Fail(*failed) : EXIT_SUCCESS;
 }

@@ -23,7 +23,8 @@ struct PictureRequest {
     int width = 0;
     int height = 0;
     int samples = 0; // a pixel, for smoothed edges; 0 for none
-    // Standard output is written even when it is a terminal.
+    // --force: standard output is written even when it is a terminal, and a
+    // write-protected file is replaced by a new one, as cp -f replaces it.
     bool toTerminal = false;
     // In place of the window's grey; one with no alpha leaves the picture
     // transparent there, in a format that keeps alpha.

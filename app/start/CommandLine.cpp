@@ -98,6 +98,12 @@ Refusal SetAngle(const QString &text, double highest, bool open, Series::Kind ki
 {
     if (text.contains(QLatin1Char(':')))
         return SetTurn(text, highest, kind, request);
+    // A number in another form (1e2, 3,5) is refused as such, not as if it
+    // were out of range.
+    static const QRegularExpression number(
+        QRegularExpression::anchoredPattern(QStringLiteral("-?[0-9]+(\\.[0-9]+)?")));
+    if (!number.match(text).hasMatch())
+        return Text::NotDegrees;
     return Unless(SetDegrees(text, 0, highest, open, value));
 }
 
@@ -496,10 +502,12 @@ private:
     }
 
     // Only the plain refusal names what the option takes: a turn's say theirs.
-    static QString Refused(Refusal refusal, const Option &option, const QString &value)
+    QString Refused(Refusal refusal, const Option &option, const QString &value) const
     {
         const QString text = QString::fromLatin1(refusal);
-        const QString typed = QuotedName(value, Quotes::Always);
+        // As typed: bytes that are not UTF-8 are quoted as a name's are.
+        const QByteArray bytes = BytesTyped(option.name);
+        const QString typed = QuotedName(bytes.isEmpty() ? QFile::encodeName(value) : bytes, Quotes::Always);
         if (refusal == Text::NotTaken)
             return text.arg(Typed(option), typed, QString::fromLatin1(option.accepted));
         return text.arg(Typed(option), typed);

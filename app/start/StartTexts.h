@@ -25,6 +25,8 @@ inline constexpr const char *UnexpectedValue = "unexpected value in %1: the opti
 // A refused value: the option (%1), the value typed (%2) and, for the
 // first, what the option takes (%3), as its row gives it.
 inline constexpr const char *NotTaken = "%1: %2 is not %3";
+inline constexpr const char *NotDegrees = "%1: %2 is not degrees written as digits, with a point and decimals "
+                                          "if need be";
 inline constexpr const char *NotATurn = "%1: %2 is not a turn FROM:TO:STEP, each within 0 to 360, with TO "
                                         "beyond FROM and STEP above 0";
 inline constexpr const char *TooManyFrames = "%1: %2 makes more than 100000 frames, the most a series has";
@@ -75,7 +77,8 @@ inline constexpr const char *SizeOption = "The picture's size in pixels (474x468
 inline constexpr const char *BackgroundOption = "The picture's background: a colour as #RRGGBB, #RGB or by its "
                                                 "name, or transparent (or none; in PNG and WebP); the window's "
                                                 "grey by default.";
-inline constexpr const char *ForceOption = "Writes the picture to standard output even when it is a terminal.";
+inline constexpr const char *ForceOption = "Writes the picture to standard output even when it is a terminal, "
+                                           "and over a write-protected file, as cp -f does.";
 inline constexpr const char *JointsOption = "Shows the joints and bones over the hand, those the hand hides "
                                             "dimmer.";
 inline constexpr const char *LabelsOption = "Shows the joints, each labelled with its name and its bend in "

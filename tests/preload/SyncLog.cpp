@@ -3,8 +3,8 @@
 // place, is told in order as a line of the file named by HANDVIEW_SYNC_LOG:
 // the call, then the device and inode it was about ("fdatasync 2049:1234";
 // for a rename or link the file now under the new name; for sync, none).
-// A sync of the file or folder named by HANDVIEW_SYNC_FAILS fails with EIO,
-// as a disk that cannot write it back fails.
+// A sync of a file or folder named by HANDVIEW_SYNC_FAILS (names parted by
+// colons) fails with EIO, as a disk that cannot write it back fails.
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -14,6 +14,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -49,8 +51,15 @@ bool TellSync(const char *call, int descriptor)
         return false;
     Tell(call, &about);
     const char *failing = std::getenv("HANDVIEW_SYNC_FAILS");
-    struct stat fails {};
-    return failing && ::stat(failing, &fails) == 0 && fails.st_dev == about.st_dev && fails.st_ino == about.st_ino;
+    for (const char *name = failing; name && *name;) {
+        const char *end = std::strchr(name, ':');
+        const std::string one = end ? std::string(name, end) : std::string(name);
+        struct stat fails {};
+        if (::stat(one.c_str(), &fails) == 0 && fails.st_dev == about.st_dev && fails.st_ino == about.st_ino)
+            return true;
+        name = end ? end + 1 : nullptr;
+    }
+    return false;
 }
 
 int Synced(const char *call, int descriptor)
