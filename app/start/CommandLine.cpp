@@ -507,7 +507,8 @@ private:
         const QString text = QString::fromLatin1(refusal);
         // As typed: bytes that are not UTF-8 are quoted as a name's are.
         const QByteArray bytes = BytesTyped(option.name);
-        const QString typed = QuotedName(bytes.isEmpty() ? QFile::encodeName(value) : bytes, Quotes::Always);
+        const QString typed =
+            QuotedName(QByteArrayView(bytes.isEmpty() ? QFile::encodeName(value) : bytes), Quotes::Always);
         if (refusal == Text::NotTaken)
             return text.arg(Typed(option), typed, QString::fromLatin1(option.accepted));
         return text.arg(Typed(option), typed);
