@@ -1,6 +1,9 @@
 #pragma once
 
+#include "anim/DigitBends.h"
 #include "base/StartState.h"
+
+#include <optional>
 
 // What one frame is drawn from, read when the frame is drawn.
 struct FrameInput {
@@ -8,9 +11,12 @@ struct FrameInput {
     double LightAngle = 0; // degrees along the light's orbit
     double Yaw = 0;        // degrees about the hand's vertical axis
     double Pitch = 0;      // degrees about its horizontal axis
+    // A pose of its own, in place of the key frame's: each digit's bends
+    // from the palm to the tip, degrees.
+    std::optional<DigitBends> Bends;
 
     bool operator==(const FrameInput &) const = default;
 };
 
 // The first frame the viewer shows.
-inline constexpr FrameInput StartFrame{Start.KeyFrame, Start.LightAngle, Start.Yaw, Start.Pitch};
+inline constexpr FrameInput StartFrame{Start.KeyFrame, Start.LightAngle, Start.Yaw, Start.Pitch, {}};

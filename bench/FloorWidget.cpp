@@ -58,5 +58,5 @@ void FloorWidget::resizeGL(int w, int h)
 
 void FloorWidget::paintGL()
 {
-    model::RenderFrame({m_keyFrame, 0, Start.Yaw, 0}, m_lists, m_marker, m_target, *this);
+    model::RenderFrame({m_keyFrame, 0, Start.Yaw, 0, {}}, m_lists, m_marker, m_target, *this);
 }

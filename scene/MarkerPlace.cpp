@@ -90,7 +90,7 @@ std::vector<Box> BoxesOf(const FrameInput &input)
     hand.Turn(input.Yaw, YAxis);
     hand.Turn(input.Pitch, XAxis);
     std::vector<Box> boxes{{hand, HalfSizes(PalmHalfSize, PalmScale)}};
-    const JointAngles angles = AnglesOf(input.CurrentKeyFrame);
+    const JointAngles angles = AnglesOf(input);
     Placed joint = hand;
     for (int i = 0; i < JointCount; ++i) {
         const Joint &at = Joints[i];

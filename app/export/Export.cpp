@@ -3,8 +3,10 @@
 #include "ExportTexts.h"
 #include "FileWrite.h"
 #include "Interruption.h"
+#include "PoseFile.h"
 #include "QuotedName.h"
 #include "base/ProgramLine.h"
+#include "scene/Scene.h"
 
 #include <QFileInfo>
 
@@ -18,20 +20,32 @@ Failure ExportRefusal(ExportRequest &request)
         request.container = SceneContainer::Binary;
     else if (extension == QLatin1String("gltf"))
         request.container = SceneContainer::Embedded;
+    else if (extension == QLatin1String("json"))
+        request.what = ExportedFile::Pose;
     else
         return QString::fromLatin1(Text::NoSceneFormat).arg(QuotedName(request.file, Quotes::Always)).toStdString();
     return std::nullopt;
 }
 
+namespace {
+
+QByteArray Exported(const ExportRequest &request)
+{
+    if (request.what == ExportedFile::Pose)
+        return PoseText(request.state.Bends.value_or(BendsOf(request.state.CurrentKeyFrame)));
+    return SceneFile(request.state, double(request.width) / double(request.height), request.container);
+}
+
+} // namespace
+
 int WriteExport(const ExportRequest &request)
 {
-    if (BinaryRefusedThere(request.file, request.toTerminal)) {
+    if (request.what == ExportedFile::Scene && BinaryRefusedThere(request.file, request.toTerminal)) {
         PrintProgramLine({Text::SceneNotToATerminal});
         return EXIT_FAILURE;
     }
     Interruption interruption;
-    const Failure failed = WriteFile(
-        SceneFile(request.state, double(request.width) / double(request.height), request.container), request.file);
+    const Failure failed = WriteFile(Exported(request), request.file);
     if (Interruption::Caught())
         interruption.EndByIt();
     if (!failed)

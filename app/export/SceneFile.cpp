@@ -172,7 +172,7 @@ int SceneWriter::AddHand()
     AddChild(hand, AddNode({{QStringLiteral("name"), QStringLiteral("Palm")},
                             {QStringLiteral("scale"), Json(PalmScale)},
                             {QStringLiteral("mesh"), palmBox}}));
-    const JointAngles angles = AnglesOf(m_state.CurrentKeyFrame);
+    const JointAngles angles = AnglesOf(m_state);
     for (int i = 0; i < JointCount; ++i) {
         const Joint &joint = Joints[i];
         const Vec3 hinge = HingePoint(joint);

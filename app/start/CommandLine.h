@@ -6,12 +6,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <variant>
 
 // The viewer's window is to run, from the start asked for (of the start
 // state, the key frame, yaw, pitch and light; the rest as the window's own).
 struct RunWindow {
     StartState start = Start;
+    std::optional<DigitBends> bends; // a pose of its own, in place of the key frame's
 };
 
 // A text to print and the status to end with: --help and --version on

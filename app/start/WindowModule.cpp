@@ -38,7 +38,7 @@ void *OpenModule()
 
 } // namespace
 
-int RunWindowModule(int argc, char *argv[], const StartState &start)
+int RunWindowModule(int argc, char *argv[], const StartState &start, const std::optional<DigitBends> &bends)
 {
     void *module = OpenModule();
     const auto run = module ? reinterpret_cast<RunWindowFunction>(::dlsym(module, RunWindowSymbol)) : nullptr;
@@ -47,5 +47,5 @@ int RunWindowModule(int argc, char *argv[], const StartState &start)
         PrintProgramLine({Text::NoWindowLibrary, why ? why : Text::WindowLibraryNotInstalled});
         return EXIT_FAILURE;
     }
-    return run(argc, argv, start);
+    return run(argc, argv, start, bends);
 }

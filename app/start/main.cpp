@@ -80,5 +80,6 @@ int main(int argc, char *argv[])
             return *refused;
         return WriteExport(*scene);
     }
-    return RunWindowModule(argc, argv, std::get<RunWindow>(decision).start);
+    const RunWindow &window = std::get<RunWindow>(decision);
+    return RunWindowModule(argc, argv, window.start, window.bends);
 }

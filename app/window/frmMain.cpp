@@ -9,9 +9,12 @@
 #include "IntervalTimer.h"
 #include "WindowIcon.h"
 #include "WindowTexts.h"
+#include "PoseFile.h"
 #include "anim/KeyFrames.h"
+#include "scene/Scene.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -89,11 +92,12 @@ QSize SizeKeptOnScreen(QSize logical, qreal ratio)
 
 using State = Lifecycle::State;
 
-frmMain::frmMain(AnimationState &animation, const StartState &start)
+frmMain::frmMain(AnimationState &animation, const StartState &start, const std::optional<DigitBends> &bends)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_animation(animation),
       m_start(start),
+      m_startBends(bends),
       m_reporter(*this)
 {
     TellAccessibleRoles();
@@ -208,6 +212,7 @@ void frmMain::WireEvents()
         if (m_reporter.ReportOpen())
             return;
         CyclingStep(m_animation);
+        m_bends.reset();
         ShowState();
         m_surface->PaintNow();
     }));
@@ -225,6 +230,7 @@ void frmMain::CreateWindowActions()
     static constexpr WindowAction Actions[] = {
         {Text::SaveAction, Text::SaveKeys, [](frmMain &window) { window.ExportView(&ViewExport::Save); }},
         {Text::CopyAction, Text::CopyKeys, [](frmMain &window) { window.ExportView(&ViewExport::Copy); }},
+        {Text::CopyPoseAction, Text::CopyPoseKeys, [](frmMain &window) { window.CopyPose(); }},
         {Text::CloseAction, Text::CloseKeys, [](frmMain &window) { window.close(); }},
     };
     for (const WindowAction &row : Actions) {
@@ -244,6 +250,14 @@ void frmMain::ExportView(void (ViewExport::*keep)(const FrameInput &, QSize))
     const FrameInput shown = m_surface->Shown();
     const QSize size = m_surface->ShownSize();
     (*m_export.*keep)(shown, size);
+}
+
+void frmMain::CopyPose()
+{
+    const FrameInput &shown = m_surface->Shown();
+    const QByteArray pose = PoseText(shown.Bends ? *shown.Bends : BendsOf(shown.CurrentKeyFrame));
+    QGuiApplication::clipboard()->setText(QString::fromLatin1(pose));
+    m_announcer->Announce(QString::fromLatin1(Text::PoseCopied));
 }
 
 void frmMain::MoveLight()
@@ -282,6 +296,7 @@ void frmMain::StepKeyFrame(bool (*step)(AnimationState &), const char *refused)
         AnnounceKeyFrame(refused);
         return;
     }
+    m_bends.reset();
     ShowState();
     m_surface->PaintNow();
     AnnounceKeyFrame(Text::KeyFrameShown);
@@ -295,7 +310,7 @@ void frmMain::AnnounceKeyFrame(const char *text)
 void frmMain::ShowState()
 {
     m_surface->SetFrame({m_animation.CurrentKeyFrame, double(m_animation.LightAngle), double(sliderYaw->value()),
-                         double(sliderPitch->value())});
+                         double(sliderPitch->value()), m_bends});
 }
 
 bool frmMain::Enter(State state)
@@ -347,6 +362,7 @@ void frmMain::LoadWithContext()
     // (the same values when none was asked for).
     if (loaded) {
         m_animation.CurrentKeyFrame = m_start.KeyFrame;
+        m_bends = m_startBends;
         yaw = m_start.Yaw;
         sliderPitch->setValue(m_start.Pitch);
     }

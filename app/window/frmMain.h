@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class Announcer;
@@ -26,7 +27,10 @@ public:
     // The window shows and changes animation, which outlives it; its load
     // puts in place the start state given (the key frame, the sliders and
     // the light; the start pose's own by default).
-    explicit frmMain(AnimationState &animation, const StartState &start = Start);
+    // A pose of its own given (bends) is shown first, in place of the
+    // start's key frame, until a step or the cycle shows a key frame.
+    explicit frmMain(AnimationState &animation, const StartState &start = Start,
+                     const std::optional<DigitBends> &bends = std::nullopt);
     ~frmMain() override;
 
     // The load event: runs before the window is first shown; the steps that
@@ -50,6 +54,8 @@ private:
     void TellDrawing();
     // The view on screen saved or copied, as keep does it.
     void ExportView(void (ViewExport::*keep)(const FrameInput &shown, QSize size));
+    // The pose on screen put on the clipboard as its file holds it, and told.
+    void CopyPose();
     void CreateControls();
     QPushButton *CreateButton(const char *name, const char *caption, const QRect &geometry);
     QSlider *CreateSlider(const char *name, const char *spokenName, Qt::Orientation orientation,
@@ -76,6 +82,8 @@ private:
     AnimationState &m_animation;
     std::unique_ptr<ViewExport> m_export; // of the surface, once it is made
     StartState m_start;
+    std::optional<DigitBends> m_startBends;
+    std::optional<DigitBends> m_bends; // shown in place of the key frame's, until a step
     Lifecycle m_life;
     int m_exitStatus = 0;
     ErrorReporter m_reporter;

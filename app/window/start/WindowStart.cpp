@@ -14,7 +14,7 @@
 
 #include <cstdlib>
 
-int HandviewRunWindow(int argc, char *argv[], const StartState &start)
+int HandviewRunWindow(int argc, char *argv[], const StartState &start, const std::optional<DigitBends> &bends)
 {
     HoldHeapForWindows();
     SetWindowFormatAsDefault();
@@ -28,7 +28,7 @@ int HandviewRunWindow(int argc, char *argv[], const StartState &start)
     }
     QGuiApplication::setDesktopFileName(QStringLiteral(HANDVIEW_APP_ID));
     AnimationState animation;
-    frmMain window(animation, start);
+    frmMain window(animation, start, bends);
     if (!window.Load()) {
         CheckLeaksWhileLoaded();
         return window.ExitStatus();
