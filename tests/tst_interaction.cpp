@@ -269,6 +269,7 @@ void tst_Interaction::eachActionToldOnce_data()
     QTest::newRow("press") << 2 << "press" << "Light at 20 degrees";
     QTest::newRow("the light's key") << 2 << "L" << "Light at 20 degrees";
     QTest::newRow("cycle") << 2 << "cmdCycle" << "Cycling";
+    QTest::newRow("the pose copied") << 2 << "Ctrl+Shift+C" << "Pose copied as text";
 }
 
 void tst_Interaction::eachActionToldOnce()
@@ -284,6 +285,8 @@ void tst_Interaction::eachActionToldOnce()
         m_viewer.Press(QPoint(20, 20));
     else if (action == QLatin1String("L"))
         QTest::keyClick(m_viewer.window.get(), Qt::Key_L);
+    else if (action == QLatin1String("Ctrl+Shift+C"))
+        QTest::keyClick(m_viewer.window.get(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     else
         m_viewer.Click(action.toLatin1().constData());
     QCOMPARE(announcements.count, 1);
