@@ -361,6 +361,8 @@ void tst_Pose::refusals()
     } else {
         Write(pose, text);
     }
+    for (const char *left : {"out.png", "out.glb", "out.json"})
+        QFile::remove(File(left));
     const QString expected = QStringLiteral("handview: '") + pose + QLatin1Char('\'') + said + QLatin1Char('\n');
     for (const char *output : {"--screenshot", "--export"}) {
         const QString file = File(output == QLatin1String("--export") ? "out.glb" : "out.png");
