@@ -47,12 +47,12 @@ BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-base-private-dev libqt6opengl6-d
 # three.js draws it in, assimp's command-line tool, f3d, and jq, which the
 # README's way to OBJ and STL takes the light out with; xclip, to read
 # the view the window copies as another program pastes it; and ffmpeg, which
-# makes the README's video of a series; and Python, whose json reads the
-# pose file as a second reader beside jq.
+# makes the README's video of a series; Python, whose json reads the pose
+# file as a second reader beside jq; and Blender, which renders the scene.
 TEST_PACKAGES=(xvfb xauth xdotool weston qt6-wayland at-spi2-core libatspi2.0-dev pkg-config
                dbus-daemon dbus-bin desktop-file-utils appstream man-db file dpkg-dev lintian clazy
                orca speech-dispatcher speech-dispatcher-espeak-ng libao4 openbox procps imagemagick webp
-               gifsicle nodejs chromium assimp-utils f3d jq xclip ffmpeg python3)
+               gifsicle nodejs chromium assimp-utils f3d jq xclip ffmpeg python3 blender)
 # A Node.js from elsewhere brings its own npm, which Debian's npm conflicts with.
 if ! command -v npm >/dev/null 2>&1; then
     TEST_PACKAGES+=(npm)
