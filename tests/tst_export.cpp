@@ -870,11 +870,11 @@ void tst_Export::refused_data()
         return QStringLiteral("handview: '%1' does not go with '--export'").arg(QLatin1String(option));
     };
     QTest::newRow("an unknown extension") << QStringList{"--export", "hand.obj"}
-                                          << "handview: cannot write 'hand.obj': a scene is written as .gltf or .glb, a pose as .json";
+                                          << "handview: cannot write 'hand.obj': a scene is written as .gltf or .glb, a pose as .json, the motion as .bvh";
     QTest::newRow("no extension") << QStringList{"--export", "hand"}
-                                  << "handview: cannot write 'hand': a scene is written as .gltf or .glb, a pose as .json";
+                                  << "handview: cannot write 'hand': a scene is written as .gltf or .glb, a pose as .json, the motion as .bvh";
     QTest::newRow("a picture's extension") << QStringList{"--export", "hand.png"}
-                                           << "handview: cannot write 'hand.png': a scene is written as .gltf or .glb, a pose as .json";
+                                           << "handview: cannot write 'hand.png': a scene is written as .gltf or .glb, a pose as .json, the motion as .bvh";
     QTest::newRow("--cycle") << QStringList{"--export", "s.glb", "--cycle"} << notWith("--cycle");
     QTest::newRow("key frames") << QStringList{"--export", "s.glb", "--key-frame", "1-8"} << notWith("--key-frame");
     QTest::newRow("a turntable") << QStringList{"--export", "s.gltf", "--yaw", "0:360:10"} << notWith("--yaw");

@@ -3,7 +3,8 @@
 // that draws the same picture byte for byte and that jq and Python's json
 // read as the README's schema says, every joint takes the whole of its
 // range and no more, and every file that is no pose is one line, status 2
-// and nothing written.
+// and nothing written. And the motion as BVH, read by three.js's loader,
+// assimp and Blender's importer.
 #include "TestSupport.h"
 
 #include <QDir>
@@ -13,6 +14,9 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <QQuaternion>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -67,6 +71,53 @@ QByteArray AllJoints(const std::vector<double> &bends)
     return PoseJson(members);
 }
 
+// The BVH skeleton as the README tells it, restated: each joint's name,
+// its parent, its offset from the parent's hinge and the axis it turns
+// about; the end sites after the last joint of each digit.
+struct BvhJoint {
+    const char *name;
+    const char *parent;
+    QVector3D offset;
+    QVector3D axis;
+};
+const BvhJoint BvhJoints[] = {
+    {"Palm", nullptr, {0, 0, 0}, {}},
+    {"Index_MCP", "Palm", {1, 1, 0}, {1, 0, 0}},
+    {"Index_PIP", "Index_MCP", {0, 0.5f, 0}, {1, 0, 0}},
+    {"Index_DIP", "Index_PIP", {0, 0.5f, 0}, {1, 0, 0}},
+    {"ENDSITE", "Index_DIP", {0, 0.5f, 0}, {}},
+    {"Middle_MCP", "Palm", {0.25f, 1, 0}, {1, 0, 0}},
+    {"Middle_PIP", "Middle_MCP", {0, 0.5f, 0}, {1, 0, 0}},
+    {"Middle_DIP", "Middle_PIP", {0, 0.5f, 0}, {1, 0, 0}},
+    {"ENDSITE", "Middle_DIP", {0, 0.5f, 0}, {}},
+    {"Ring_MCP", "Palm", {-0.5f, 1, 0}, {1, 0, 0}},
+    {"Ring_PIP", "Ring_MCP", {0, 0.5f, 0}, {1, 0, 0}},
+    {"Ring_DIP", "Ring_PIP", {0, 0.5f, 0}, {1, 0, 0}},
+    {"ENDSITE", "Ring_DIP", {0, 0.5f, 0}, {}},
+    {"Little_MCP", "Palm", {-1.25f, 1, 0}, {1, 0, 0}},
+    {"Little_PIP", "Little_MCP", {0, 0.5f, 0}, {1, 0, 0}},
+    {"Little_DIP", "Little_PIP", {0, 0.5f, 0}, {1, 0, 0}},
+    {"ENDSITE", "Little_DIP", {0, 0.5f, 0}, {}},
+    {"Thumb_turn", "Palm", {0.85f, -0.25f, 0.2f}, {0, 0, 1}},
+    {"Thumb_CMC", "Thumb_turn", {0, -0.5f, 0}, {1, 0, 0}},
+    {"Thumb_MCP", "Thumb_CMC", {-0.25f, 1.35f, 0}, {0, 0, 1}},
+    {"Thumb_IP", "Thumb_MCP", {0, 0.5f, 0}, {0, 0, 1}},
+    {"ENDSITE", "Thumb_IP", {0.25f, 1, 0}, {}},
+};
+
+// A joint's bend at a key frame (from 1): the named joints' as the README's
+// table has them, the thumb's fixed turn -50 degrees.
+double BvhBend(const char *name, int keyFrame)
+{
+    if (QLatin1String(name) == QLatin1String("Thumb_turn"))
+        return -50;
+    const std::vector<double> bends = KeyFrameBends(keyFrame);
+    for (std::size_t i = 0; i < bends.size(); ++i)
+        if (QString::fromLatin1(Named[i].name).replace(QLatin1Char(' '), QLatin1Char('_')) == QLatin1String(name))
+            return bends[i];
+    return std::nan("");
+}
+
 void Write(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -89,6 +140,12 @@ private slots:
     void sceneFileInThePose();
     void refusals_data();
     void refusals();
+    void motionReadByThreeJs_data();
+    void motionReadByThreeJs();
+    void motionReadByAssimp();
+    void motionReadByBlender();
+    void motionRefusals_data();
+    void motionRefusals();
 
 private:
     Run Program(const QStringList &arguments, const QString &script = QString::fromLatin1(ExecBinary))
@@ -379,6 +436,149 @@ void tst_Pose::refusals()
                                                   QStringLiteral("standard input")));
     QVERIFY(!QFile::exists(File("out.json")));
     QFile::remove(pose);
+}
+
+// three.js's BVHLoader, from the npm package the suite pins: every bone
+// named, on its parent, at its offset; the clip as long as its ticks; and
+// at every tick each bone turned as the frame of that tick's key frame
+// turns its joint, the root by the yaw and then the pitch.
+void tst_Pose::motionReadByThreeJs_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QList<int>>("keyFrames"); // from 1, a tick each
+    QTest::addColumn<double>("yaw");
+    QTest::addColumn<double>("pitch");
+    QTest::newRow("the closing") << QStringList{} << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 8} << 35.0 << 0.0;
+    QTest::newRow("the cycle from key frame 3, turned")
+        << QStringList{"--cycle", "--key-frame", "3", "--yaw", "0", "--pitch", "20.5"}
+        << QList<int>{3, 4, 5, 6, 7, 8, 8, 7, 6, 5, 4, 3, 2, 1, 1, 2, 3} << 0.0 << 20.5;
+}
+
+void tst_Pose::motionReadByThreeJs()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QList<int>, keyFrames);
+    QFETCH(double, yaw);
+    QFETCH(double, pitch);
+    const QString modules = QStringLiteral(HANDVIEW_SOURCE_DIR "/tests/node_modules/three");
+    QVERIFY2(QDir(modules).exists(), "three.js is installed by 'npm ci' in tests/, as scripts/test.sh runs it");
+    const QString file = File("hand.bvh");
+    const Run run = Program(QStringList{"--export", file} + options);
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QVERIFY(Contents(file).contains("\nFrame Time: 0.1\n"));
+    const Run read = RunShell(QStringLiteral("exec node \"$@\""),
+                              {QStringLiteral(HANDVIEW_SOURCE_DIR "/tests/bvh/read.mjs"), file});
+    QVERIFY2(read.status == 0, qPrintable(read.err));
+    const QJsonObject found = QJsonDocument::fromJson(read.out).object();
+
+    const QJsonArray bones = found.value("bones").toArray();
+    QCOMPARE(bones.size(), qsizetype(std::size(BvhJoints)));
+    for (std::size_t i = 0; i < std::size(BvhJoints); ++i) {
+        const QJsonObject bone = bones[qsizetype(i)].toObject();
+        const BvhJoint &joint = BvhJoints[i];
+        QCOMPARE(bone.value("name").toString(), QString::fromLatin1(joint.name));
+        QCOMPARE(bone.value("parent").toString(), QString::fromLatin1(joint.parent ? joint.parent : ""));
+        const QJsonArray offset = bone.value("offset").toArray();
+        QVERIFY2(qFuzzyCompare(QVector3D(float(offset[0].toDouble()), float(offset[1].toDouble()),
+                                         float(offset[2].toDouble())) + QVector3D(1, 1, 1),
+                               joint.offset + QVector3D(1, 1, 1)),
+                 joint.name);
+    }
+    QVERIFY2(std::abs(found.value("duration").toDouble() - 0.1 * double(keyFrames.size() - 1)) < 1e-6,
+             qPrintable(QString::number(found.value("duration").toDouble(), 'g', 17)));
+
+    const QJsonObject turns = found.value("turns").toObject();
+    for (const BvhJoint &joint : BvhJoints) {
+        if (QLatin1String(joint.name) == QLatin1String("ENDSITE"))
+            continue;
+        const QJsonArray frames = turns.value(QLatin1String(joint.name)).toArray();
+        QCOMPARE(frames.size(), keyFrames.size());
+        for (qsizetype tick = 0; tick < keyFrames.size(); ++tick) {
+            const QJsonObject frame = frames[tick].toObject();
+            QVERIFY(std::abs(frame.value("time").toDouble() - 0.1 * double(tick)) < 1e-6);
+            const QJsonArray q = frame.value("q").toArray();
+            const QQuaternion shown(float(q[3].toDouble()), float(q[0].toDouble()), float(q[1].toDouble()),
+                                    float(q[2].toDouble()));
+            const QQuaternion expected = joint.parent
+                ? QQuaternion::fromAxisAndAngle(joint.axis, float(BvhBend(joint.name, keyFrames[tick])))
+                : QQuaternion::fromAxisAndAngle(0, 1, 0, float(yaw)) * QQuaternion::fromAxisAndAngle(1, 0, 0, float(pitch));
+            QVERIFY2(std::abs(std::abs(QQuaternion::dotProduct(shown, expected)) - 1) < 1e-5,
+                     qPrintable(QStringLiteral("%1 at tick %2").arg(QLatin1String(joint.name)).arg(tick)));
+        }
+    }
+}
+
+// assimp's reader: the palm, sixteen joints and five end sites, one
+// animation with a channel for the root and each joint, as long as its
+// ticks at the frame rate the frame time gives.
+void tst_Pose::motionReadByAssimp()
+{
+    const QString file = File("assimp.bvh");
+    QCOMPARE(Program({"--export", file, "--cycle"}).status, 0);
+    const Run info = RunShell(QStringLiteral("exec assimp info \"$1\""), {file});
+    QCOMPARE(info.status, 0);
+    for (const char *line : {"Nodes:              22", "Animations:         1", "Animation Channels: 17"})
+        QVERIFY2(info.out.contains(line), line);
+    const QString dumped = File("assimp.xml");
+    QCOMPARE(RunShell(QStringLiteral("exec assimp dump \"$1\" \"$2\""), {file, dumped}).status, 0);
+    const QString xml = QString::fromUtf8(Contents(dumped));
+    static const QRegularExpression animation(QStringLiteral("<Animation name=\"[^\"]*\" duration=\"([^\"]+)\" "
+                                                             "tick_cnt=\"([^\"]+)\""));
+    const QRegularExpressionMatch match = animation.match(xml);
+    QVERIFY2(match.hasMatch(), "no animation in assimp's dump");
+    QCOMPARE(match.captured(1).toDouble() / match.captured(2).toDouble(), 1.6);
+    QCOMPARE(xml.count(QStringLiteral("<RotationKeyList num=\"17\">")), 17);
+}
+
+// Blender 3.4.1's BVH importer, where it runs: an armature of every joint
+// at ten frames a second, as many frames as ticks. On Debian 12 it does not
+// run (it opens the file in mode 'rU', which Python 3.11 refuses), as the
+// README says; the test then says so and is skipped.
+void tst_Pose::motionReadByBlender()
+{
+    const QString file = File("blender.bvh");
+    QCOMPARE(Program({"--export", file}).status, 0);
+    const Run run = RunShell(
+        QStringLiteral("exec blender -b --factory-startup --python-expr \"$1\" -- \"$2\""),
+        {QStringLiteral("import bpy, sys\n"
+                        "bpy.ops.wm.read_factory_settings(use_empty=True)\n"
+                        "bpy.ops.import_anim.bvh(filepath=sys.argv[-1], update_scene_fps=True, "
+                        "update_scene_duration=True)\n"
+                        "arm = next(o for o in bpy.context.scene.objects if o.type == 'ARMATURE')\n"
+                        "s = bpy.context.scene\n"
+                        "print('IMPORTED', len(arm.data.bones), s.render.fps / s.render.fps_base, "
+                        "s.frame_end - s.frame_start + 1)\n"),
+         file});
+    if (run.err.contains(QLatin1String("invalid mode: 'rU'")) || run.out.contains("invalid mode: 'rU'"))
+        QSKIP("Blender 3.4.1's BVH importer opens the file in mode 'rU', which Python 3.11 refuses");
+    QVERIFY2(run.out.contains("IMPORTED 22 10.0 9"), run.out.constData());
+}
+
+void tst_Pose::motionRefusals_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a pose") << QStringList{"--pose", "-"}
+                            << "handview: '--pose' does not go with a motion file: its frames are the key frames'\n";
+    QTest::newRow("a turntable") << QStringList{"--yaw", "0:360:10"}
+                                 << "handview: '--yaw' does not go with '--export': a scene file holds one pose, its "
+                                    "animations and the camera, and no picture\n";
+    QTest::newRow("the cycle in a scene file") << QStringList{"--cycle", "--export", "@.glb"}
+                                               << "handview: '--cycle' does not go with '--export': a scene file "
+                                                  "holds one pose, its animations and the camera, and no picture\n";
+}
+
+void tst_Pose::motionRefusals()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, said);
+    const QString file = File("refused.bvh");
+    for (QString &option : options)
+        option.replace(QLatin1Char('@'), File("refused"));
+    const Run run = Program(QStringList{"--export", file} + options);
+    QCOMPARE(run.status, 2);
+    QCOMPARE(run.err, said + QStringLiteral("Try 'handview --help' for more information.\n"));
+    QVERIFY(!QFile::exists(file) && !QFile::exists(File("refused.glb")));
 }
 
 QTEST_GUILESS_MAIN(tst_Pose)

@@ -3,6 +3,7 @@
 #include "ExportTexts.h"
 #include "FileWrite.h"
 #include "Interruption.h"
+#include "MotionFile.h"
 #include "PoseFile.h"
 #include "QuotedName.h"
 #include "base/ProgramLine.h"
@@ -22,6 +23,8 @@ Failure ExportRefusal(ExportRequest &request)
         request.container = SceneContainer::Embedded;
     else if (extension == QLatin1String("json"))
         request.what = ExportedFile::Pose;
+    else if (extension == QLatin1String("bvh"))
+        request.what = ExportedFile::Motion;
     else
         return QString::fromLatin1(Text::NoSceneFormat).arg(QuotedName(request.file, Quotes::Always)).toStdString();
     return std::nullopt;
@@ -33,6 +36,8 @@ QByteArray Exported(const ExportRequest &request)
 {
     if (request.what == ExportedFile::Pose)
         return PoseText(request.state.Bends.value_or(BendsOf(request.state.CurrentKeyFrame)));
+    if (request.what == ExportedFile::Motion)
+        return MotionFile(request.state, request.cycle);
     return SceneFile(request.state, double(request.width) / double(request.height), request.container);
 }
 

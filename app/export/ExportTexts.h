@@ -3,7 +3,7 @@
 // The texts of the scene file.
 namespace Text {
 
-inline constexpr const char *NoSceneFormat = "cannot write %1: a scene is written as .gltf or .glb, a pose as .json";
+inline constexpr const char *NoSceneFormat = "cannot write %1: a scene is written as .gltf or .glb, a pose as .json, the motion as .bvh";
 inline constexpr const char *SceneNotToATerminal = "a scene is not written to a terminal; redirect standard "
                                                    "output, or add --force";
 

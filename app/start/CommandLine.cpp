@@ -222,7 +222,7 @@ constexpr Option Options[] = {
 // What goes with --export: the state and the camera's aspect, as for one
 // picture. The rest (a series, its delay, smoothing, a background) has no
 // meaning in a scene file.
-constexpr const char *ExportSettings[] = {"key-frame", "yaw", "pitch", "light", "size", "pose", "force"};
+constexpr const char *ExportSettings[] = {"key-frame", "yaw", "pitch", "light", "size", "pose", "cycle", "force"};
 
 bool GoesWithExport(const Option &option)
 {
@@ -425,12 +425,17 @@ private:
         const Option *series = nullptr;
         if (std::optional<Answer> refused = Settings(settings, series))
             return *refused;
-        if (series)
-            return UsageError(QString::fromLatin1(Text::NotWithExport).arg(Typed(*series)));
+        const bool cycle = settings.series.kind == Series::Kind::Cycle;
         ExportRequest request{m_parser.value(QStringLiteral("export")), ExportedFile::Scene, SceneContainer::Binary, settings.state, settings.width,
-                              settings.height, settings.toTerminal};
+                              settings.height, settings.toTerminal, cycle};
         if (const Failure refusal = ExportRefusal(request))
             return Answer{Answer::Stream::Error, QString::fromStdString(ProgramLine({*refusal})), UsageStatus};
+        // The motion's own series is the cycle; it holds no pose of its own.
+        const bool motion = request.what == ExportedFile::Motion;
+        if (series && !(motion && cycle))
+            return UsageError(QString::fromLatin1(Text::NotWithExport).arg(Typed(*series)));
+        if (motion && m_parser.isSet(QStringLiteral("pose")))
+            return UsageError(QString::fromLatin1(Text::PoseNotInMotion));
         if (std::optional<Answer> refused = ReadPose(request.state))
             return *refused;
         return request;

@@ -42,6 +42,8 @@ inline constexpr const char *LightOffItsCircle = "%1: %2 is not a multiple of 20
 inline constexpr const char *OneSeries = "'%1' and '%2' cannot both make a series: one thing changes in a "
                                          "series";
 inline constexpr const char *NeedsSeries = "'%1' only goes with a series";
+inline constexpr const char *PoseNotInMotion = "'--pose' does not go with a motion file: its frames are the "
+                                               "key frames'";
 inline constexpr const char *PoseNotWithKeyFrames = "'--pose' does not go with '%1': a pose is no key frame to "
                                                     "step from";
 inline constexpr const char *NotWithExport = "'%1' does not go with '--export': a scene file holds one pose, "
