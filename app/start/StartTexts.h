@@ -57,7 +57,8 @@ inline constexpr const char *ScreenshotOption = "Draws the hand into a PNG, JPEG
 inline constexpr const char *ExportOption = "Writes the hand as a glTF 2.0 scene, .gltf (one JSON file) or "
                                             ".glb (binary; - for GLB on standard output), in the pose, turn "
                                             "and light given, with its camera and its animations, or the pose "
-                                            "alone as a pose file (.json, as --pose reads it), and exits; it "
+                                            "alone as a pose file (.json, as --pose reads it), or the motion as "
+                                            "BVH (.bvh: the closing, or the cycle with --cycle), and exits; it "
                                             "draws nothing, and needs no display.";
 inline constexpr const char *KeyFrameOption = "The key frame shown, of the picture or of the window at its "
                                               "start, 1 to 8 (1); FIRST-LAST for a series of them.";
