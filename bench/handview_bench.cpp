@@ -741,8 +741,8 @@ int main(int argc, char *argv[])
     }
 
     // A picture in a pose read from a file, against the picture of the same
-    // key frame without one; and the pose file written, against the scene
-    // file of the same state; each pair in turns.
+    // key frame without one; and the pose file and the motion written, each
+    // against the scene file of the same state; each pair in turns.
     if (runs("pose")) {
         const QTemporaryDir folder;
         const QString picture = folder.filePath(QStringLiteral("picture.png"));
@@ -755,7 +755,8 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "pose: the pose file was not written\n");
             return EXIT_FAILURE;
         }
-        std::vector<double> posed, plain, poseFile, sceneFile;
+        const QString motion = folder.filePath(QStringLiteral("hand.bvh"));
+        std::vector<double> posed, plain, poseFile, sceneFile, motionFile, sceneAgain;
         for (int run = 0; run < 21; ++run) {
             QFile::remove(picture);
             posed.push_back(PictureMs(handview, QStringList{QStringLiteral("--screenshot"), picture,
@@ -766,12 +767,18 @@ int main(int argc, char *argv[])
             poseFile.push_back(PictureMs(handview, QStringList{QStringLiteral("--export"), written} + state));
             QFile::remove(scene);
             sceneFile.push_back(PictureMs(handview, QStringList{QStringLiteral("--export"), scene} + state));
+            QFile::remove(motion);
+            motionFile.push_back(PictureMs(handview, QStringList{QStringLiteral("--export"), motion} + state));
+            QFile::remove(scene);
+            sceneAgain.push_back(PictureMs(handview, QStringList{QStringLiteral("--export"), scene} + state));
         }
         rows.push_back(InTurns("--screenshot --pose, exec to PNG written, against the same key frame without it "
                                "(21 runs in turns)",
                                posed, plain, "ms", "ratio <= 1.02", 1.02));
         rows.push_back(InTurns("--export to .json (the pose), against --export to .glb of the same state", poseFile,
                                sceneFile, "ms", "ratio <= 1.00", 1.00));
+        rows.push_back(InTurns("--export to .bvh (the closing), against --export to .glb of the same state",
+                               motionFile, sceneAgain, "ms", "ratio <= 1.00", 1.00));
     }
 
     // A series pays the start-up once: 360 turntable frames at the start

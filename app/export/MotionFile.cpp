@@ -1,22 +1,18 @@
 #include "MotionFile.h"
 
+#include "PoseFile.h"
 #include "anim/Animation.h"
 #include "anim/Series.h"
 #include "scene/Scene.h"
 
-#include <charconv>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The fewest digits that read back as the same float.
 std::string Number(double value)
 {
-    char digits[32];
-    const auto written = std::to_chars(std::begin(digits), std::end(digits), float(value));
-    return {digits, written.ptr};
+    return FewestDigits(float(value));
 }
 
 std::string Triple(const Vec3 &v)

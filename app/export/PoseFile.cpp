@@ -22,13 +22,6 @@ namespace {
 // Far above any pose (all its joints take some 300 bytes), and little to read.
 constexpr qsizetype MostPoseBytes = 65536;
 
-QString Number(float value)
-{
-    char digits[32];
-    const auto written = std::to_chars(std::begin(digits), std::end(digits), value);
-    return QString::fromLatin1(digits, written.ptr - digits);
-}
-
 // One object of names and numbers, read strictly as JSON says, and no
 // further than the first thing that is not a pose: nothing is nested, so
 // that no depth of arrays costs more than a byte each.
@@ -143,7 +136,8 @@ private:
         const BendRange range = RangeOf(joint);
         if (bend < range.lowest || bend > range.highest)
             return QString::fromLatin1(Text::BendOutOfRange)
-                .arg(Place(start), label, typed, Number(range.lowest), Number(range.highest));
+                .arg(Place(start), label, typed, QString::fromStdString(FewestDigits(range.lowest)),
+                     QString::fromStdString(FewestDigits(range.highest)));
         m_bends[std::size_t(joint.digit)][std::size_t(joint.tableJoint)] = bend;
         return std::nullopt;
     }
@@ -299,6 +293,13 @@ std::variant<DigitBends, QString> ReadPoseFile(const QString &file, int keyFrame
     return PoseFromText(text, named, keyFrame);
 }
 
+std::string FewestDigits(float value)
+{
+    char digits[32];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), value);
+    return {digits, written.ptr};
+}
+
 QByteArray PoseText(const DigitBends &bends)
 {
     QByteArray text("{\n");
@@ -310,7 +311,7 @@ QByteArray PoseText(const DigitBends &bends)
             text.append(",\n");
         first = false;
         text.append("  \"").append(joint.label).append("\": ");
-        text.append(Number(bends[std::size_t(joint.digit)][std::size_t(joint.tableJoint)]).toLatin1());
+        text.append(FewestDigits(bends[std::size_t(joint.digit)][std::size_t(joint.tableJoint)]));
     }
     return text.append("\n}\n");
 }

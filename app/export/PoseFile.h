@@ -1,11 +1,12 @@
 #pragma once
 
-#include "anim/KeyFrames.h"
+#include "anim/DigitBends.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
+#include <string>
 #include <variant>
 
 // A pose as a file: one JSON object, each member a joint by its name (the
@@ -22,3 +23,6 @@ std::variant<DigitBends, QString> ReadPoseFile(const QString &file, int keyFrame
 // The pose as its file holds it, every named joint in the joints' order,
 // each bend in the fewest digits that read back as the same.
 QByteArray PoseText(const DigitBends &bends);
+
+// A float in the fewest decimal digits that read back as the same float.
+std::string FewestDigits(float value);
