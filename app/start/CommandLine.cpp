@@ -426,8 +426,14 @@ private:
         if (std::optional<Answer> refused = Settings(settings, series))
             return *refused;
         const bool cycle = settings.series.kind == Series::Kind::Cycle;
-        ExportRequest request{m_parser.value(QStringLiteral("export")), ExportedFile::Scene, SceneContainer::Binary, settings.state, settings.width,
-                              settings.height, settings.toTerminal, cycle};
+        ExportRequest request{m_parser.value(QStringLiteral("export")),
+                              ExportedFile::Scene,
+                              SceneContainer::Binary,
+                              settings.state,
+                              settings.width,
+                              settings.height,
+                              settings.toTerminal,
+                              cycle};
         if (const Failure refusal = ExportRefusal(request))
             return Answer{Answer::Stream::Error, QString::fromStdString(ProgramLine({*refusal})), UsageStatus};
         // The motion's own series is the cycle; it holds no pose of its own.

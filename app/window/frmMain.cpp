@@ -7,9 +7,9 @@
 #include "ControlLayout.h"
 #include "ErrorReport.h"
 #include "IntervalTimer.h"
+#include "PoseFile.h"
 #include "WindowIcon.h"
 #include "WindowTexts.h"
-#include "PoseFile.h"
 #include "anim/KeyFrames.h"
 #include "scene/Scene.h"
 
