@@ -1,6 +1,9 @@
 #pragma once
 
+#include "anim/DigitBends.h"
 #include "base/StartState.h"
+
+#include <optional>
 
 // What is drawn over the hand: nothing, its joints and bones, or those with
 // each joint's name and bend.
@@ -13,6 +16,9 @@ struct FrameInput {
     double Yaw = 0;        // degrees about the hand's vertical axis
     double Pitch = 0;      // degrees about its horizontal axis
     JointView Joints = JointView::Hidden;
+    // A pose of its own, in place of the key frame's: each digit's bends
+    // from the palm to the tip, degrees.
+    std::optional<DigitBends> Bends{};
 
     bool operator==(const FrameInput &) const = default;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "anim/DigitBends.h"
 #include "base/StartState.h"
 
 #include <array>
@@ -8,6 +9,8 @@ inline constexpr int KeyFrameCount = 8;
 inline constexpr int PoseCount = 4;
 inline constexpr int DigitCount = 5;
 inline constexpr int ThumbDigit = 4;
+
+static_assert(std::tuple_size_v<DigitBends> == DigitCount, "a pose bends every digit");
 
 // Bend of each finger joint (0 at the palm, 2 at the tip) per pose, degrees.
 inline constexpr std::array<std::array<float, 3>, PoseCount> FingerAngles{{

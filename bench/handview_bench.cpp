@@ -894,6 +894,47 @@ int main(int argc, char *argv[])
                             double(QFileInfo(file).size()) / 1024, -1, "KiB", "-", true});
     }
 
+    // A picture in a pose read from a file, against the picture of the same
+    // key frame without one; and the pose file and the motion written, each
+    // against the scene file of the same state; each pair in turns.
+    if (runs("pose")) {
+        const QTemporaryDir folder;
+        const QString picture = folder.filePath(QStringLiteral("picture.png"));
+        const QString pose = folder.filePath(QStringLiteral("pose.json"));
+        const QString written = folder.filePath(QStringLiteral("written.json"));
+        const QString scene = folder.filePath(QStringLiteral("hand.glb"));
+        const QStringList state{QStringLiteral("--key-frame"), QStringLiteral("4"), QStringLiteral("--yaw"),
+                                QStringLiteral("60")};
+        if (PictureMs(handview, QStringList{QStringLiteral("--export"), pose} + state) < 0) {
+            std::fprintf(stderr, "pose: the pose file was not written\n");
+            return EXIT_FAILURE;
+        }
+        const QString motion = folder.filePath(QStringLiteral("hand.bvh"));
+        std::vector<double> posed, plain, poseFile, sceneFile, motionFile, sceneAgain;
+        for (int run = 0; run < 21; ++run) {
+            QFile::remove(picture);
+            posed.push_back(PictureMs(handview, QStringList{QStringLiteral("--screenshot"), picture,
+                                                            QStringLiteral("--pose"), pose} + state));
+            QFile::remove(picture);
+            plain.push_back(PictureMs(handview, QStringList{QStringLiteral("--screenshot"), picture} + state));
+            QFile::remove(written);
+            poseFile.push_back(PictureMs(handview, QStringList{QStringLiteral("--export"), written} + state));
+            QFile::remove(scene);
+            sceneFile.push_back(PictureMs(handview, QStringList{QStringLiteral("--export"), scene} + state));
+            QFile::remove(motion);
+            motionFile.push_back(PictureMs(handview, QStringList{QStringLiteral("--export"), motion} + state));
+            QFile::remove(scene);
+            sceneAgain.push_back(PictureMs(handview, QStringList{QStringLiteral("--export"), scene} + state));
+        }
+        rows.push_back(InTurns("--screenshot --pose, exec to PNG written, against the same key frame without it "
+                               "(21 runs in turns)",
+                               posed, plain, "ms", "ratio <= 1.02", 1.02));
+        rows.push_back(InTurns("--export to .json (the pose), against --export to .glb of the same state", poseFile,
+                               sceneFile, "ms", "ratio <= 1.00", 1.00));
+        rows.push_back(InTurns("--export to .bvh (the closing), against --export to .glb of the same state",
+                               motionFile, sceneAgain, "ms", "ratio <= 1.00", 1.00));
+    }
+
     // A series pays the start-up once: 360 turntable frames at the start
     // size in one run, its start-up taken out, against the window's frame
     // at the same size measured in a process of its own, in turns; and the

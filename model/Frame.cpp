@@ -90,7 +90,7 @@ bool RenderFrame(const FrameInput &input, const HandLists &lists, LightMarker &m
         case gl::FrameBuffer::Incomplete:
             throw ProgramError(ErrorKind::DrawingBufferFailure);
         }
-        const JointAngles angles = AnglesOf(input.CurrentKeyFrame);
+        const JointAngles angles = AnglesOf(input);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         DrawLight(input, marker, errors, matrix);
         DrawHand(input, angles, lists, matrix);

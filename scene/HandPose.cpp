@@ -90,7 +90,7 @@ HandPose PoseOf(const FrameInput &input)
     HandPose pose;
     pose.boxes.push_back({hand, HalfSizes(PalmHalfSize, PalmScale)});
     PoseWalker walker(hand, pose);
-    WalkChains(AnglesOf(input.CurrentKeyFrame), walker);
+    WalkChains(AnglesOf(input), walker);
     return pose;
 }
 

@@ -19,3 +19,23 @@ JointAngles AnglesOf(int keyFrame)
     }
     return angles;
 }
+
+JointAngles AnglesOf(const FrameInput &input)
+{
+    JointAngles angles = AnglesOf(input.CurrentKeyFrame);
+    if (input.Bends)
+        for (int i = 0; i < JointCount; ++i)
+            if (Posed(Joints[i]))
+                angles[i] = (*input.Bends)[Joints[i].digit][Joints[i].tableJoint];
+    return angles;
+}
+
+DigitBends BendsOf(int keyFrame)
+{
+    const JointAngles angles = AnglesOf(keyFrame);
+    DigitBends bends{};
+    for (int i = 0; i < JointCount; ++i)
+        if (Posed(Joints[i]))
+            bends[Joints[i].digit][Joints[i].tableJoint] = angles[i];
+    return bends;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "anim/FrameInput.h"
 #include "anim/KeyFrames.h"
 
 #include <array>
@@ -141,8 +142,48 @@ constexpr Vec3 BoneEnd(int joint)
     return {0.0f, SegmentHalfSize * Joints[joint].segmentScale.y, 0.0f};
 }
 
+// How far a pose given joint by joint may bend each named joint, degrees
+// (a bend towards the palm positive, one back past the open hand
+// negative): the arcs a hand's joints move through by its own muscles, as
+// hand clinics measure them, the thumb's MCP widened to the fist's 60.
+// The thumb's CMC is the tilt of its base towards the palm, which the key
+// frames hold at 30 and a pose may set within its palmar abduction.
+struct BendRange {
+    float lowest;
+    float highest;
+};
+inline constexpr BendRange FingerBendRanges[3] = {{-30.0f, 90.0f}, {0.0f, 100.0f}, {-10.0f, 90.0f}};
+inline constexpr BendRange ThumbBendRanges[3] = {{0.0f, 70.0f}, {0.0f, 60.0f}, {-20.0f, 80.0f}};
+
+// Whether a pose given joint by joint sets the joint: every one with a name.
+constexpr bool Posed(const Joint &joint)
+{
+    return joint.label != nullptr;
+}
+constexpr BendRange RangeOf(const Joint &joint)
+{
+    return (joint.digit == ThumbDigit ? ThumbBendRanges : FingerBendRanges)[joint.tableJoint];
+}
+static_assert([] {
+    const auto within = [](float bend, BendRange range) { return bend >= range.lowest && bend <= range.highest; };
+    for (const Joint &joint : Joints)
+        if (Posed(joint) && joint.bend == Bend::Fixed && !within(joint.fixedAngle, RangeOf(joint)))
+            return false;
+    for (int pose = 0; pose < PoseCount; ++pose)
+        for (int j = 0; j < 3; ++j)
+            if (!within(FingerAngles[pose][j], FingerBendRanges[j])
+                || (j >= FirstThumbJoint && !within(ThumbAngles[pose][j - FirstThumbJoint], ThumbBendRanges[j])))
+                return false;
+    return true;
+}(), "every key frame is a pose within the ranges");
+
 using JointAngles = std::array<float, JointCount>;
 
 // Every joint's angle in degrees for the key frame, read from the pose
 // tables; raises IndexOutOfRange for a key frame outside them.
 JointAngles AnglesOf(int keyFrame);
+// Every joint's angle for the frame: its pose's own where it has one, the
+// key frame's otherwise; raises as above.
+JointAngles AnglesOf(const FrameInput &input);
+// The key frame's bends, as a pose of its own holds them.
+DigitBends BendsOf(int keyFrame);

@@ -277,7 +277,7 @@ void Viewer::Draw(int keyFrame, int yaw, int pitch, int lightAngle) const
     state->LightAngle = lightAngle;
     Control<QSlider>("sliderYaw")->setValue(yaw);
     Control<QSlider>("sliderPitch")->setValue(pitch);
-    window->Surface().SetFrame({keyFrame, double(lightAngle), double(yaw), double(pitch)});
+    window->Surface().SetFrame({keyFrame, double(lightAngle), double(yaw), double(pitch), {}});
     Repaint();
 }
 
@@ -285,7 +285,7 @@ void Viewer::SetKeyFrame(int keyFrame) const
 {
     state->CurrentKeyFrame = keyFrame;
     window->Surface().SetFrame({keyFrame, double(state->LightAngle), double(Control<QSlider>("sliderYaw")->value()),
-                                double(Control<QSlider>("sliderPitch")->value())});
+                                double(Control<QSlider>("sliderPitch")->value()), {}});
 }
 
 void Viewer::Press(QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) const

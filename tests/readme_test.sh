@@ -84,6 +84,9 @@ check_made() {
             { echo "not an H.264 video"; return 1; } ;;
     *.glb) [ "$(head -c 4 "$file")" = glTF ] || { echo "not a binary glTF"; return 1; } ;;
     *.gltf) jq -e '.asset.version == "2.0"' "$file" > /dev/null || { echo "not a glTF 2.0 scene"; return 1; } ;;
+    *.json) jq -e 'type == "object" and all(.[]; type == "number")' "$file" > /dev/null ||
+        { echo "not a pose file"; return 1; } ;;
+    *.bvh) assimp info "$file" 2> /dev/null | grep -q '^Animations: *1$' || { echo "no motion assimp reads"; return 1; } ;;
     *.obj | *.stl) assimp info "$file" > /dev/null 2>&1 || { echo "not read by assimp"; return 1; } ;;
     *.deb) [ "$(dpkg-deb --field "$file" Package)" = handview ] || { echo "not the package"; return 1; } ;;
     esac
@@ -104,7 +107,7 @@ check_files() {
             why=$(check_made "$file" "$line") || fail "$(basename "$block"): $word: ${file#"$home"/}: $why"
         done
         [ "$found" -gt 0 ] || fail "$(basename "$block"): $word was not made"
-    done < <(grep -oE '(~/|\./)?[A-Za-z0-9_./%-]*\.(png|gif|webp|jpe?g|glb|gltf|mp4|obj|stl|deb)\b' "$block" | sort -u)
+    done < <(grep -oE '(~/|\./)?[A-Za-z0-9_./%-]*\.(png|gif|webp|jpe?g|glb|gltf|json|bvh|mp4|obj|stl|deb)\b' "$block" | sort -u)
 }
 
 # Runs one block with bash as a script stopped by its first failure, in a

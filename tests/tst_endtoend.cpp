@@ -228,6 +228,7 @@ private slots:
     void saveTheView_data();
     void saveTheView();
     void copyTheView();
+    void startedInAPose();
     void saveWhereNothingMayBeWritten();
     void saveRemembersItsFolder();
     void saveOffersANameWherePicturesAreKept_data();
@@ -1334,6 +1335,59 @@ void tst_EndToEnd::copiesFasterThanTheyFinishAreMerged()
     QCOMPARE(m_viewer.exitCode(), 0);
 }
 
+// Started in a pose of its own, the window shows the picture of that pose;
+// Ctrl+Shift+C puts the pose on the clipboard as text, as --export writes
+// it; a step then shows the next key frame after the one given, and its
+// pose is what is copied.
+void tst_EndToEnd::startedInAPose()
+{
+    const QTemporaryDir folder;
+    const QString pose = folder.filePath(QStringLiteral("pose.json"));
+    {
+        QFile file(pose);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{\"Index PIP\": 90, \"Middle MCP\": -20.5, \"Thumb CMC\": 0, \"Thumb IP\": 45}");
+    }
+    const QStringList state{"--pose", pose, "--key-frame", "3", "--yaw", "60"};
+    const std::optional<WId> window = StartedShowing(state, QSize(474, 468), folder.filePath(QStringLiteral("p.png")));
+    QVERIFY2(window, "the window did not show the picture of its pose");
+    const auto copied = [&](const QStringList &asked) {
+        const QString expected = folder.filePath(QStringLiteral("expected.json"));
+        QFile::remove(expected);
+        if (RunShell(QString::fromLatin1(ExecBinary), QStringList{"--export", expected} + asked).status != 0)
+            return false;
+        Xdotool({"key", "ctrl+shift+c"});
+        QProcess xclip;
+        const auto pasted = [&] {
+            xclip.start(QStringLiteral("xclip"), {"-selection", "clipboard", "-o"});
+            if (!xclip.waitForFinished(5000))
+                xclip.kill();
+            return xclip.readAllStandardOutput() == Contents(expected);
+        };
+        return QTest::qWaitFor(pasted, 10000);
+    };
+    QVERIFY2(copied(state), "the pose on the clipboard is not the pose shown");
+
+    const QString next = folder.filePath(QStringLiteral("next.png"));
+    QVERIFY(RunShell(QString::fromLatin1(ExecBinary), {"--screenshot", next, "--key-frame", "4", "--yaw", "60"}).status
+            == 0);
+    const QImage expected = QImage(next).convertToFormat(QImage::Format_RGB32);
+    Xdotool({"key", "space"});
+    QImage shown;
+    const auto stepped = [&] {
+        shown = Shot(*window);
+        return shown.size() == expected.size() && shown.copy(Drawing) == expected.copy(Drawing);
+    };
+    if (!QTest::qWaitFor(stepped, 10000)) {
+        SaveForInspection(shown, QStringLiteral("pose-stepped-shown"));
+        QFAIL("a step from the pose does not show the next key frame");
+    }
+    QVERIFY2(copied({"--key-frame", "4"}), "the pose copied after the step is not key frame 4's");
+    RequestClose(*window);
+    QVERIFY(m_viewer.waitForFinished(10000));
+    QCOMPARE(m_viewer.exitCode(), 0);
+}
+
 namespace {
 
 // The process's resident memory, in KiB; 0 once it is gone.
@@ -1347,6 +1401,7 @@ qint64 ResidentKiB(qint64 pid)
             return line.mid(6).trimmed().split(' ').front().toLongLong();
     return 0;
 }
+
 
 } // namespace
 

@@ -350,6 +350,9 @@ private slots:
     void readmeTurnsItIntoObjAndStl();
     void browserDrawsWhatTheProgramDraws();
     void pictureOfTheReadme();
+    void closeLoopsHoldingTheFist();
+    void blenderLightsThePalm_data();
+    void blenderLightsThePalm();
     void f3dDrawsTheHand();
     void refused_data();
     void refused();
@@ -536,7 +539,8 @@ void tst_Export::animationsStepAndClose_data()
 }
 
 // "Cycle" steps through the window's ticks, 100 ms each, from the key frame
-// given; "Close" goes through the eight key frames a tenth of a second apart.
+// given; "Close" goes through the eight key frames a tenth of a second apart
+// and holds the fist for one more tenth.
 // Each key puts every box where the frame of that key frame draws it.
 void tst_Export::animationsStepAndClose()
 {
@@ -552,7 +556,7 @@ void tst_Export::animationsStepAndClose()
         const char *name;
         const char *interpolation;
         QList<int> keyFrames;
-    } expected[] = {{"Cycle", "STEP", cycle}, {"Close", "LINEAR", {0, 1, 2, 3, 4, 5, 6, 7}}};
+    } expected[] = {{"Cycle", "STEP", cycle}, {"Close", "LINEAR", {0, 1, 2, 3, 4, 5, 6, 7, 7}}};
     for (const auto &animation : expected) {
         const QJsonObject found = Animation(*scene, animation.name);
         QVERIFY2(!found.isEmpty(), animation.name);
@@ -746,6 +750,98 @@ void tst_Export::pictureOfTheReadme()
                       drawn.convertToFormat(QImage::Format_ARGB32));
 }
 
+namespace {
+
+// How many pixels of two pictures of one size differ by more than a step
+// or two in any channel.
+int PixelsApart(const QImage &a, const QImage &b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
+    int apart = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int column = 0; column < x.width(); ++column) {
+            const QRgb p = x.pixel(column, row), q = y.pixel(column, row);
+            if (std::abs(qRed(p) - qRed(q)) > 2 || std::abs(qGreen(p) - qGreen(q)) > 2
+                || std::abs(qBlue(p) - qBlue(q)) > 2 || std::abs(qAlpha(p) - qAlpha(q)) > 2)
+                ++apart;
+        }
+    return apart;
+}
+
+} // namespace
+
+// "Close" played in a loop, as a player plays a clip over and over: three.js
+// shows the fist through the last tenth of a second (in its middle, tick 7)
+// as the still fist shows it, and the next tick is the loop's start again.
+void tst_Export::closeLoopsHoldingTheFist()
+{
+    QVERIFY2(NpmClientsInstalled(), NpmClientsMissing);
+    const QString file = m_files.filePath(QStringLiteral("loop.glb"));
+    const QString fist = m_files.filePath(QStringLiteral("fist.glb"));
+    QCOMPARE(Program({"--export", file, "--yaw", "0"}).status, 0);
+    QCOMPARE(Program({"--export", fist, "--yaw", "0", "--key-frame", "8"}).status, 0);
+    const std::map<QString, QImage> drawn =
+        Browser({QStringLiteral("fist=") + fist, QStringLiteral("held=") + file + QStringLiteral("@7@Close"),
+                 QStringLiteral("first=") + file + QStringLiteral("@0@Close"),
+                 QStringLiteral("again=") + file + QStringLiteral("@8@Close")});
+    for (const auto &[name, picture] : drawn)
+        QVERIFY2(picture.size() == QSize(474, 468), qPrintable(name));
+    QVERIFY2(PixelsApart(drawn.at("held"), drawn.at("fist")) < 50, "the last tick of Close is not the fist");
+    QVERIFY2(PixelsApart(drawn.at("again"), drawn.at("first")) < 50, "Close does not loop to its start");
+    QVERIFY2(PixelsApart(drawn.at("again"), drawn.at("fist")) > 5000, "the loop's start is the fist");
+}
+
+// Blender 3.4.1 (Debian's), headless, imports the file with its unitless
+// lighting and renders it with the file's camera and light, through Eevee
+// and Cycles: the palm's mean grey within 20% of the program's picture of
+// the same state.
+void tst_Export::blenderLightsThePalm_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QStringList>("state");
+    for (const char *engine : {"BLENDER_EEVEE", "CYCLES"}) {
+        QTest::addRow("%s, the start", engine) << QString::fromLatin1(engine) << QStringList{};
+        QTest::addRow("%s, face on", engine) << QString::fromLatin1(engine) << QStringList{"--yaw", "0"};
+        QTest::addRow("%s, turned from the light", engine) << QString::fromLatin1(engine) << QStringList{"--yaw", "70"};
+        QTest::addRow("%s, the light moved", engine)
+            << QString::fromLatin1(engine) << QStringList{"--yaw", "300", "--light", "40"};
+    }
+}
+
+void tst_Export::blenderLightsThePalm()
+{
+    QFETCH(QString, engine);
+    QFETCH(QStringList, state);
+    const QString file = m_files.filePath(QStringLiteral("blender.glb"));
+    const QString rendered = m_files.filePath(QStringLiteral("blender.png"));
+    QFile::remove(rendered);
+    QCOMPARE(Program(QStringList{"--export", file} + state).status, 0);
+    const Run run = RunShell(QStringLiteral("exec blender -b --factory-startup --python \"$1\" -- \"$2\" \"$3\" \"$4\""),
+                             {Scripts + QStringLiteral("/blender_render.py"), file, rendered, engine});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    const QImage blender = QImage(rendered).convertToFormat(QImage::Format_RGB32);
+    const Run shot = Program(QStringList{"--screenshot", "-"} + state);
+    QCOMPARE(shot.status, 0);
+    const QImage program = QImage::fromData(shot.out, "PNG").convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(blender.size(), program.size());
+    // The palm about its centre, which the window's eye sees at (237, 280)
+    // at the first size whatever the turn: (0, -0.5, -7), 40 degrees high.
+    const QRect palm(225, 268, 25, 25);
+    const auto meanGrey = [&palm](const QImage &image) {
+        double sum = 0;
+        for (int y = palm.top(); y <= palm.bottom(); ++y)
+            for (int x = palm.left(); x <= palm.right(); ++x)
+                sum += qGray(image.pixel(x, y));
+        return sum / (palm.width() * palm.height());
+    };
+    const double ours = meanGrey(program), theirs = meanGrey(blender);
+    qInfo("%s: the palm's grey %.1f in the program, %.1f in Blender", QTest::currentDataTag(), ours, theirs);
+    if (std::abs(theirs - ours) > 0.2 * ours) {
+        SaveForInspection(blender, QStringLiteral("blender-%1").arg(engine));
+        QFAIL("Blender does not light the palm as the window does");
+    }
+}
+
 // f3d, on the suite's X server, opens the file and draws the hand: a
 // picture with the hand's white faces, and the marker's yellow, in the
 // middle of its own background.
@@ -778,11 +874,11 @@ void tst_Export::refused_data()
         return QStringLiteral("handview: '%1' does not go with '--export'").arg(QLatin1String(option));
     };
     QTest::newRow("an unknown extension") << QStringList{"--export", "hand.obj"}
-                                          << "handview: cannot write 'hand.obj': a scene is written as .gltf or .glb";
+                                          << "handview: cannot write 'hand.obj': a scene is written as .gltf or .glb, a pose as .json, the motion as .bvh";
     QTest::newRow("no extension") << QStringList{"--export", "hand"}
-                                  << "handview: cannot write 'hand': a scene is written as .gltf or .glb";
+                                  << "handview: cannot write 'hand': a scene is written as .gltf or .glb, a pose as .json, the motion as .bvh";
     QTest::newRow("a picture's extension") << QStringList{"--export", "hand.png"}
-                                           << "handview: cannot write 'hand.png': a scene is written as .gltf or .glb";
+                                           << "handview: cannot write 'hand.png': a scene is written as .gltf or .glb, a pose as .json, the motion as .bvh";
     QTest::newRow("--cycle") << QStringList{"--export", "s.glb", "--cycle"} << notWith("--cycle");
     QTest::newRow("key frames") << QStringList{"--export", "s.glb", "--key-frame", "1-8"} << notWith("--key-frame");
     QTest::newRow("a turntable") << QStringList{"--export", "s.gltf", "--yaw", "0:360:10"} << notWith("--yaw");

@@ -66,6 +66,8 @@ private slots:
     void drawingToldOnRequest();
     void markerPlaceAsShown_data();
     void markerPlaceAsShown();
+    void poseToldAsAPose_data();
+    void poseToldAsAPose();
 
 private:
     IntervalTimer *Timer() const { return m_viewer.window->findChild<IntervalTimer *>("Timer1"); }
@@ -269,6 +271,7 @@ void tst_Interaction::eachActionToldOnce_data()
     QTest::newRow("press") << 2 << "press" << "Light at 20 degrees";
     QTest::newRow("the light's key") << 2 << "L" << "Light at 20 degrees";
     QTest::newRow("cycle") << 2 << "cmdCycle" << "Cycling";
+    QTest::newRow("the pose copied") << 2 << "Ctrl+Shift+C" << "Pose copied as text";
 }
 
 void tst_Interaction::eachActionToldOnce()
@@ -284,6 +287,8 @@ void tst_Interaction::eachActionToldOnce()
         m_viewer.Press(QPoint(20, 20));
     else if (action == QLatin1String("L"))
         QTest::keyClick(m_viewer.window.get(), Qt::Key_L);
+    else if (action == QLatin1String("Ctrl+Shift+C"))
+        QTest::keyClick(m_viewer.window.get(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     else
         m_viewer.Click(action.toLatin1().constData());
     QCOMPARE(announcements.count, 1);
@@ -412,6 +417,32 @@ void tst_Interaction::drawingToldOnRequest_data()
         for (const bool byAction : {false, true})
             QTest::addRow("%s, by %s", row.name, byAction ? "the action" : "D")
                 << row.keyFrame << row.yaw << row.pitch << row.light << byAction << QString::fromLatin1(row.told);
+}
+
+// A pose given joint by joint is told as a pose of its own, with the turns
+// and the light as for a key frame, and the marker hidden or seen as the
+// pose's fingers stand: the fist's bends on the open hand's key frame are
+// told as the fist is, its key frame's words aside.
+void tst_Interaction::poseToldAsAPose_data()
+{
+    QTest::addColumn<int>("light");
+    for (const int light : {0, 204, 216, 160})
+        QTest::addRow("light at %d", light) << light;
+}
+
+void tst_Interaction::poseToldAsAPose()
+{
+    QFETCH(int, light);
+    m_viewer.Draw(7, 35, 0, light);
+    const QString fist = m_viewer.window->Surface().accessibleDescription();
+    QVERIFY(fist.startsWith(QLatin1String("Key frame 8 of 8, fist; ")));
+    // The fist's bends, from the palm to the tip, the thumb's base first.
+    const DigitBends bends{{{65, 65, 65}, {65, 65, 65}, {65, 65, 65}, {65, 65, 65}, {30, 60, 70}}};
+    m_viewer.state->CurrentKeyFrame = 0;
+    m_viewer.window->Surface().SetFrame({0, double(light), 35, 0, JointView::Hidden, bends});
+    m_viewer.Repaint();
+    QCOMPARE(m_viewer.window->Surface().accessibleDescription(),
+             QString(fist).replace(QLatin1String("Key frame 8 of 8, fist; "), QLatin1String("A pose of its own; ")));
 }
 
 void tst_Interaction::drawingToldOnRequest()

@@ -100,13 +100,16 @@ Mesh Sphere(double radius, int slices, int stacks)
     return sphere;
 }
 
-// GL's light does not fade with distance; a glTF point light fades with its
-// square. As bright as GL's where the palm's centre is at the start.
+// GL's light does not fade with distance and gives a face it meets square
+// on its whole diffuse colour; a glTF point light of I candela fades with
+// the square of the distance d, and a white face square on to it shows
+// I / (pi d^2), as three.js and Blender's unitless lighting draw it. As
+// bright as GL's where the palm's centre is at the start.
 double LightIntensity()
 {
     const double dy = double(OrbitCentre.y + LightPosition[1] - HandCentre.y);
     const double dz = double(OrbitCentre.z + LightPosition[2] - HandCentre.z);
-    return dy * dy + dz * dz;
+    return std::numbers::pi * (dy * dy + dz * dz);
 }
 
 class SceneWriter {
@@ -173,7 +176,7 @@ int SceneWriter::AddHand()
     AddChild(hand, AddNode({{QStringLiteral("name"), QStringLiteral("Palm")},
                             {QStringLiteral("scale"), Json(PalmScale)},
                             {QStringLiteral("mesh"), palmBox}}));
-    const JointAngles angles = AnglesOf(m_state.CurrentKeyFrame);
+    const JointAngles angles = AnglesOf(m_state);
     for (int i = 0; i < JointCount; ++i) {
         const Joint &joint = Joints[i];
         const Vec3 hinge = HingePoint(joint);
@@ -257,9 +260,12 @@ QJsonObject SceneWriter::Document()
     for (const FrameInput &tick : SeriesFrames(m_state, cycle))
         cycleKeys.push_back(tick.CurrentKeyFrame);
     cycleKeys.push_back(cycleKeys.front());
+    // The fist held for a tick at the end, as the cycle holds its ends, so
+    // that a player that loops shows it before it opens again.
     std::vector<int> closing;
     for (int keyFrame = 0; keyFrame < KeyFrameCount; ++keyFrame)
         closing.push_back(keyFrame);
+    closing.push_back(KeyFrameCount - 1);
     const QJsonArray animations{Animation("Cycle", cycleKeys, "STEP"), Animation("Close", closing, "LINEAR")};
 
     const QJsonObject handMaterial{{QStringLiteral("name"), QStringLiteral("Hand")},

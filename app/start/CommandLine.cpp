@@ -3,6 +3,7 @@
 #include "BuildSettings.h"
 #include "Colour.h"
 #include "PictureRules.h"
+#include "PoseFile.h"
 #include "QuotedName.h"
 #include "StartTexts.h"
 #include "anim/Animation.h"
@@ -220,6 +221,8 @@ constexpr Option Options[] = {
          return Unless(SetWhole(value, 0, 16, request.samples) && request.samples != 1);
      },
      "within 2 to 16"},
+    // Read once the key frame is known, which gives the joints it leaves out.
+    {"pose", nullptr, "FILE", Text::PoseOption, Role::StateSetting, nullptr},
     {"force", nullptr, nullptr, Text::ForceOption, Role::PictureSetting,
      [](const QString &, PictureRequest &request) {
          request.toTerminal = true;
@@ -245,7 +248,7 @@ constexpr Option Options[] = {
 // What goes with --export: the state and the camera's aspect, as for one
 // picture. The rest (a series, its delay, smoothing, a background) has no
 // meaning in a scene file.
-constexpr const char *ExportSettings[] = {"key-frame", "yaw", "pitch", "light", "size", "force", "fit"};
+constexpr const char *ExportSettings[] = {"key-frame", "yaw", "pitch", "light", "size", "pose", "cycle", "force", "fit"};
 
 bool GoesWithExport(const Option &option)
 {
@@ -414,7 +417,7 @@ private:
                 return UsageError(
                     QString::fromLatin1(GoesWithExport(option) ? Text::NeedsScreenshotOrExport : Text::NeedsScreenshot)
                         .arg(Typed(option)));
-            if (option.role != Role::StateSetting)
+            if (option.role != Role::StateSetting || !option.set)
                 continue;
             const QString value = Value(option);
             if (const Refusal refusal = option.set(value, asked))
@@ -426,11 +429,29 @@ private:
             if (std::fmod(asked.state.LightAngle, LightStep) != 0)
                 return UsageError(Refused(Text::LightOffItsCircle, option, value));
         }
+        if (std::optional<Answer> refused = ReadPose(asked.state))
+            return *refused;
         return RunWindow{{.keyFrame = asked.state.CurrentKeyFrame,
                           .yaw = int(asked.state.Yaw),
                           .pitch = int(asked.state.Pitch),
                           .lightAngle = int(asked.state.LightAngle)},
-                         {QtValue("platform"), QtValue("display")}};
+                         {QtValue("platform"), QtValue("display")},
+                         asked.state.Bends};
+    }
+
+    // The pose file's bends in the state, each joint it leaves out as the
+    // state's key frame has it; a file that is no pose is the answer.
+    std::optional<Answer> ReadPose(FrameInput &state) const
+    {
+        const QString pose = QStringLiteral("pose");
+        if (!m_parser.isSet(pose))
+            return std::nullopt;
+        const std::variant<DigitBends, QString> read = ReadPoseFile(m_parser.value(pose), state.CurrentKeyFrame);
+        if (const QString *refused = std::get_if<QString>(&read))
+            return Answer{Answer::Stream::Error, QString::fromStdString(ProgramLine({refused->toStdString()})),
+                          UsageStatus};
+        state.Bends = std::get<DigitBends>(read);
+        return std::nullopt;
     }
 
     static_assert(LightStep == 20, "the refusal of a light off its circle names the step");
@@ -474,13 +495,27 @@ private:
         const Option *series = nullptr;
         if (std::optional<Answer> refused = Settings(settings, series))
             return *refused;
-        if (series)
-            return UsageError(QString::fromLatin1(Text::NotWithExport).arg(Typed(*series)));
-        ExportRequest request{m_parser.value(QStringLiteral("export")), SceneContainer::Binary, settings.state, settings.width,
-                              settings.height, settings.toTerminal, settings.fit};
+        const bool cycle = settings.series.kind == Series::Kind::Cycle;
+        ExportRequest request{m_parser.value(QStringLiteral("export")),
+                              ExportedFile::Scene,
+                              SceneContainer::Binary,
+                              settings.state,
+                              settings.width,
+                              settings.height,
+                              settings.toTerminal,
+                              settings.fit,
+                              cycle};
         if (const Failure refusal = ExportRefusal(request))
             return Answer{Answer::Stream::Error, QString::fromStdString(ProgramLine({*refusal})), UsageStatus};
+        // The motion's own series is the cycle; it holds no pose of its own.
+        const bool motion = request.what == ExportedFile::Motion;
+        if (series && !(motion && cycle))
+            return UsageError(QString::fromLatin1(Text::NotWithExport).arg(Typed(*series)));
+        if (motion && m_parser.isSet(QStringLiteral("pose")))
+            return UsageError(QString::fromLatin1(Text::PoseNotInMotion));
         if (std::optional<Answer> refused = NameRefused(request.file, "export"))
+            return *refused;
+        if (std::optional<Answer> refused = ReadPose(request.state))
             return *refused;
         return request;
     }
@@ -494,9 +529,14 @@ private:
         for (const Option &option : Options)
             if (option.role == Role::SeriesSetting && IsSet(option) && !series)
                 return UsageError(QString::fromLatin1(Text::NeedsSeries).arg(Typed(option)));
+        if (m_parser.isSet(QStringLiteral("pose")) && series
+            && (request.series.kind == Series::Kind::KeyFrames || request.series.kind == Series::Kind::Cycle))
+            return UsageError(QString::fromLatin1(Text::PoseNotWithKeyFrames).arg(Typed(*series)));
         if (const Failure refusal = PictureRefusal(request))
             return Answer{Answer::Stream::Error, QString::fromStdString(ProgramLine({*refusal})), UsageStatus};
         if (std::optional<Answer> refused = NameRefused(request.file, "screenshot"))
+            return *refused;
+        if (std::optional<Answer> refused = ReadPose(request.state))
             return *refused;
         return request;
     }

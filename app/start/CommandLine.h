@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <variant>
 
 // The viewer's window is to run, from the start asked for (of the start
@@ -14,6 +15,7 @@
 struct RunWindow {
     StartState start = Start;
     DisplaysNamed named;
+    std::optional<DigitBends> bends; // a pose of its own, in place of the key frame's
 };
 
 // A text to print and the status to end with: --help and --version on

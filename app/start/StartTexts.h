@@ -44,6 +44,10 @@ inline constexpr const char *LightOffItsCircle = "%1: %2 is not a multiple of 20
 inline constexpr const char *OneSeries = "'%1' and '%2' cannot both make a series: one thing changes in a "
                                          "series";
 inline constexpr const char *NeedsSeries = "'%1' only goes with a series";
+inline constexpr const char *PoseNotInMotion = "'--pose' does not go with a motion file: its frames are the "
+                                               "key frames'";
+inline constexpr const char *PoseNotWithKeyFrames = "'--pose' does not go with '%1': a pose is no key frame to "
+                                                    "step from";
 inline constexpr const char *NotWithExport = "'%1' does not go with '--export': a scene file holds one pose, "
                                              "its animations and the camera, and no picture";
 
@@ -54,8 +58,10 @@ inline constexpr const char *ScreenshotOption = "Draws the hand into a PNG, JPEG
                                                 "is numbered where the name has %d (or %03d, ...), from 1.";
 inline constexpr const char *ExportOption = "Writes the hand as a glTF 2.0 scene, .gltf (one JSON file) or "
                                             ".glb (binary; - for GLB on standard output), in the pose, turn "
-                                            "and light given, with its camera and its animations, and exits; "
-                                            "it draws nothing, and needs no display.";
+                                            "and light given, with its camera and its animations, or the pose "
+                                            "alone as a pose file (.json, as --pose reads it), or the motion as "
+                                            "BVH (.bvh: the closing, or the cycle with --cycle), and exits; it "
+                                            "draws nothing, and needs no display.";
 inline constexpr const char *KeyFrameOption = "The key frame shown, of the picture or of the window at its "
                                               "start, 1 to 8 (1); FIRST-LAST for a series of them.";
 inline constexpr const char *YawOption = "The yaw in degrees, of the picture or of the window at its start "
@@ -77,6 +83,10 @@ inline constexpr const char *SizeOption = "The picture's size in pixels (474x468
 inline constexpr const char *BackgroundOption = "The picture's background: a colour as #RRGGBB, #RGB or by its "
                                                 "name, or transparent (or none; in PNG and WebP); the window's "
                                                 "grey by default.";
+inline constexpr const char *PoseOption = "Draws the pose in FILE (- for standard input), a JSON object of "
+                                          "joints' names and bends in degrees, {\"Index PIP\": 65, ...}, each "
+                                          "joint it leaves out as in the key frame given; for pictures, turn "
+                                          "and light series, --export and the window's start.";
 inline constexpr const char *ForceOption = "Writes the picture to standard output even when it is a terminal, "
                                            "and over a write-protected file, as cp -f does.";
 inline constexpr const char *JointsOption = "Shows the joints and bones over the hand, those the hand hides "

@@ -64,5 +64,5 @@ int RunWindowModule(int argc, char *argv[], const RunWindow &window)
         PrintProgramLine({Text::NoWindowLibrary, why ? why : Text::WindowLibraryNotInstalled});
         return EXIT_FAILURE;
     }
-    return run(argc, argv, window.start, window.named);
+    return run(argc, argv, window.start, window.named, window.bends);
 }

@@ -49,6 +49,11 @@ QString WhereTheLightIs(const FrameInput &shown)
 
 QString DescribeDrawing(const FrameInput &shown)
 {
+    if (shown.Bends)
+        return QString::fromLatin1(Text::PoseDescription)
+            .arg(InDegrees(shown.Yaw), QString::fromLatin1(Nearest(Text::YawWords, shown.Yaw)), InDegrees(shown.Pitch),
+                 QString::fromLatin1(Nearest(Text::PitchWords, shown.Pitch)), InDegrees(shown.LightAngle),
+                 WhereTheLightIs(shown));
     const QString closed = QString::fromLatin1(Text::HowClosed[std::size_t(shown.CurrentKeyFrame)]);
     return QString::fromLatin1(Text::FrameDescription)
         .arg(QString::number(shown.CurrentKeyFrame + 1), QString::number(KeyFrameCount), closed,

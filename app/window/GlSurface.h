@@ -83,6 +83,8 @@ public:
     // Nothing when that buffer no longer holds it whole (a frame failed
     // since, or the context is gone).
     std::optional<ShownFrame> ReadShown();
+    // The state of the frame on screen (the last one presented).
+    const FrameInput &Shown() const { return m_shown; }
     // The frames presented so far: the number of the frame on screen.
     std::uint64_t FramesPresented() const { return m_presented; }
     // The unload step: deselects the context and releases what was made in

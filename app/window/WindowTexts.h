@@ -19,6 +19,8 @@ inline constexpr const char *PitchName = "Pitch";
 inline constexpr const char *DrawingName = "Drawing of the hand";
 inline constexpr const char *FrameDescription = "Key frame %1 of %2, %3; turned %4, %5; tilted %6, %7; light at "
                                                 "%8, %9";
+// The same, for a pose given joint by joint in place of a key frame's.
+inline constexpr const char *PoseDescription = "A pose of its own; turned %1, %2; tilted %3, %4; light at %5, %6";
 // An angle told: one degree, or any other number of them.
 inline constexpr const char *OneDegree = "%1 degree";
 inline constexpr const char *Degrees = "%1 degrees";
@@ -81,6 +83,9 @@ inline constexpr const char *SaveAction = "Save the view";
 inline constexpr const char *SaveKeys[] = {"Ctrl+S"};
 inline constexpr const char *CopyAction = "Copy the view";
 inline constexpr const char *CopyKeys[] = {"Ctrl+C"};
+inline constexpr const char *CopyPoseAction = "Copy the pose";
+inline constexpr const char *CopyPoseKeys[] = {"Ctrl+Shift+C"};
+inline constexpr const char *PoseCopied = "Pose copied as text";
 inline constexpr const char *CloseAction = "Close the window";
 inline constexpr const char *CloseKeys[] = {"Ctrl+Q", "Ctrl+W"};
 // Saving the view: the dialog's title, its kinds of file (PNG unless the

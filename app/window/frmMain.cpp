@@ -7,12 +7,15 @@
 #include "ControlLayout.h"
 #include "ErrorReport.h"
 #include "IntervalTimer.h"
+#include "PoseFile.h"
 #include "WindowIcon.h"
 #include "WindowTexts.h"
 #include "anim/KeyFrames.h"
 #include "model/JointLabels.h"
+#include "scene/Scene.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -90,11 +93,12 @@ QSize SizeKeptOnScreen(QSize logical, qreal ratio)
 
 using State = Lifecycle::State;
 
-frmMain::frmMain(AnimationState &animation, const StartState &start)
+frmMain::frmMain(AnimationState &animation, const StartState &start, const std::optional<DigitBends> &bends)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_animation(animation),
       m_start(start),
+      m_startBends(bends),
       m_reporter(*this)
 {
     TellAccessibleRoles();
@@ -211,6 +215,7 @@ void frmMain::WireEvents()
         if (!m_surface->TakesTick())
             return;
         CyclingStep(m_animation);
+        m_bends.reset();
         PushState();
         m_surface->PaintNow();
     }));
@@ -228,6 +233,7 @@ void frmMain::CreateWindowActions()
     static constexpr WindowAction Actions[] = {
         {Text::SaveAction, Text::SaveKeys, [](frmMain &window) { window.m_export->Save(); }},
         {Text::CopyAction, Text::CopyKeys, [](frmMain &window) { window.m_export->Copy(); }},
+        {Text::CopyPoseAction, Text::CopyPoseKeys, [](frmMain &window) { window.CopyPose(); }},
         {Text::CloseAction, Text::CloseKeys, [](frmMain &window) { window.close(); }},
     };
     for (const WindowAction &row : Actions) {
@@ -239,6 +245,14 @@ void frmMain::CreateWindowActions()
         connect(action, &QAction::triggered, this, [this, run = row.run] { run(*this); });
         addAction(action);
     }
+}
+
+void frmMain::CopyPose()
+{
+    const FrameInput &shown = m_surface->Shown();
+    const QByteArray pose = PoseText(shown.Bends ? *shown.Bends : BendsOf(shown.CurrentKeyFrame));
+    QGuiApplication::clipboard()->setText(QString::fromLatin1(pose));
+    m_announcer->Announce(QString::fromLatin1(Text::PoseCopied));
 }
 
 void frmMain::MoveLight()
@@ -332,6 +346,7 @@ void frmMain::StepKeyFrame(bool (*step)(AnimationState &), const char *refused)
         AnnounceKeyFrame(refused);
         return;
     }
+    m_bends.reset();
     PushState();
     m_surface->PaintNow();
     AnnounceKeyFrame(Text::KeyFrameShown);
@@ -348,7 +363,7 @@ void frmMain::PushState()
         : m_labelJoints->isChecked() && LabelsCanBeSet()                ? JointView::Labelled
                                                                         : JointView::Shown;
     m_surface->SetFrame({m_animation.CurrentKeyFrame, double(m_animation.LightAngle), double(sliderYaw->value()),
-                         double(sliderPitch->value()), joints});
+                         double(sliderPitch->value()), joints, m_bends});
 }
 
 // The frames show labels only once their font is read: until then they
@@ -418,6 +433,9 @@ void frmMain::LoadWithContext()
     } catch (const ProgramError &error) {
         m_reporter.Report(error.record(), Phase::Initialization);
     }
+    // A pose of its own given at the start is shown once the load is whole.
+    if (loaded)
+        m_bends = m_startBends;
     // The start pose stays, whether or not a later step failed.
     sliderYaw->setValue(yaw);
     PushState();

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class Announcer;
@@ -27,8 +28,11 @@ public:
     // The window shows and changes animation, which outlives it. It starts
     // in the start state given (the start pose's own by default): made with
     // its pitch, its load puts the light in place first, then the key frame
-    // and the yaw in the start pose's step.
-    explicit frmMain(AnimationState &animation, const StartState &start = Start);
+    // and the yaw in the start pose's step. A pose of its own given (bends)
+    // is shown once the load is whole, in place of the start's key frame,
+    // until a step or the cycle shows a key frame.
+    explicit frmMain(AnimationState &animation, const StartState &start = Start,
+                     const std::optional<DigitBends> &bends = std::nullopt);
     ~frmMain() override;
 
     // The load event: runs before the window is first shown; the steps that
@@ -56,6 +60,8 @@ private:
     void CreateJointActions();
     void ShowJoints(bool shown);
     void LabelJoints(bool labelled);
+    // Puts the pose on screen on the clipboard as its file holds it, and tells it.
+    void CopyPose();
     void CreateControls();
     QPushButton *CreateButton(const char *name, const char *caption, const QRect &geometry);
     QSlider *CreateSlider(const char *name, const char *spokenName, Qt::Orientation orientation,
@@ -87,6 +93,8 @@ private:
     AnimationState &m_animation;
     std::unique_ptr<ViewExport> m_export; // of the surface, once it is made
     StartState m_start;
+    std::optional<DigitBends> m_startBends;
+    std::optional<DigitBends> m_bends; // shown in place of the key frame's, until a step
     Lifecycle m_life;
     int m_exitStatus = 0;
     ErrorReporter m_reporter;

@@ -1,9 +1,10 @@
 // Draws exported scenes with three.js in headless Chromium, on its software
 // GL: each scene loaded by GLTFLoader, its "Cycle" sampled at a tick where
-// one is asked for (played once, clamped), drawn with the file's own camera
-// on a transparent background and written as a PNG.
+// one is asked for (played once, clamped), or another animation named after
+// the tick, played in a loop, drawn with the file's own camera on a
+// transparent background and written as a PNG.
 //
-//   node render.mjs OUTPUT-FOLDER NAME=FILE[@TICK]...
+//   node render.mjs OUTPUT-FOLDER NAME=FILE[@TICK[@ANIMATION]]...
 //
 // The page and three.js are served from this machine's loopback only; the
 // run ends when the page says it is done, or failed.
@@ -19,8 +20,8 @@ const three = join(here, '..', 'node_modules', 'three');
 const [output, ...asked] = process.argv.slice(2);
 const jobs = asked.map((arg) => {
     const [name, rest] = arg.split('=');
-    const [file, tick] = rest.split('@');
-    return { name, file, tick: tick === undefined ? null : Number(tick) };
+    const [file, tick, clip] = rest.split('@');
+    return { name, file, tick: tick === undefined ? null : Number(tick), clip: clip === undefined ? null : clip };
 });
 
 const page = `<!DOCTYPE html>
@@ -42,9 +43,13 @@ try {
         const gltf = await new GLTFLoader().loadAsync('/scene/' + index);
         if (job.tick !== null) {
             const mixer = new THREE.AnimationMixer(gltf.scene);
-            const action = mixer.clipAction(THREE.AnimationClip.findByName(gltf.animations, 'Cycle'));
-            action.setLoop(THREE.LoopOnce);
-            action.clampWhenFinished = true;
+            const action = mixer.clipAction(THREE.AnimationClip.findByName(gltf.animations, job.clip || 'Cycle'));
+            if (job.clip) {
+                action.setLoop(THREE.LoopRepeat, Infinity);
+            } else {
+                action.setLoop(THREE.LoopOnce);
+                action.clampWhenFinished = true;
+            }
             action.play();
             // The middle of the tick: a key's time is a float, not the tick itself.
             mixer.setTime((job.tick + 0.5) * 0.1);

@@ -14,7 +14,8 @@
 
 #include <cstdlib>
 
-int HandviewRunWindow(int argc, char *argv[], const StartState &start, const DisplaysNamed &named)
+int HandviewRunWindow(int argc, char *argv[], const StartState &start, const DisplaysNamed &named,
+                      const std::optional<DigitBends> &bends)
 {
     HoldHeapForWindows();
     SetWindowFormatAsDefault();
@@ -28,7 +29,7 @@ int HandviewRunWindow(int argc, char *argv[], const StartState &start, const Dis
     }
     QGuiApplication::setDesktopFileName(QStringLiteral(HANDVIEW_APP_ID));
     AnimationState animation;
-    frmMain window(animation, start);
+    frmMain window(animation, start, bends);
     if (!window.Load()) {
         CheckLeaksWhileLoaded();
         return window.ExitStatus();
