@@ -262,6 +262,38 @@ struct Coded {
     std::vector<GifColorType> colours;
 };
 
+// The frame in codes of that many bits, each pixel kept to the indices they
+// hold; none where a pixel can take none of them.
+std::optional<Coded> InBits(std::vector<LzwPixel> pixels, int bits, int transparent, std::vector<GifColorType> colours)
+{
+    const int most = 1 << bits;
+    for (LzwPixel &pixel : pixels) {
+        pixel.index = pixel.index < most ? pixel.index : pixel.other;
+        pixel.other = pixel.other < most ? pixel.other : pixel.index;
+        if (pixel.index >= most)
+            return std::nullopt;
+    }
+    if (colours.size() > std::size_t(most))
+        colours.resize(std::size_t(most));
+    return Coded(pixels, bits, transparent < most ? transparent : -1, std::move(colours));
+}
+
+// The smaller of the frame in codes as wide as its greatest index needs,
+// and in the narrowest the least index each pixel may take allows: a free
+// pixel whose own colour lies high may take the other.
+Coded Narrowest(const std::vector<LzwPixel> &pixels, int bits, int transparent, std::vector<GifColorType> colours)
+{
+    int least = 0;
+    for (const LzwPixel &pixel : pixels)
+        least = std::max(least, int(std::min(pixel.index, pixel.other)));
+    const int narrowest = Bits(std::size_t(least) + 1);
+    Coded wide(pixels, bits, transparent, colours);
+    if (narrowest >= bits)
+        return wide;
+    std::optional<Coded> narrow = InBits(pixels, narrowest, transparent, std::move(colours));
+    return narrow && narrow->Bytes() < wide.Bytes() ? std::move(*narrow) : wide;
+}
+
 // In the animation's palette: the least index no changed pixel takes is
 // transparent for the pixels shown already, and the codes are as short as
 // the greatest index used allows.
@@ -276,7 +308,7 @@ Coded InAnimationPalette(std::vector<LzwPixel> pixels)
         pixel.other = pixel.other == GifAnimation::Gathering ? GifByteType(free) : pixel.other;
         greatest = std::max({greatest, int(pixel.index), int(pixel.other)});
     }
-    return Coded(pixels, Bits(std::size_t(greatest) + 1), anyShown ? free : -1, {});
+    return Narrowest(pixels, Bits(std::size_t(greatest) + 1), anyShown ? free : -1, {});
 }
 
 // In a palette of the frame's own: the colours its changed pixels take,
@@ -306,7 +338,7 @@ Coded InOwnPalette(std::vector<LzwPixel> pixels, const std::vector<GifColorType>
     for (LzwPixel &pixel : pixels)
         pixel = {renamed[pixel.index], renamed[pixel.other]};
     const int bits = Bits(colours.size());
-    return Coded(pixels, bits, anyShown ? int(transparent) : -1, std::move(colours));
+    return Narrowest(pixels, bits, anyShown ? int(transparent) : -1, std::move(colours));
 }
 
 // The pixels free to be either index, each made one of them: transparent,
@@ -333,6 +365,15 @@ Coded Smaller(const std::vector<LzwPixel> &pixels, const std::vector<GifColorTyp
             if (!best || coded.Bytes() < best->Bytes())
                 best = std::move(coded);
     return std::move(*best);
+}
+
+// The held frame as the file will have it, in the animation's palette or
+// its own.
+Coded Code(const GifAnimation::Held &held, const std::vector<GifColorType> &palette)
+{
+    if (held.colours.empty())
+        return Smaller(held.pixels, palette);
+    return Coded(held.pixels, Bits(held.colours.size()), held.transparent, held.colours);
 }
 
 // The frame's image record as GIF lays it out: its rectangle, its palette
@@ -422,32 +463,66 @@ Failure GifAnimation::Fail(int error)
 Failure GifAnimation::Add(const RgbaFrame &frame, int delay)
 {
     const int hundredths = (delay + 5) / 10;
-    QRect area = Changed(m_shown, frame);
     // A frame that changes nothing lengthens the one before.
-    if (area.isEmpty() && m_held.back().delay + hundredths <= MostDelay) {
+    if (Changed(m_shown, frame).isEmpty() && m_held.back().delay + hundredths <= MostDelay) {
         m_held.back().delay += hundredths;
         return std::nullopt;
     }
-    if (area.isEmpty())
-        area = QRect(0, 0, 1, 1); // a GIF frame cannot be empty
-    Held held{area, hundredths, {}, {}, Gathering};
-    const bool gathered = !m_gif && m_heldPixels + std::size_t(area.width()) * std::size_t(area.height()) <= MostHeld
-        && Gather(m_shown, frame, area, m_palette, held.pixels);
-    if (!gathered) {
+    const ColourIndex gathering = m_palette;
+    Held held{{}, hundredths, {}, {}, Gathering};
+    if (!Gathered(m_shown, frame, m_palette, held)) {
         if (Failure failed = Start(frame.width, frame.height))
             return failed;
-        std::optional<Indexed> indexed = Index(m_shown, m_palette, frame, area);
-        if (!indexed)
-            return CannotWrite(m_file, QString::fromLatin1(Text::ColoursNotReduced));
-        held.pixels = std::move(indexed->pixels);
-        held.colours = std::move(indexed->colours);
-        held.transparent = indexed->transparent;
+        if (Failure failed = InPalette(m_shown, frame, held))
+            return failed;
     }
+    // The frame before taken away again once shown, where this one drawn
+    // over what that covered is fewer bytes.
+    if (!m_under.IsEmpty()) {
+        ColourIndex palette = m_gif ? m_palette : gathering;
+        Held over{{}, hundredths, {}, {}, Gathering};
+        const bool drawn = m_gif ? !InPalette(m_under, frame, over) : Gathered(m_under, frame, palette, over);
+        if (drawn && Code(over, palette.Colours()).Bytes() < Code(held, m_palette.Colours()).Bytes()) {
+            m_held.back().restored = true;
+            held = std::move(over);
+            m_palette = std::move(palette);
+        }
+    }
+    if (m_held.empty() || !m_held.back().restored)
+        m_under = std::move(m_shown);
     m_heldPixels += held.pixels.size();
     m_held.push_back(std::move(held));
     m_shown = KeptFrame(frame);
     // The last frame waits for the next, which may lengthen it.
     return m_gif ? Put(m_held.size() - 1) : std::nullopt;
+}
+
+// The frame drawn over what is under it: the rectangle that changed, in the
+// palette being gathered while that can take its colours and the file has
+// not started.
+bool GifAnimation::Gathered(const KeptFrame &under, const RgbaFrame &frame, ColourIndex &palette, Held &held) const
+{
+    held.area = Changed(under, frame);
+    if (held.area.isEmpty())
+        held.area = QRect(0, 0, 1, 1); // a GIF frame cannot be empty
+    return !m_gif && m_heldPixels + std::size_t(held.area.width()) * std::size_t(held.area.height()) <= MostHeld
+        && Gather(under, frame, held.area, palette, held.pixels);
+}
+
+// Once the file has started: in the animation's palette, else the frame's
+// own, else quantised.
+Failure GifAnimation::InPalette(const KeptFrame &under, const RgbaFrame &frame, Held &held) const
+{
+    held.area = Changed(under, frame);
+    if (held.area.isEmpty())
+        held.area = QRect(0, 0, 1, 1);
+    std::optional<Indexed> indexed = Index(under, m_palette, frame, held.area);
+    if (!indexed)
+        return CannotWrite(m_file, QString::fromLatin1(Text::ColoursNotReduced));
+    held.pixels = std::move(indexed->pixels);
+    held.colours = std::move(indexed->colours);
+    held.transparent = indexed->transparent;
+    return std::nullopt;
 }
 
 // The file's start, once the palette is complete: the frames held so far
@@ -495,11 +570,9 @@ void GifAnimation::Reorder()
 
 Failure GifAnimation::Write(const Held &held)
 {
-    Coded coded = held.colours.empty() ? Smaller(held.pixels, m_palette.Colours())
-                                                : Coded(held.pixels, Bits(held.colours.size()), held.transparent,
-                                                        held.colours);
+    const Coded coded = Code(held, m_palette.Colours());
     GraphicsControlBlock control{};
-    control.DisposalMode = DISPOSE_DO_NOT;
+    control.DisposalMode = held.restored ? DISPOSE_PREVIOUS : DISPOSE_DO_NOT;
     control.DelayTime = held.delay;
     control.TransparentColor = coded.transparent < 0 ? NO_TRANSPARENT_COLOR : coded.transparent;
     GifByteType extension[4];
