@@ -36,13 +36,14 @@ struct Shown {
 };
 
 // A GIF frame's image: the rectangle it covers, what it was drawn over,
-// and its data's code size and greatest index (the pixels' and the
-// transparent one).
+// its data's code size and greatest index (the pixels' and the transparent
+// one), and the colours of its own palette that its indices reach.
 struct GifImage {
     QRect area;
     QImage under;
     int codeSize = 0;
     int greatest = 0;
+    int colours = 0; // of a palette of its own
 };
 
 // What a decoder read: the frames, and whether the animation loops for ever.
@@ -137,8 +138,8 @@ Decoded DecodeGif(const QString &path)
                 canvas.setPixel(at.Left + x, at.Top + y, qRgb(colour.Red, colour.Green, colour.Blue));
             }
         decoded.frames.push_back({canvas.copy(), control.DelayTime * 10});
-        decoded.images.push_back(
-            {QRect(at.Left, at.Top, at.Width, at.Height), under, codeSizes[std::size_t(i)], greatest});
+        decoded.images.push_back({QRect(at.Left, at.Top, at.Width, at.Height), under, codeSizes[std::size_t(i)],
+                                  greatest, image.ImageDesc.ColorMap ? greatest + 1 : 0});
         if (control.DisposalMode == DISPOSE_PREVIOUS)
             canvas = under;
     }
@@ -407,6 +408,8 @@ private slots:
     void gifPaletteIsTheFramesOwn();
     void gifQuantisesManyColours();
     void gifQuantiserFailsAsWhatItIs();
+    void gifCodesAsWideAsTheirIndices_data();
+    void gifCodesAsWideAsTheirIndices();
     void smoothingChangesEdgesOnly();
     void transparentWebpKeepsTheHandOpaque();
     void progressOnlyOnATerminal();
@@ -685,6 +688,68 @@ void tst_Series::gifQuantisesManyColours()
     // the wrong colours leaves tens.
     QVERIFY2(difference < 128 * 128 * 3 * 12, qPrintable(QString::number(double(difference) / (128 * 128 * 3))));
     QVERIFY(Colours(shown) > 64);
+}
+
+// Frames of every count of colours a palette takes, around each width of
+// code: each decodes to its pixels exactly, in codes no wider than the
+// greatest index it uses needs. The second frame changes the top half,
+// the third takes the frame back to the first; or, where the last frame
+// changes every other pixel of the top half into colours of its own (3 to
+// 8 of them, after 200 that two frames use), it takes a palette of its
+// own, of one more entry for the pixels it leaves.
+void tst_Series::gifCodesAsWideAsTheirIndices_data()
+{
+    QTest::addColumn<int>("colours");
+    QTest::addColumn<int>("own"); // the last frame's own colours, if any
+    for (const int colours : {1, 2, 3, 4, 5, 8, 9, 16, 17, 31, 32, 33, 64, 65, 127, 128, 129, 200, 255, 256})
+        QTest::addRow("%d colours", colours) << colours << 0;
+    for (const int own : {3, 4, 7, 8})
+        QTest::addRow("200 colours, then %d of the last frame's own", own) << 200 << own;
+}
+
+void tst_Series::gifCodesAsWideAsTheirIndices()
+{
+    QFETCH(int, colours);
+    QFETCH(int, own);
+    const auto picture = [](const auto &colourAt) {
+        QImage image(64, 64, QImage::Format_RGBA8888);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const int colour = colourAt(x, y);
+                image.setPixel(x, y, qRgb(colour, 255 - colour, (colour * 7) & 0xff));
+            }
+        return image;
+    };
+    const auto base = [colours](int x, int y, int shift) { return ((y * 64 + x) * 37 + shift) % colours; };
+    const QImage first = picture([&](int x, int y) { return base(x, y, 0); });
+    const QImage shifted = picture([&](int x, int y) { return base(x, y, 1); });
+    const std::vector<QImage> frames = own == 0
+        ? std::vector<QImage>{first, picture([&](int x, int y) { return base(x, y, y < 32); }), first}
+        : std::vector<QImage>{first, shifted, picture([&](int x, int y) {
+              return y < 32 && (x + y) % 2 == 0 ? colours + (y * 64 + x) * 37 % own : base(x, y, 1);
+          })};
+    const QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("colours.gif"));
+    GifAnimation animation(file);
+    Failure failed;
+    for (const QImage &image : frames)
+        if (!failed)
+            failed = animation.Add({image.constBits(), 64, 64, image.bytesPerLine()}, 100);
+    if (!failed)
+        failed = animation.Finish();
+    QVERIFY2(!failed, failed ? failed->c_str() : "");
+    const Decoded decoded = DecodeGif(file);
+    QVERIFY2(decoded.problem.isEmpty(), qPrintable(decoded.problem));
+    QCOMPARE(decoded.frames.size(), colours == 1 ? std::size_t(1) : frames.size());
+    for (std::size_t i = 0; i < decoded.frames.size(); ++i) {
+        QCOMPARE(decoded.frames[i].picture, frames[i].convertToFormat(QImage::Format_RGB32));
+        int bits = 2;
+        while ((1 << bits) <= decoded.images[i].greatest)
+            ++bits;
+        QCOMPARE(decoded.images[i].codeSize, bits);
+    }
+    if (own > 0)
+        QCOMPARE(decoded.images.back().colours, own + 1);
 }
 
 // giflib's quantiser failing: for want of memory, as memory running out

@@ -388,7 +388,7 @@ Coded Smaller(const std::vector<LzwPixel> &pixels, const std::vector<GifColorTyp
         }
     if (const std::optional<Plan> narrowed = Narrowed(std::move(*bestPlan))) {
         Coded coded = narrowed->Code();
-        if (coded.Bytes() < best->Bytes())
+        if (coded.Bytes() <= best->Bytes())
             return coded;
     }
     return std::move(*best);
