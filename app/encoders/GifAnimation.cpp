@@ -403,6 +403,16 @@ Coded Code(const GifAnimation::Held &held, const std::vector<GifColorType> &pale
     return Coded(held.pixels, Bits(held.colours.size()), held.transparent, held.colours);
 }
 
+// The bytes of the held frame in its first coding, its free pixels left to
+// the coder: what two ways of drawing a frame are weighed by, at a sixth
+// of the cost of all its codings.
+std::size_t Sketch(const GifAnimation::Held &held)
+{
+    if (held.colours.empty())
+        return InAnimationPalette(held.pixels).Code().Bytes();
+    return Coded(held.pixels, Bits(held.colours.size()), held.transparent, held.colours).Bytes();
+}
+
 // The frame's image record as GIF lays it out: its rectangle, its palette
 // where it has one of its own, then the coder's image data, whose code
 // size is the coder's to choose.
@@ -511,7 +521,7 @@ Failure GifAnimation::Add(const RgbaFrame &frame, int delay)
     if (!over.area.isEmpty() && Pixels(over.area) < Pixels(held.area)) {
         ColourIndex palette = m_gif ? m_palette : gathering;
         const bool drawn = m_gif ? !InPalette(m_under, frame, over) : Gathered(m_under, frame, palette, over);
-        if (drawn && Code(over, palette.Colours()).Bytes() < Code(held, m_palette.Colours()).Bytes()) {
+        if (drawn && Sketch(over) < Sketch(held)) {
             m_held.back().restored = true;
             held = std::move(over);
             m_palette = std::move(palette);
