@@ -982,7 +982,9 @@ void tst_Series::animationsNoLargerThanTheirTools_data()
     // Smaller than gifsicle's by a fiftieth: each frame chosen by its bytes
     // (which unchanged pixels go transparent, the palette, and the frame
     // before taken away again where the cycle turns back). A coder that
-    // always or never makes them transparent is 9 % and more larger.
+    // always makes them transparent is 2 to 4 % larger than gifsicle's, one
+    // that never does 16 to 22 %, one that never takes a frame away 0.3 to
+    // 1.3 %.
     QTest::newRow("the cycle, GIF, 474x468") << QStringList{"--cycle", "--size", "474x468"} << "a.gif" << gifsicle
                                              << 0.98;
     QTest::newRow("the cycle, GIF, 237x234") << QStringList{"--cycle", "--size", "237x234"} << "a.gif" << gifsicle
