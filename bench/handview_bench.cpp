@@ -1058,6 +1058,38 @@ int main(int argc, char *argv[])
                         oursMs, theirsMs, "ms", "ratio <= 1.50", oursMs <= 1.5 * theirsMs});
     }
 
+    // The GIF coder's time: a turntable (every frame changes much) and the
+    // cycle (the frame before taken away where it turns back), exec to the
+    // file written, in turns against the same frames as numbered PNGs, and
+    // against an earlier build of the program where HANDVIEW_EARLIER names
+    // one (its coder is what the row sets the program's against).
+    if (runs("gif")) {
+        const QTemporaryDir folder;
+        const QString earlier = qEnvironmentVariable("HANDVIEW_EARLIER");
+        const std::vector<std::pair<const char *, QStringList>> series{
+            {"the 360-frame turntable", {QStringLiteral("--yaw"), QStringLiteral("0:360:1")}},
+            {"the cycle", {QStringLiteral("--cycle")}}};
+        for (const auto &[name, options] : series) {
+            std::vector<double> gif, png, before;
+            for (int run = 0; run < 11; ++run) {
+                const QString file = folder.filePath(QStringLiteral("series-%1.gif").arg(run));
+                gif.push_back(PictureMs(handview, options + QStringList{QStringLiteral("--screenshot"), file}));
+                png.push_back(PictureMs(handview, options + QStringList{QStringLiteral("--screenshot"),
+                                                                      folder.filePath(QStringLiteral("%1-%03d.png").arg(run))}));
+                if (!earlier.isEmpty())
+                    before.push_back(PictureMs(earlier, options + QStringList{QStringLiteral("--screenshot"), file}));
+            }
+            if (std::find(gif.begin(), gif.end(), -1.0) != gif.end()
+                || std::find(before.begin(), before.end(), -1.0) != before.end())
+                return EXIT_FAILURE;
+            rows.push_back(InTurns(std::string("GIF of ") + name + ", exec to file, against its frames as numbered PNG "
+                                   "(11 runs in turns)", gif, png, "ms", "-", 1e9));
+            if (!earlier.isEmpty())
+                rows.push_back(InTurns(std::string("GIF of ") + name + ", exec to file, against the earlier build's "
+                                       "(11 runs in turns)", gif, before, "ms", "ratio <= 1.05", 1.05));
+        }
+    }
+
     // Peak memory of a large window, against the floor at the same size.
     // Both take Qt's -geometry, so the first frame is already at that size.
     // What the viewer may add is its back buffer: 4 bytes of colour and 2 of

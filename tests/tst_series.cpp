@@ -2,7 +2,7 @@
 // numbered pictures, GIF and WebP decoded here (giflib and libwebp's own
 // decoders) and set frame by frame against the reference scene, each held
 // for as long as the file says. Every format is read back by a decoder of
-// its own: ImageMagick's for PNG and JPEG.
+// its own: ImageMagick's for PNG and JPEG, and for GIF beside giflib's.
 #include "GifAnimation.h"
 #include "ReferenceScene.h"
 #include "TestSupport.h"
@@ -36,9 +36,21 @@ struct Shown {
     int delay = 0;
 };
 
+// A GIF frame's image: the rectangle it covers, what it was drawn over,
+// its data's code size and greatest index (the pixels' and the transparent
+// one), and the colours of its own palette that its indices reach.
+struct GifImage {
+    QRect area;
+    QImage under;
+    int codeSize = 0;
+    int greatest = 0;
+    int colours = 0; // of a palette of its own
+};
+
 // What a decoder read: the frames, and whether the animation loops for ever.
 struct Decoded {
     std::vector<Shown> frames;
+    std::vector<GifImage> images; // of a GIF
     bool loopsForEver = false;
     QString problem;
 };
@@ -57,8 +69,37 @@ bool LoopsForEver(const SavedImage &first)
     return false;
 }
 
-// Each frame painted over the last, as a viewer does when a frame leaves
-// what it covers in place.
+// The code size each image of the GIF's bytes starts its data with, from
+// the file's own layout: giflib keeps it to itself.
+std::vector<int> CodeSizes(const QByteArray &file)
+{
+    std::vector<int> sizes;
+    const auto byte = [&file](qsizetype at) { return at < file.size() ? uchar(file[at]) : 0x3b; };
+    const auto table = [&byte](qsizetype flags) { return byte(flags) & 0x80 ? 3 * (2 << (byte(flags) & 7)) : 0; };
+    qsizetype at = 13 + table(10);
+    const auto skipBlocks = [&byte, &at] {
+        while (byte(at) != 0)
+            at += byte(at) + 1;
+        ++at;
+    };
+    while (byte(at) != 0x3b) {
+        if (byte(at) == 0x21) {
+            at += 2;
+            skipBlocks();
+        } else if (byte(at) == 0x2c) {
+            at += 10 + table(at + 9);
+            sizes.push_back(byte(at));
+            ++at;
+            skipBlocks();
+        } else {
+            break;
+        }
+    }
+    return sizes;
+}
+
+// Each frame painted over the last, as a viewer does: where a frame leaves
+// what it covers in place, or restores what it covered once shown.
 Decoded DecodeGif(const QString &path)
 {
     Decoded decoded;
@@ -70,26 +111,38 @@ Decoded DecodeGif(const QString &path)
             DGifCloseFile(gif, &error);
         return decoded;
     }
+    const std::vector<int> codeSizes = CodeSizes(Contents(path));
+    if (codeSizes.size() != std::size_t(gif->ImageCount))
+        decoded.problem = QStringLiteral("%1 images' data found of %2").arg(codeSizes.size()).arg(gif->ImageCount);
     QImage canvas(gif->SWidth, gif->SHeight, QImage::Format_RGB32);
     canvas.fill(Qt::black);
     decoded.loopsForEver = gif->ImageCount > 0 && LoopsForEver(gif->SavedImages[0]);
-    for (int i = 0; i < gif->ImageCount; ++i) {
+    for (int i = 0; i < gif->ImageCount && decoded.problem.isEmpty(); ++i) {
         const SavedImage &image = gif->SavedImages[i];
         GraphicsControlBlock control{};
         DGifSavedExtensionToGCB(gif, i, &control);
-        if (control.DisposalMode > DISPOSE_DO_NOT)
-            decoded.problem = QStringLiteral("frame %1 disposes of itself").arg(i);
+        if (control.DisposalMode != DISPOSE_DO_NOT && control.DisposalMode != DISPOSE_PREVIOUS)
+            decoded.problem = QStringLiteral("frame %1 disposes of itself to the background").arg(i);
+        if (i == 0 && control.DisposalMode == DISPOSE_PREVIOUS)
+            decoded.problem = QStringLiteral("the first frame restores what no frame drew");
         const ColorMapObject *map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
         const GifImageDesc &at = image.ImageDesc;
+        const QImage under = canvas.copy();
+        int greatest = control.TransparentColor;
         for (int y = 0; y < at.Height; ++y)
             for (int x = 0; x < at.Width; ++x) {
                 const int index = image.RasterBits[y * at.Width + x];
+                greatest = std::max(greatest, index);
                 if (index == control.TransparentColor)
                     continue;
                 const GifColorType &colour = map->Colors[index];
                 canvas.setPixel(at.Left + x, at.Top + y, qRgb(colour.Red, colour.Green, colour.Blue));
             }
         decoded.frames.push_back({canvas.copy(), control.DelayTime * 10});
+        decoded.images.push_back({QRect(at.Left, at.Top, at.Width, at.Height), under, codeSizes[std::size_t(i)],
+                                  greatest, image.ImageDesc.ColorMap ? greatest + 1 : 0});
+        if (control.DisposalMode == DISPOSE_PREVIOUS)
+            canvas = under;
     }
     DGifCloseFile(gif, &error);
     return decoded;
@@ -209,6 +262,19 @@ Identified ReadByImageMagick(const QString &file, const char *format)
     const QImage rgba(reinterpret_cast<const uchar *>(decoded.out.constData()), width, height, width * 4,
                       QImage::Format_RGBA8888);
     return {rgba.convertToFormat(QImage::Format_ARGB32), QString::fromLatin1(identified.out)};
+}
+
+// The frames of a GIF as ImageMagick composes them, one a frame of the file.
+std::vector<QImage> ComposedByImageMagick(const QString &file, const QSize &size)
+{
+    const Run run = RunShell(QStringLiteral("exec convert \"$1\" -coalesce -depth 8 rgb:-"), {file});
+    const qsizetype bytes = qsizetype(size.width()) * size.height() * 3;
+    std::vector<QImage> frames;
+    for (qsizetype at = 0; run.status == 0 && at + bytes <= run.out.size(); at += bytes)
+        frames.push_back(QImage(reinterpret_cast<const uchar *>(run.out.constData() + at), size.width(), size.height(),
+                                size.width() * 3, QImage::Format_RGB888)
+                             .convertToFormat(QImage::Format_RGB32));
+    return frames;
 }
 
 // The picture laid on the window's grey, and whether every pixel is either
@@ -343,6 +409,8 @@ private slots:
     void gifPaletteIsTheFramesOwn();
     void gifQuantisesManyColours();
     void gifQuantiserFailsAsWhatItIs();
+    void gifCodesAsWideAsTheirIndices_data();
+    void gifCodesAsWideAsTheirIndices();
     void smoothingChangesEdgesOnly();
     void transparentWebpKeepsTheHandOpaque();
     void progressOnlyOnATerminal();
@@ -353,6 +421,8 @@ private slots:
     void animationOfTheReadme();
     void animationsNoLargerThanTheirTools_data();
     void animationsNoLargerThanTheirTools();
+    void gifFramesAreTheLeast_data();
+    void gifFramesAreTheLeast();
     void syncedOnceAtTheEnd_data();
     void syncedOnceAtTheEnd();
     void syncFailingAtTheEnd_data();
@@ -621,6 +691,68 @@ void tst_Series::gifQuantisesManyColours()
     // the wrong colours leaves tens.
     QVERIFY2(difference < 128 * 128 * 3 * 12, qPrintable(QString::number(double(difference) / (128 * 128 * 3))));
     QVERIFY(Colours(shown) > 64);
+}
+
+// Frames of every count of colours a palette takes, around each width of
+// code: each decodes to its pixels exactly, in codes no wider than the
+// greatest index it uses needs. The second frame changes the top half,
+// the third takes the frame back to the first; or, where the last frame
+// changes every other pixel of the top half into colours of its own (3 to
+// 8 of them, after 200 that two frames use), it takes a palette of its
+// own, of one more entry for the pixels it leaves.
+void tst_Series::gifCodesAsWideAsTheirIndices_data()
+{
+    QTest::addColumn<int>("colours");
+    QTest::addColumn<int>("own"); // the last frame's own colours, if any
+    for (const int colours : {1, 2, 3, 4, 5, 8, 9, 16, 17, 31, 32, 33, 64, 65, 127, 128, 129, 200, 255, 256})
+        QTest::addRow("%d colours", colours) << colours << 0;
+    for (const int own : {3, 4, 7, 8})
+        QTest::addRow("200 colours, then %d of the last frame's own", own) << 200 << own;
+}
+
+void tst_Series::gifCodesAsWideAsTheirIndices()
+{
+    QFETCH(int, colours);
+    QFETCH(int, own);
+    const auto picture = [](const auto &colourAt) {
+        QImage image(64, 64, QImage::Format_RGBA8888);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const int colour = colourAt(x, y);
+                image.setPixel(x, y, qRgb(colour, 255 - colour, (colour * 7) & 0xff));
+            }
+        return image;
+    };
+    const auto base = [colours](int x, int y, int shift) { return ((y * 64 + x) * 37 + shift) % colours; };
+    const QImage first = picture([&](int x, int y) { return base(x, y, 0); });
+    const QImage shifted = picture([&](int x, int y) { return base(x, y, 1); });
+    const std::vector<QImage> frames = own == 0
+        ? std::vector<QImage>{first, picture([&](int x, int y) { return base(x, y, y < 32); }), first}
+        : std::vector<QImage>{first, shifted, picture([&](int x, int y) {
+              return y < 32 && (x + y) % 2 == 0 ? colours + (y * 64 + x) * 37 % own : base(x, y, 1);
+          })};
+    const QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("colours.gif"));
+    GifAnimation animation(file);
+    Failure failed;
+    for (const QImage &image : frames)
+        if (!failed)
+            failed = animation.Add({image.constBits(), 64, 64, image.bytesPerLine()}, 100);
+    if (!failed)
+        failed = animation.Finish();
+    QVERIFY2(!failed, failed ? failed->c_str() : "");
+    const Decoded decoded = DecodeGif(file);
+    QVERIFY2(decoded.problem.isEmpty(), qPrintable(decoded.problem));
+    QCOMPARE(decoded.frames.size(), colours == 1 ? std::size_t(1) : frames.size());
+    for (std::size_t i = 0; i < decoded.frames.size(); ++i) {
+        QCOMPARE(decoded.frames[i].picture, frames[i].convertToFormat(QImage::Format_RGB32));
+        int bits = 2;
+        while ((1 << bits) <= decoded.images[i].greatest)
+            ++bits;
+        QCOMPARE(decoded.images[i].codeSize, bits);
+    }
+    if (own > 0)
+        QCOMPARE(decoded.images.back().colours, own + 1);
 }
 
 // giflib's quantiser failing: for want of memory, as memory running out
@@ -918,13 +1050,16 @@ void tst_Series::animationsNoLargerThanTheirTools_data()
     QTest::addColumn<QString>("tool");
     QTest::addColumn<double>("share"); // of the tool's bytes, at most
     const QString gifsicle = QStringLiteral("exec gifsicle -O3 \"$1\" -o \"$2\"");
-    // gifsicle chooses better which unchanged pixels go transparent: the
-    // cycle is 1.5 % and 0.7 % larger than its, and a coder that always or
-    // never makes them transparent 9 % and more.
+    // Smaller than gifsicle's by a fiftieth: each frame chosen by its bytes
+    // (which unchanged pixels go transparent, the palette, and the frame
+    // before taken away again where the cycle turns back). A coder that
+    // always makes them transparent is 2 to 4 % larger than gifsicle's, one
+    // that never does 16 to 22 %, one that never takes a frame away 0.3 to
+    // 1.3 %.
     QTest::newRow("the cycle, GIF, 474x468") << QStringList{"--cycle", "--size", "474x468"} << "a.gif" << gifsicle
-                                             << 1.02;
+                                             << 0.98;
     QTest::newRow("the cycle, GIF, 237x234") << QStringList{"--cycle", "--size", "237x234"} << "a.gif" << gifsicle
-                                             << 1.02;
+                                             << 0.98;
     QTest::newRow("a turntable, WebP")
         << QStringList{"--yaw", "0:360:20"} << "a.webp"
         << QStringLiteral("cd \"$3\" && exec img2webp -lossless -m 6 -q 100 -d 100 $(ls) -o \"$2\"") << 1.0;
@@ -962,6 +1097,66 @@ void tst_Series::animationsNoLargerThanTheirTools()
     for (std::size_t i = 0; i < expected.size(); ++i) {
         QCOMPARE(ours[i].convertToFormat(QImage::Format_RGB32), expected[i]);
         QCOMPARE(toolFrames[i].convertToFormat(QImage::Format_RGB32), expected[i]);
+    }
+    if (!file.endsWith(QLatin1String(".gif")))
+        return;
+    // Frames taken away again are restored as other clients restore them:
+    // ImageMagick's, and libwebp's of what gif2webp made of the GIF.
+    const Decoded decoded = DecodeGif(made);
+    const std::vector<QImage> composed = ComposedByImageMagick(made, decoded.frames.front().picture.size());
+    QCOMPARE(composed.size(), decoded.frames.size());
+    for (std::size_t i = 0; i < composed.size(); ++i)
+        QCOMPARE(composed[i], decoded.frames[i].picture);
+    const QString webp = folder.filePath(QStringLiteral("gif.webp"));
+    const Run converted = RunShell(QStringLiteral("exec gif2webp -quiet \"$1\" -o \"$2\""), {made, webp});
+    QVERIFY2(converted.status == 0, qPrintable(converted.err));
+    const std::vector<QImage> viaWebp = Frames(webp, 100, {});
+    QCOMPARE(viaWebp.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        QCOMPARE(viaWebp[i].convertToFormat(QImage::Format_RGB32), expected[i]);
+}
+
+// Each GIF frame holds no more than it must: its rectangle is the least
+// that holds every pixel it shows that differs from what it is drawn over
+// (a single pixel where none does), and its codes are as narrow as the
+// greatest index it uses allows.
+void tst_Series::gifFramesAreTheLeast_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("the cycle, 237x234") << QStringList{"--cycle", "--size", "237x234"};
+    QTest::newRow("the cycle, 474x468") << QStringList{"--cycle", "--size", "474x468"};
+    QTest::newRow("a turntable") << QStringList{"--yaw", "0:360:30", "--size", "200x150"};
+}
+
+void tst_Series::gifFramesAreTheLeast()
+{
+    QFETCH(QStringList, options);
+    const QTemporaryDir folder;
+    const QString made = folder.filePath(QStringLiteral("a.gif"));
+    const Run run = Series(QStringList{"--screenshot", made} + options);
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    const Decoded decoded = DecodeGif(made);
+    QVERIFY2(decoded.problem.isEmpty(), qPrintable(decoded.problem));
+    for (std::size_t i = 0; i < decoded.frames.size(); ++i) {
+        const QImage &shown = decoded.frames[i].picture;
+        const GifImage &frame = decoded.images[i];
+        QRect differs;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (i == 0 || shown.pixel(x, y) != frame.under.pixel(x, y))
+                    differs |= QRect(x, y, 1, 1);
+        const QRect least = differs.isEmpty() ? QRect(0, 0, 1, 1) : differs;
+        QVERIFY2(frame.area == least, qPrintable(QStringLiteral("frame %1 covers %2,%3 %4x%5, not %6,%7 %8x%9")
+                                                     .arg(i)
+                                                     .arg(frame.area.x()).arg(frame.area.y())
+                                                     .arg(frame.area.width()).arg(frame.area.height())
+                                                     .arg(least.x()).arg(least.y())
+                                                     .arg(least.width()).arg(least.height())));
+        int bits = 2;
+        while ((1 << bits) <= frame.greatest)
+            ++bits;
+        QVERIFY2(frame.codeSize == bits, qPrintable(QStringLiteral("frame %1: code size %2 for index %3")
+                                                        .arg(i).arg(frame.codeSize).arg(frame.greatest)));
     }
 }
 

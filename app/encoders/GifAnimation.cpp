@@ -49,6 +49,19 @@ QRect Changed(const KeptFrame &kept, const RgbaFrame &frame)
     return changed;
 }
 
+// The rectangle a frame over what is kept stores: what changed, or a single
+// pixel where nothing did, as a GIF frame cannot be empty.
+QRect Area(const KeptFrame &kept, const RgbaFrame &frame)
+{
+    const QRect changed = Changed(kept, frame);
+    return changed.isEmpty() ? QRect(0, 0, 1, 1) : changed;
+}
+
+std::size_t Pixels(const QRect &area)
+{
+    return std::size_t(area.width()) * std::size_t(area.height());
+}
+
 // Whether the pixel is what the animation shows there already.
 bool AsShown(const KeptFrame &kept, const RgbaFrame &frame, int x, int y)
 {
@@ -262,10 +275,45 @@ struct Coded {
     std::vector<GifColorType> colours;
 };
 
+// A frame's pixels as they are to be coded: in codes of that many bits,
+// with that transparent index, in a palette of its own (none: the
+// animation's).
+struct Plan {
+    std::vector<LzwPixel> pixels;
+    int bits;
+    int transparent;
+    std::vector<GifColorType> colours;
+
+    Coded Code() const { return Coded(pixels, bits, transparent, colours); }
+};
+
+// The plan in the narrowest codes the least index each pixel may take
+// allows, each pixel kept to the indices they hold (a free pixel whose own
+// colour lies high takes the other); none where they are no narrower.
+std::optional<Plan> Narrowed(Plan plan)
+{
+    int least = 0;
+    for (const LzwPixel &pixel : plan.pixels)
+        least = std::max(least, int(std::min(pixel.index, pixel.other)));
+    const int bits = Bits(std::size_t(least) + 1);
+    if (bits >= plan.bits)
+        return std::nullopt;
+    const int most = 1 << bits;
+    for (LzwPixel &pixel : plan.pixels) {
+        pixel.index = pixel.index < most ? pixel.index : pixel.other;
+        pixel.other = pixel.other < most ? pixel.other : pixel.index;
+    }
+    if (plan.colours.size() > std::size_t(most))
+        plan.colours.resize(std::size_t(most));
+    plan.bits = bits;
+    plan.transparent = plan.transparent < most ? plan.transparent : -1;
+    return plan;
+}
+
 // In the animation's palette: the least index no changed pixel takes is
 // transparent for the pixels shown already, and the codes are as short as
 // the greatest index used allows.
-Coded InAnimationPalette(std::vector<LzwPixel> pixels)
+Plan InAnimationPalette(std::vector<LzwPixel> pixels)
 {
     const int free = FreeIndex(pixels);
     bool anyShown = false;
@@ -276,12 +324,12 @@ Coded InAnimationPalette(std::vector<LzwPixel> pixels)
         pixel.other = pixel.other == GifAnimation::Gathering ? GifByteType(free) : pixel.other;
         greatest = std::max({greatest, int(pixel.index), int(pixel.other)});
     }
-    return Coded(pixels, Bits(std::size_t(greatest) + 1), anyShown ? free : -1, {});
+    return {std::move(pixels), Bits(std::size_t(greatest) + 1), anyShown ? free : -1, {}};
 }
 
 // In a palette of the frame's own: the colours its changed pixels take,
 // most used first, then the transparent index.
-Coded InOwnPalette(std::vector<LzwPixel> pixels, const std::vector<GifColorType> &palette)
+Plan InOwnPalette(std::vector<LzwPixel> pixels, const std::vector<GifColorType> &palette)
 {
     std::vector<std::size_t> uses(ColourIndex::MostColours);
     bool anyShown = false;
@@ -306,7 +354,7 @@ Coded InOwnPalette(std::vector<LzwPixel> pixels, const std::vector<GifColorType>
     for (LzwPixel &pixel : pixels)
         pixel = {renamed[pixel.index], renamed[pixel.other]};
     const int bits = Bits(colours.size());
-    return Coded(pixels, bits, anyShown ? int(transparent) : -1, std::move(colours));
+    return {std::move(pixels), bits, anyShown ? int(transparent) : -1, std::move(colours)};
 }
 
 // The pixels free to be either index, each made one of them: transparent,
@@ -324,15 +372,45 @@ std::vector<LzwPixel> Decided(std::vector<LzwPixel> pixels, bool transparent)
 
 // The smallest of the frame in the animation's palette or in its own (its
 // palette counted), its free pixels left to the coder or each decided
-// beforehand: the coder's greedy strings are not always the shortest.
+// beforehand: the coder's greedy strings are not always the shortest. The
+// smallest is tried in narrower codes too, where its free pixels allow.
 Coded Smaller(const std::vector<LzwPixel> &pixels, const std::vector<GifColorType> &palette)
 {
+    std::optional<Plan> bestPlan;
     std::optional<Coded> best;
     for (const std::vector<LzwPixel> &tried : {pixels, Decided(pixels, true), Decided(pixels, false)})
-        for (Coded coded : {InAnimationPalette(tried), InOwnPalette(tried, palette)})
-            if (!best || coded.Bytes() < best->Bytes())
+        for (Plan plan : {InAnimationPalette(tried), InOwnPalette(tried, palette)}) {
+            Coded coded = plan.Code();
+            if (!best || coded.Bytes() < best->Bytes()) {
                 best = std::move(coded);
+                bestPlan = std::move(plan);
+            }
+        }
+    if (const std::optional<Plan> narrowed = Narrowed(std::move(*bestPlan))) {
+        Coded coded = narrowed->Code();
+        if (coded.Bytes() <= best->Bytes())
+            return coded;
+    }
     return std::move(*best);
+}
+
+// The held frame as the file will have it, in the animation's palette or
+// its own.
+Coded Code(const GifAnimation::Held &held, const std::vector<GifColorType> &palette)
+{
+    if (held.colours.empty())
+        return Smaller(held.pixels, palette);
+    return Coded(held.pixels, Bits(held.colours.size()), held.transparent, held.colours);
+}
+
+// The bytes of the held frame in its first coding, its free pixels left to
+// the coder: what two ways of drawing a frame are weighed by, at a sixth
+// of the cost of all its codings.
+std::size_t Sketch(const GifAnimation::Held &held)
+{
+    if (held.colours.empty())
+        return InAnimationPalette(held.pixels).Code().Bytes();
+    return Coded(held.pixels, Bits(held.colours.size()), held.transparent, held.colours).Bytes();
 }
 
 // The frame's image record as GIF lays it out: its rectangle, its palette
@@ -422,32 +500,60 @@ Failure GifAnimation::Fail(int error)
 Failure GifAnimation::Add(const RgbaFrame &frame, int delay)
 {
     const int hundredths = (delay + 5) / 10;
-    QRect area = Changed(m_shown, frame);
+    const QRect changed = Changed(m_shown, frame);
     // A frame that changes nothing lengthens the one before.
-    if (area.isEmpty() && m_held.back().delay + hundredths <= MostDelay) {
+    if (changed.isEmpty() && m_held.back().delay + hundredths <= MostDelay) {
         m_held.back().delay += hundredths;
         return std::nullopt;
     }
-    if (area.isEmpty())
-        area = QRect(0, 0, 1, 1); // a GIF frame cannot be empty
-    Held held{area, hundredths, {}, {}, Gathering};
-    const bool gathered = !m_gif && m_heldPixels + std::size_t(area.width()) * std::size_t(area.height()) <= MostHeld
-        && Gather(m_shown, frame, area, m_palette, held.pixels);
-    if (!gathered) {
+    const ColourIndex gathering = m_palette;
+    Held held{changed.isEmpty() ? QRect(0, 0, 1, 1) : changed, hundredths, {}, {}, Gathering};
+    if (!Gathered(m_shown, frame, m_palette, held)) {
         if (Failure failed = Start(frame.width, frame.height))
             return failed;
-        std::optional<Indexed> indexed = Index(m_shown, m_palette, frame, area);
-        if (!indexed)
-            return CannotWrite(m_file, QString::fromLatin1(Text::ColoursNotReduced));
-        held.pixels = std::move(indexed->pixels);
-        held.colours = std::move(indexed->colours);
-        held.transparent = indexed->transparent;
+        if (Failure failed = InPalette(m_shown, frame, held))
+            return failed;
     }
+    // The frame before taken away again once shown, where this one drawn
+    // over what that covered is fewer bytes; coded both ways only where its
+    // rectangle is then smaller, as it is where a series turns back.
+    Held over{m_under.IsEmpty() ? QRect() : Area(m_under, frame), hundredths, {}, {}, Gathering};
+    if (!over.area.isEmpty() && Pixels(over.area) < Pixels(held.area)) {
+        ColourIndex palette = m_gif ? m_palette : gathering;
+        const bool drawn = m_gif ? !InPalette(m_under, frame, over) : Gathered(m_under, frame, palette, over);
+        if (drawn && Sketch(over) < Sketch(held)) {
+            m_held.back().restored = true;
+            held = std::move(over);
+            m_palette = std::move(palette);
+        }
+    }
+    if (m_held.empty() || !m_held.back().restored)
+        m_under = std::move(m_shown);
     m_heldPixels += held.pixels.size();
     m_held.push_back(std::move(held));
     m_shown = KeptFrame(frame);
     // The last frame waits for the next, which may lengthen it.
     return m_gif ? Put(m_held.size() - 1) : std::nullopt;
+}
+
+// The frame's rectangle drawn over what is under it, in the palette being
+// gathered while that can take its colours and the file has not started.
+bool GifAnimation::Gathered(const KeptFrame &under, const RgbaFrame &frame, ColourIndex &palette, Held &held) const
+{
+    return !m_gif && m_heldPixels + Pixels(held.area) <= MostHeld && Gather(under, frame, held.area, palette, held.pixels);
+}
+
+// The frame's rectangle drawn over what is under it once the file has
+// started: in the animation's palette, else the frame's own, else quantised.
+Failure GifAnimation::InPalette(const KeptFrame &under, const RgbaFrame &frame, Held &held) const
+{
+    std::optional<Indexed> indexed = Index(under, m_palette, frame, held.area);
+    if (!indexed)
+        return CannotWrite(m_file, QString::fromLatin1(Text::ColoursNotReduced));
+    held.pixels = std::move(indexed->pixels);
+    held.colours = std::move(indexed->colours);
+    held.transparent = indexed->transparent;
+    return std::nullopt;
 }
 
 // The file's start, once the palette is complete: the frames held so far
@@ -495,11 +601,9 @@ void GifAnimation::Reorder()
 
 Failure GifAnimation::Write(const Held &held)
 {
-    Coded coded = held.colours.empty() ? Smaller(held.pixels, m_palette.Colours())
-                                                : Coded(held.pixels, Bits(held.colours.size()), held.transparent,
-                                                        held.colours);
+    const Coded coded = Code(held, m_palette.Colours());
     GraphicsControlBlock control{};
-    control.DisposalMode = DISPOSE_DO_NOT;
+    control.DisposalMode = held.restored ? DISPOSE_PREVIOUS : DISPOSE_DO_NOT;
     control.DelayTime = held.delay;
     control.TransparentColor = coded.transparent < 0 ? NO_TRANSPARENT_COLOR : coded.transparent;
     GifByteType extension[4];

@@ -17,7 +17,10 @@ struct GifFileType;
 // to be transparent, in the animation's palette (the colours of the frames
 // held until it is complete) or, where it lacks them or is larger, in one
 // of the frame's own: exact where they are 256 or fewer, quantised by
-// giflib where they are more. Written whole once the last frame is in.
+// giflib where they are more. A frame may be taken away again once shown,
+// what it covered restored, where the next frame is fewer bytes drawn over
+// that (a series that comes back the way it went). Written whole once the
+// last frame is in.
 class GifAnimation final : public FrameWriter {
 public:
     // Where a frame held before the palette is complete has its transparent
@@ -35,13 +38,15 @@ public:
 
     // A frame waiting for the file: its rectangle, for how long it shows
     // (hundredths of a second), its pixels and the palette they index
-    // (none: the animation's, the transparent index then chosen on writing).
+    // (none: the animation's, the transparent index then chosen on writing),
+    // and whether what it covered is restored once it has been shown.
     struct Held {
         QRect area;
         int delay;
         std::vector<LzwPixel> pixels;
         std::vector<GifColorType> colours;
         int transparent;
+        bool restored = false;
     };
 
 private:
@@ -52,6 +57,8 @@ private:
 
     bool Begin(int width, int height);
     Failure Start(int width, int height);
+    bool Gathered(const KeptFrame &under, const RgbaFrame &frame, ColourIndex &palette, Held &held) const;
+    Failure InPalette(const KeptFrame &under, const RgbaFrame &frame, Held &held) const;
     Failure Put(std::size_t count);
     void Reorder();
     Failure Write(const Held &held);
@@ -63,6 +70,7 @@ private:
     bool m_appendFailed = false;
     GifFileType *m_gif = nullptr;
     KeptFrame m_shown; // what the animation shows after the frames so far
+    KeptFrame m_under; // what the last frame was drawn over
     ColourIndex m_palette; // the animation's own
     std::deque<Held> m_held;
     std::size_t m_heldPixels = 0;
