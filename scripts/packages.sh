@@ -45,12 +45,14 @@ BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-base-private-dev libqt6opengl6-d
 # is read by: Node.js with npm, which installs the Khronos glTF validator
 # and three.js pinned in tests/package-lock.json, Chromium, the browser
 # three.js draws it in, assimp's command-line tool, f3d, and jq, which the
-# README's way to OBJ and STL takes the light out with; and xclip, to read
-# the view the window copies as another program pastes it.
+# README's way to OBJ and STL takes the light out with; Blender, which
+# imports the rigged scene and poses and renders it headless, with NumPy,
+# which its glTF importer needs and Debian's package does not bring; and
+# xclip, to read the view the window copies as another program pastes it.
 TEST_PACKAGES=(xvfb xauth xdotool weston qt6-wayland at-spi2-core libatspi2.0-dev pkg-config
                dbus-daemon dbus-bin desktop-file-utils appstream man-db file dpkg-dev lintian clazy
                orca speech-dispatcher speech-dispatcher-espeak-ng libao4 openbox procps imagemagick webp
-               gifsicle nodejs chromium assimp-utils f3d jq xclip)
+               gifsicle nodejs chromium assimp-utils f3d jq blender python3-numpy xclip)
 # A Node.js from elsewhere brings its own npm, which Debian's npm conflicts with.
 if ! command -v npm >/dev/null 2>&1; then
     TEST_PACKAGES+=(npm)

@@ -31,7 +31,8 @@ int WriteExport(const ExportRequest &request)
     }
     Interruption interruption;
     const Failure failed = WriteFile(
-        SceneFile(request.state, double(request.width) / double(request.height), request.container), request.file);
+        SceneFile(request.state, double(request.width) / double(request.height), request.container,
+                  request.rig), request.file);
     if (Interruption::Caught())
         interruption.EndByIt();
     if (!failed)

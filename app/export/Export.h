@@ -15,6 +15,7 @@ struct ExportRequest {
     int height = 0;
     // Standard output is written even when it is a terminal.
     bool toTerminal = false;
+    SceneRig rig = SceneRig::None;
 };
 
 // Whether the file can be written as a scene, by its extension (.gltf,
