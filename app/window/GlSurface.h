@@ -83,9 +83,10 @@ signals:
     // it run now, inside Qt's GL callback.
     void contextReady();
     // Assistive technology asked the drawing for one of its actions: a step
-    // of the light, or its description told.
+    // of the light, its description told, or each finger told.
     void lightMoveAsked();
     void describeAsked();
+    void fingersAsked();
 
 protected:
     void initializeGL() override;

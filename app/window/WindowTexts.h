@@ -64,6 +64,8 @@ inline constexpr const char *MoveLightAction = "Move the light";
 inline constexpr const char *MoveLightKey = "L";
 inline constexpr const char *DescribeAction = "Describe the drawing";
 inline constexpr const char *DescribeKey = "D";
+inline constexpr const char *DescribeFingersAction = "Describe each finger";
+inline constexpr const char *DescribeFingersKey = "Shift+D";
 // The window's own actions, with their keys, offered to assistive technology too.
 inline constexpr const char *SaveAction = "Save the view";
 inline constexpr const char *SaveKeys[] = {"Ctrl+S"};

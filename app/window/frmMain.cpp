@@ -6,6 +6,7 @@
 #include "CommandButton.h"
 #include "ControlLayout.h"
 #include "ErrorReport.h"
+#include "FingerWords.h"
 #include "IntervalTimer.h"
 #include "WindowIcon.h"
 #include "WindowTexts.h"
@@ -185,6 +186,9 @@ void frmMain::WireEvents()
     connect(m_surface, &GlSurface::describeAsked, this, &frmMain::TellDrawing);
     connect(new QShortcut(QKeySequence(QString::fromLatin1(Text::DescribeKey)), this), &QShortcut::activated,
             this, &frmMain::TellDrawing);
+    connect(m_surface, &GlSurface::fingersAsked, this, &frmMain::TellFingers);
+    connect(new QShortcut(QKeySequence(QString::fromLatin1(Text::DescribeFingersKey)), this),
+            &QShortcut::activated, this, &frmMain::TellFingers);
     // A step refused at either end draws nothing, but says so: silence
     // would leave a listener unsure whether the key was taken at all.
     connect(cmdAdvance, &QPushButton::clicked, this,
@@ -261,6 +265,12 @@ void frmMain::MoveLight()
 void frmMain::TellDrawing()
 {
     m_announcer->Announce(m_surface->accessibleDescription());
+}
+
+// Each finger of the frame on screen, as TellDrawing tells the drawing.
+void frmMain::TellFingers()
+{
+    m_announcer->Announce(DescribeFingers(m_surface->Shown()));
 }
 
 // Any button pressed on the drawing where no control lies: a press on a

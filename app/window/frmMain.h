@@ -48,6 +48,7 @@ private:
     void MoveLight();
     // The drawing's description told, by its key or its accessible action.
     void TellDrawing();
+    void TellFingers();
     // The view on screen saved or copied, as keep does it.
     void ExportView(void (ViewExport::*keep)(const FrameInput &shown, QSize size));
     void CreateControls();
