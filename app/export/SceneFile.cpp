@@ -15,18 +15,18 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
-#include <optional>
 #include <vector>
 
 namespace {
 
 // A joint without a name is carried into the joint after it in a rig: only
-// a fixed turn without a segment, followed in its chain by a named joint.
+// a fixed turn without a segment, followed in its chain by a named joint
+// that is fixed too, so that no animation turns a node that carries one.
 static_assert([] {
     for (int i = 0; i < JointCount; ++i)
         if (!Joints[i].label
             && (Joints[i].bend != Bend::Fixed || Joints[i].segment || i + 1 == JointCount || Joints[i + 1].chainStart
-                || !Joints[i + 1].label))
+                || !Joints[i + 1].label || Joints[i + 1].bend != Bend::Fixed))
             return false;
     return true;
 }());
@@ -131,9 +131,8 @@ private:
     QJsonArray m_meshes;
     std::vector<QJsonObject> m_nodes;
     std::array<int, JointCount> m_jointNodes{};
-    // Rigged: the turn carried into a joint's node, the joints of the skin
-    // in order, the skin, and the node of the mesh it bends.
-    std::array<std::optional<Quaternion>, JointCount> m_carriedTurns{};
+    // Rigged: the joints of the skin in order, the skin, and the node of the
+    // mesh it bends.
     std::vector<int> m_skinJoints;
     QJsonArray m_skins;
     int m_skinned = -1;
@@ -206,8 +205,6 @@ int SceneWriter::AddHand()
             continue;
         }
         const Placement node = carrying ? carried.Then(local) : local;
-        if (carrying)
-            m_carriedTurns[std::size_t(i)] = carried.turn;
         carrying = false;
         m_jointNodes[std::size_t(i)] =
             AddNode({{QStringLiteral("name"), QLatin1String(rigged ? joint.label : joint.name)},
@@ -303,9 +300,7 @@ QJsonObject SceneWriter::Animation(const char *name, const std::vector<int> &key
             continue;
         std::vector<float> turns;
         for (const int keyFrame : keyFrames) {
-            const Quaternion turn = Turn(AnglesOf(keyFrame)[std::size_t(joint)], Joints[joint].axis);
-            const std::optional<Quaternion> &carried = m_carriedTurns[std::size_t(joint)];
-            const Quaternion q = carried ? Then(*carried, turn) : turn;
+            const Quaternion q = Turn(AnglesOf(keyFrame)[std::size_t(joint)], Joints[joint].axis);
             turns.insert(turns.end(), q.begin(), q.end());
         }
         channels.append(QJsonObject{
