@@ -471,6 +471,7 @@ private slots:
     void pictureOfTheReadme();
     void f3dDrawsTheHand();
     void assimpAndF3dShowTheRigAsTheTree();
+    void blenderNeedsTheOneSetting();
     void blenderPosesTheRig_data();
     void blenderPosesTheRig();
     void blenderDrawsWhatTheProgramDraws_data();
@@ -1013,6 +1014,24 @@ void tst_Export::assimpAndF3dShowTheRigAsTheTree()
         SaveForInspection(drawn[false], QStringLiteral("export-f3d-unrigged"));
     }
     QVERIFY2(differing <= 50, qPrintable(QStringLiteral("%1 pixels differ").arg(differing)));
+}
+
+// The README's reason for its one setting: with every default, Blender
+// 3.4.1's importer stops on NumPy 1.24, rig or not; with it, it imports.
+void tst_Export::blenderNeedsTheOneSetting()
+{
+    for (const bool rigged : {false, true}) {
+        const QString file = m_files.filePath(QStringLiteral("defaults.glb"));
+        QCOMPARE(Program(QStringList{"--export", file} + (rigged ? QStringList{"--rig"} : QStringList{})).status, 0);
+        const std::optional<QJsonObject> defaults = Blender(file, {"--defaults"});
+        QVERIFY(defaults);
+        QVERIFY2(defaults->value(QLatin1String("failed")).toString().contains(
+                     QLatin1String("module 'numpy' has no attribute 'bool'")),
+                 QJsonDocument(*defaults).toJson().constData());
+        const std::optional<QJsonObject> flat = Blender(file);
+        QVERIFY(flat && !flat->contains(QLatin1String("failed")));
+        QCOMPARE(flat->value(QLatin1String("armatures")).toArray().size(), rigged ? 1 : 0);
+    }
 }
 
 void tst_Export::blenderPosesTheRig_data()

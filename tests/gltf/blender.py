@@ -1,11 +1,12 @@
 # What Blender makes of an exported scene, as a user who follows the README
-# gets it: imported with the one setting the README names, the animation set
-# aside; optionally one bone turned in pose mode about an axis of the hand,
-# and a Workbench render through the file's camera. Prints, as JSON on one
-# line after "RIG ", the armatures and their bones, and each bone's vertices
-# in the file's own axes (y up).
+# gets it: imported with the one setting the README names (or with every
+# default, --defaults), the animation set aside; optionally one bone turned
+# in pose mode about an axis of the hand, and a Workbench render through the
+# file's camera. Prints, as JSON on one line after "RIG ", why the import
+# failed, or the armatures and their bones and each bone's vertices in the
+# file's own axes (y up).
 #
-#   blender -b --factory-startup --python blender.py -- FILE
+#   blender -b --factory-startup --python blender.py -- FILE [--defaults]
 #       [--turn BONE X Y Z DEGREES] [--render PNG WIDTH HEIGHT]
 import bpy
 import json
@@ -16,9 +17,12 @@ from mathutils import Quaternion, Vector
 args = sys.argv[sys.argv.index('--') + 1:]
 file = args.pop(0)
 turn = render = None
+settings = {'import_shading': 'FLAT'}
 while args:
     option = args.pop(0)
-    if option == '--turn':
+    if option == '--defaults':
+        settings = {}
+    elif option == '--turn':
         turn = (args[0], Vector([float(a) for a in args[1:4]]), float(args[4]))
         del args[:5]
     elif option == '--render':
@@ -26,7 +30,11 @@ while args:
         del args[:3]
 
 bpy.ops.wm.read_factory_settings(use_empty=True)
-bpy.ops.import_scene.gltf(filepath=file, import_shading='FLAT')
+try:
+    bpy.ops.import_scene.gltf(filepath=file, **settings)
+except RuntimeError as error:
+    print('\nRIG ' + json.dumps({'failed': str(error)}))
+    sys.exit(0)
 armatures = [o for o in bpy.data.objects if o.type == 'ARMATURE']
 for armature in armatures:
     # The README's way: the imported action unlinked, its tracks left muted.
@@ -71,7 +79,7 @@ if render:
     scene.render.filepath = path
     bpy.ops.render.render(write_still=True)
 
-print('RIG ' + json.dumps({
+print('\nRIG ' + json.dumps({
     'armatures': [{'name': a.name, 'bones': [b.name for b in a.data.bones]} for a in armatures],
     'vertices': vertices,
 }))
