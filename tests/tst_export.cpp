@@ -1106,6 +1106,17 @@ void tst_Export::blenderPosesTheRig()
     for (const QJsonValue name : armatures[0].toObject().value(QLatin1String("bones")).toArray())
         bones << name.toString();
     QCOMPARE(bones, JointNames);
+    // As the README says: a finger's joints and the thumb's first turn
+    // about the bone's own X axis, the thumb's other two about its Z, a
+    // positive turn closing the hand.
+    const QJsonArray boneAxis = armatures[0].toObject().value(QLatin1String("axes")).toObject().value(bone).toArray()
+                                    [bone == QLatin1String("Thumb MCP") || bone == QLatin1String("Thumb IP") ? 2 : 0]
+                                    .toArray();
+    const QVector3D own(float(boneAxis[0].toDouble()), float(boneAxis[1].toDouble()), float(boneAxis[2].toDouble()));
+    QVERIFY2(QVector3D::dotProduct(own, handAxis) > 0.9999f,
+             qPrintable(QStringLiteral("the bone's axis (%1 %2 %3), the hinge's (%4 %5 %6)")
+                            .arg(own.x()).arg(own.y()).arg(own.z())
+                            .arg(handAxis.x()).arg(handAxis.y()).arg(handAxis.z())));
 
     const std::vector<std::vector<QVector3D>> expected = SegmentCorners(PlacedByCalls(calls));
     const std::vector<std::vector<QVector3D>> unturned = SegmentCorners(PlacedByTheFrame(state));

@@ -3,8 +3,9 @@
 # default, --defaults), the animation set aside; optionally one bone turned
 # in pose mode about an axis of the hand, and a Workbench render through the
 # file's camera. Prints, as JSON on one line after "RIG ", why the import
-# failed, or the armatures and their bones and each bone's vertices in the
-# file's own axes (y up).
+# failed, or the armatures and their bones (each with its own X, Y and Z
+# axes in the armature's frame), and each bone's vertices in the scene; all
+# in the file's own axes (y up).
 #
 #   blender -b --factory-startup --python blender.py -- FILE [--defaults]
 #       [--turn BONE X Y Z DEGREES] [--render PNG WIDTH HEIGHT]
@@ -80,6 +81,8 @@ if render:
     bpy.ops.render.render(write_still=True)
 
 print('\nRIG ' + json.dumps({
-    'armatures': [{'name': a.name, 'bones': [b.name for b in a.data.bones]} for a in armatures],
+    'armatures': [{'name': a.name, 'bones': [b.name for b in a.data.bones],
+                   'axes': {b.name: [[c.x, c.z, -c.y] for c in b.matrix_local.to_3x3().transposed()]
+                            for b in a.data.bones}} for a in armatures],
     'vertices': vertices,
 }))
