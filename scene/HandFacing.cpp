@@ -18,8 +18,8 @@ constexpr float Dot(const Vec3 &a, const Vec3 &b)
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
-// The first finger's chain: its first joint, the one it holds and the
-// hinge it bends about, towards the palm's side.
+// The fingers point from the first finger's first joint to its second, and
+// bend about their hinge towards the palm's side.
 constexpr Vec3 Fingers = Joints[1].placement;
 constexpr Vec3 PalmSide = Cross(Joints[0].axis, Fingers);
 
@@ -31,11 +31,10 @@ constexpr Vec3 ThumbPlacement()
     return NoMove;
 }
 
-// The thumb lies on the side the fingers' and the palm's directions make:
-// a right hand has it where fingers x palm points, as a right hand held up,
-// palm to the eye, has it on the eye's right.
-constexpr Vec3 ThumbSide = Dot(ThumbPlacement(), Cross(Fingers, PalmSide)) > 0 ? Cross(Fingers, PalmSide)
-                                                                                : Cross(PalmSide, Fingers);
+// A right hand has its thumb where fingers x palm points: held up, its palm
+// to the eye, on the eye's right.
+constexpr bool RightHanded = Dot(ThumbPlacement(), Cross(Fingers, PalmSide)) > 0;
+constexpr Vec3 ThumbSide = RightHanded ? Cross(Fingers, PalmSide) : Cross(PalmSide, Fingers);
 static_assert(Dot(Fingers, PalmSide) == 0 && Dot(ThumbSide, Fingers) == 0, "the hand's own axes");
 
 Vec3 Unit(const Vec3 &v)
@@ -58,7 +57,7 @@ Vec3 Seen(const Vec3 &v, const FrameInput &shown)
 
 Handedness HandednessOfScene()
 {
-    return Dot(ThumbSide, Cross(Fingers, PalmSide)) > 0 ? Handedness::Right : Handedness::Left;
+    return RightHanded ? Handedness::Right : Handedness::Left;
 }
 
 Facing FacingOf(const FrameInput &shown)
