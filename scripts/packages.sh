@@ -52,12 +52,14 @@ BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-base-private-dev libqt6opengl6-d
 # which makes the README's video of a series; tesseract, which reads the
 # joints' labels; acl and attr, to give the files a picture replaces an ACL
 # and attributes to keep; Python, whose json reads the pose file as a second
-# reader beside jq; and Blender, which renders the scene.
+# reader beside jq; and Blender, which imports the scene (rigged or not),
+# poses and renders it headless, with NumPy, which its glTF importer needs
+# and Debian's package does not bring.
 TEST_PACKAGES=(xvfb xauth xdotool weston qt6-wayland at-spi2-core libatspi2.0-dev pkg-config
                dbus-daemon dbus-bin desktop-file-utils appstream man-db file dpkg-dev lintian clazy
                orca speech-dispatcher speech-dispatcher-espeak-ng libao4 openbox procps imagemagick webp
                gifsicle nodejs chromium assimp-utils f3d jq xclip libxcb-xfixes0-dev ffmpeg tesseract-ocr acl
-               attr python3 blender)
+               attr python3 blender python3-numpy)
 # A Node.js from elsewhere brings its own npm, which Debian's npm conflicts with.
 if ! command -v npm >/dev/null 2>&1; then
     TEST_PACKAGES+=(npm)

@@ -28,6 +28,12 @@ export ORCA_TEST_DEBUG=$work/orca.debug ORCA_TEST_KEYS=$work/keys ORCA_TEST_VIEW
 turned='turned 35 degrees, half way to side on, facing right; tilted 0 degrees, upright'
 export open="Key frame 1 of 8, open hand; $turned; light at 0 degrees, in front of the hand"
 export fist="Key frame 8 of 8, fist; $turned; light at 180 degrees, behind the hand, its marker hidden by the hand"
+# Each finger, as Shift+D tells it: at the start, and in the fist.
+closed='bent 65 degrees at each joint'
+export fingers_open="Right hand, its palm towards you; index finger: straight; middle finger: straight; ring finger:\
+ straight; little finger: straight; thumb: bent 30 degrees at its base, 10 at its knuckle, 10 at its tip"
+export fingers_fist="Right hand, its palm towards you; index finger: $closed; middle finger: $closed; ring finger:\
+ $closed; little finger: $closed; thumb: bent 30 degrees at its base, 60 at its knuckle, 70 at its tip"
 touch "$ORCA_TEST_DEBUG" "$ORCA_TEST_KEYS"
 
 # Inside the session: returns once every process has ended.
@@ -135,6 +141,7 @@ runpy.run_path(sys.argv[0], run_name="__main__")' "$launcher" "$ORCA_TEST_DEBUG"
 
     # D tells the drawing in words: the open hand at the start.
     press describe d "notification $open\\."
+    press fingers shift+d "notification $fingers_open\\."
     press advance space 'notification Key frame 2 of 8\.'
     press tab Tab 'Goto Back One Key Frame push button\.'
     press back space 'notification Key frame 1 of 8\.'
@@ -168,6 +175,7 @@ runpy.run_path(sys.argv[0], run_name="__main__")' "$launcher" "$ORCA_TEST_DEBUG"
     press saved Return 'notification Saved hand-key-frame-8\.png in Pictures\.'
     sleep 1
     press describe_fist d "notification $fist\\."
+    press fingers_fist shift+d "notification $fingers_fist\\."
     stop
     trap - EXIT
 }
@@ -227,4 +235,7 @@ count() {
 [ "$(count saved 'notification Saved hand-key-frame-8\.png in Pictures\.')" -eq 1 ] || fail "the save not told once"
 [ "$(count saved 'notification Copied.*')" -eq 0 ] || fail "the copy told again after the save"
 [ -s "$HOME/Pictures/hand-key-frame-8.png" ] || fail "the view not saved in Pictures"
+[ "$(count fingers "notification $fingers_open\\.")" -eq 1 ] || fail "the fingers not told once by Shift+D"
+[ "$(count fingers '.*Key frame.*')" -eq 0 ] || fail "Shift+D told the drawing or stepped the key frame"
+[ "$(count describe '.*Right hand.*')" -eq 0 ] || fail "D told the fingers"
 echo "orca_test: every action heard once"

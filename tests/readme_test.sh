@@ -231,7 +231,8 @@ figures=$work/figures
 mkdir "$figures"
 (cd "$figures" && "$program" --screenshot cycle.gif --cycle && "$program" --screenshot cycle.webp --cycle &&
     "$program" --screenshot cycle%02d.png --cycle && "$program" --export hand.gltf &&
-    "$program" --export hand.glb) || fail "the files of the README's figures were not written"
+    "$program" --export hand.glb && "$program" --export rigged.gltf --rig && "$program" --export rigged.glb --rig) ||
+    fail "the files of the README's figures were not written"
 kilobytes() { cat "$@" | wc -c | awk '{ printf "%.1f", $1 / 1000 }'; }
 text=$(tr -s '\n ' '  ' < "$source_dir/README.md")
 checked=0
@@ -248,6 +249,8 @@ figure 'WebP' "$figures/cycle.webp"
 figure '16 PNG files' "$figures"/cycle??.png
 figure '`\.gltf`' "$figures/hand.gltf"
 figure '`\.glb`' "$figures/hand.glb"
+figure 'a rigged `\.gltf`' "$figures/rigged.gltf"
+figure 'a rigged `\.glb`' "$figures/rigged.glb"
 [ "$(ls "$figures"/cycle??.png | wc -l)" -eq 16 ] || fail "the cycle is not 16 PNG files"
 # The colours of the open hand and the fist, plain and smoothed (4 samples,
 # as many as Mesa's software GL takes), as the GIF's palettes hold them.

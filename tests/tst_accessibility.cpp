@@ -252,6 +252,9 @@ void tst_Accessibility::controlsAndDrawingAsAScreenReaderSeesThem()
     QVERIFY2(ActionNames(drawing).contains(QStringLiteral("Describe the drawing")),
              qPrintable(ActionNames(drawing).join(u',')));
     QCOMPARE(KeyBinding(drawing, "Describe the drawing"), QStringLiteral("D"));
+    QVERIFY2(ActionNames(drawing).contains(QStringLiteral("Describe each finger")),
+             qPrintable(ActionNames(drawing).join(u',')));
+    QCOMPARE(KeyBinding(drawing, "Describe each finger"), QStringLiteral("Shift+D"));
     // The window's own: closed from the keyboard as by its close box.
     QCOMPARE(KeyBinding(m_window.get(), "Close the window"), QStringLiteral("Ctrl+Q;Ctrl+W"));
     QCOMPARE(KeyBinding(m_window.get(), "Save the view"), QStringLiteral("Ctrl+S"));

@@ -78,13 +78,24 @@ struct Scene3d {
     {
         const QJsonObject a = Array("accessors")[accessor].toObject();
         const QJsonObject view = Array("bufferViews")[a.value(QLatin1String("bufferView")).toInt()].toObject();
-        const int components = a.value(QLatin1String("type")).toString() == QLatin1String("VEC4")   ? 4
-                               : a.value(QLatin1String("type")).toString() == QLatin1String("VEC3") ? 3
-                                                                                                    : 1;
+        const QString type = a.value(QLatin1String("type")).toString();
+        const int components = type == QLatin1String("MAT4")   ? 16
+                               : type == QLatin1String("VEC4") ? 4
+                               : type == QLatin1String("VEC3") ? 3
+                                                               : 1;
         std::vector<float> values(std::size_t(a.value(QLatin1String("count")).toInt() * components));
         std::memcpy(values.data(), buffer.constData() + view.value(QLatin1String("byteOffset")).toInt(),
                     values.size() * sizeof(float));
         return values;
+    }
+    std::vector<int> Bytes(int accessor) const
+    {
+        const QJsonObject a = Array("accessors")[accessor].toObject();
+        const QJsonObject view = Array("bufferViews")[a.value(QLatin1String("bufferView")).toInt()].toObject();
+        const QByteArray bytes = buffer.mid(view.value(QLatin1String("byteOffset")).toInt(),
+                                            a.value(QLatin1String("count")).toInt() * 4);
+        return {reinterpret_cast<const quint8 *>(bytes.constData()),
+                reinterpret_cast<const quint8 *>(bytes.constData()) + bytes.size()};
     }
     std::vector<int> Indices(int accessor) const
     {
@@ -172,12 +183,13 @@ std::vector<Placed> PlacedIn(const Scene3d &scene, const Rotations &rotations = 
 
 // The same, from the calls a frame makes: each list called and the sphere
 // drawn under the model-view matrix of the moment, the light where it is
-// put. Boxes are named by their list, the sphere "sphere".
-std::vector<Placed> PlacedByTheFrame(const SceneState &state)
+// put, and each glRotatef ("turn") under the matrix it turns. Boxes are
+// named by their list, the sphere "sphere".
+std::vector<Placed> PlacedByCalls(const std::vector<CallLine> &calls)
 {
     std::vector<Placed> placed;
     std::vector<QMatrix4x4> stack{QMatrix4x4()};
-    for (const CallLine &line : ExpectedFrameCalls(state)) {
+    for (const CallLine &line : calls) {
         std::istringstream in(line);
         std::string name;
         in >> name;
@@ -191,9 +203,11 @@ std::vector<Placed> PlacedByTheFrame(const SceneState &state)
             stack.pop_back();
         else if (name == "glTranslatef" || name == "glTranslated")
             top.translate(args[0], args[1], args[2]);
-        else if (name == "glRotatef" || name == "glRotated")
+        else if (name == "glRotatef" || name == "glRotated") {
+            if (name == "glRotatef")
+                placed.push_back({QStringLiteral("turn"), top});
             top.rotate(args[0], args[1], args[2], args[3]);
-        else if (name == "glScalef")
+        } else if (name == "glScalef")
             top.scale(args[0], args[1], args[2]);
         else if (name == "glCallList")
             placed.push_back({QString::fromStdString(line.substr(11)), top});
@@ -206,6 +220,11 @@ std::vector<Placed> PlacedByTheFrame(const SceneState &state)
         }
     }
     return placed;
+}
+
+std::vector<Placed> PlacedByTheFrame(const SceneState &state)
+{
+    return PlacedByCalls(ExpectedFrameCalls(state));
 }
 
 bool Near(const QMatrix4x4 &a, const QMatrix4x4 &b)
@@ -330,6 +349,104 @@ std::optional<QPointF> MarkerCentre(const QImage &image)
     return QPointF(sumX / count, sumY / count);
 }
 
+
+// The hand's joints by their anatomical names, in the order the frame draws
+// their segments: each finger from the palm out, then the thumb.
+const QStringList JointNames{"Index MCP",  "Index PIP",  "Index DIP",  "Middle MCP", "Middle PIP",
+                             "Middle DIP", "Ring MCP",   "Ring PIP",   "Ring DIP",   "Little MCP",
+                             "Little PIP", "Little DIP", "Thumb CMC",  "Thumb MCP",  "Thumb IP"};
+
+// The corners of each segment's box where the frame draws it, in the order
+// it draws them.
+std::vector<std::vector<QVector3D>> SegmentCorners(const std::vector<Placed> &frame)
+{
+    std::vector<std::vector<QVector3D>> segments;
+    for (const Placed &p : frame) {
+        if (p.what != QLatin1String("segment"))
+            continue;
+        std::vector<QVector3D> corners;
+        for (const float x : {-0.25f, 0.25f})
+            for (const float y : {-0.25f, 0.25f})
+                for (const float z : {-0.25f, 0.25f})
+                    corners.push_back(p.world.map(QVector3D(x, y, z)));
+        segments.push_back(corners);
+    }
+    return segments;
+}
+
+// Whether every point is near one of the corners and every corner near one
+// of the points.
+bool SameCorners(const std::vector<QVector3D> &points, const std::vector<QVector3D> &corners, float within)
+{
+    const auto near = [within](const QVector3D &p, const std::vector<QVector3D> &set) {
+        return std::any_of(set.begin(), set.end(), [&](const QVector3D &q) { return (p - q).length() <= within; });
+    };
+    return !points.empty() && std::all_of(points.begin(), points.end(), [&](const QVector3D &p) { return near(p, corners); })
+        && std::all_of(corners.begin(), corners.end(), [&](const QVector3D &c) { return near(c, points); });
+}
+
+// Every node's world matrix, walking the tree from the scene's roots.
+void WorldOf(const Scene3d &scene, int node, const QMatrix4x4 &parent, const Rotations &rotations,
+             std::map<int, QMatrix4x4> &world)
+{
+    world[node] = parent * LocalMatrix(scene, node, rotations);
+    for (const QJsonValue child : scene.Node(node).value(QLatin1String("children")).toArray())
+        WorldOf(scene, child.toInt(), world[node], rotations, world);
+}
+
+// The skinned mesh's vertices as a reader that skins places them (each
+// joint's world matrix, then its inverse bind matrix, each vertex wholly
+// one joint's), by the joint's node name; empty where the skin is not so.
+std::map<QString, std::vector<QVector3D>> Skinned(const Scene3d &scene, const Rotations &rotations = {})
+{
+    std::map<int, QMatrix4x4> world;
+    const QJsonObject root = scene.Array("scenes")[scene.doc.value(QLatin1String("scene")).toInt()].toObject();
+    for (const QJsonValue node : root.value(QLatin1String("nodes")).toArray())
+        WorldOf(scene, node.toInt(), QMatrix4x4(), rotations, world);
+    std::map<QString, std::vector<QVector3D>> placed;
+    for (int n = 0; n < scene.Array("nodes").size(); ++n) {
+        const QJsonObject node = scene.Node(n);
+        if (!node.contains(QLatin1String("skin")))
+            continue;
+        const QJsonObject skin = scene.Array("skins")[node.value(QLatin1String("skin")).toInt()].toObject();
+        const QJsonArray joints = skin.value(QLatin1String("joints")).toArray();
+        const std::vector<float> binds = scene.Floats(skin.value(QLatin1String("inverseBindMatrices")).toInt());
+        const QJsonObject primitive = scene.Array("meshes")[node.value(QLatin1String("mesh")).toInt()]
+                                          .toObject().value(QLatin1String("primitives")).toArray()[0].toObject();
+        const QJsonObject attributes = primitive.value(QLatin1String("attributes")).toObject();
+        const std::vector<float> positions = scene.Floats(attributes.value(QLatin1String("POSITION")).toInt());
+        const std::vector<float> weights = scene.Floats(attributes.value(QLatin1String("WEIGHTS_0")).toInt());
+        const std::vector<int> vertexJoints = scene.Bytes(attributes.value(QLatin1String("JOINTS_0")).toInt());
+        for (std::size_t v = 0; v < positions.size() / 3; ++v) {
+            if (weights[4 * v] != 1.0f || weights[4 * v + 1] != 0.0f || weights[4 * v + 2] != 0.0f
+                || weights[4 * v + 3] != 0.0f)
+                return {};
+            const int joint = vertexJoints[4 * v];
+            const QMatrix4x4 bind = QMatrix4x4(binds.data() + 16 * joint).transposed();
+            const int jointNode = joints[joint].toInt();
+            const QVector3D at(positions[3 * v], positions[3 * v + 1], positions[3 * v + 2]);
+            placed[scene.Node(jointNode).value(QLatin1String("name")).toString()].push_back(
+                world[jointNode].map(bind.map(at)));
+        }
+    }
+    return placed;
+}
+
+// Empty when each joint's vertices are its segment's box where the frame of
+// that state draws it; else the first joint that differs.
+QString Unbent(const std::map<QString, std::vector<QVector3D>> &skinned, const SceneState &state)
+{
+    const std::vector<std::vector<QVector3D>> corners = SegmentCorners(PlacedByTheFrame(state));
+    if (skinned.size() != std::size_t(JointNames.size()) || corners.size() != std::size_t(JointNames.size()))
+        return QStringLiteral("%1 joints skinned, %2 segments drawn").arg(skinned.size()).arg(corners.size());
+    for (int i = 0; i < JointNames.size(); ++i) {
+        const auto found = skinned.find(JointNames[i]);
+        if (found == skinned.end() || !SameCorners(found->second, corners[std::size_t(i)], 1e-4f))
+            return JointNames[i] + QStringLiteral(" is not on its segment");
+    }
+    return {};
+}
+
 } // namespace
 
 class tst_Export : public WindowTest {
@@ -344,6 +461,8 @@ private slots:
     void boxesAsTheirListsDrawThem();
     void animationsStepAndClose_data();
     void animationsStepAndClose();
+    void rigBendsEachSegmentAsTheFrameDoes_data();
+    void rigBendsEachSegmentAsTheFrameDoes();
     void validatorFindsNothing_data();
     void validatorFindsNothing();
     void assimpReadsTheTree();
@@ -354,6 +473,12 @@ private slots:
     void blenderLightsThePalm_data();
     void blenderLightsThePalm();
     void f3dDrawsTheHand();
+    void assimpAndF3dShowTheRigAsTheTree();
+    void blenderNeedsTheOneSetting();
+    void blenderPosesTheRig_data();
+    void blenderPosesTheRig();
+    void blenderDrawsWhatTheProgramDraws_data();
+    void blenderDrawsWhatTheProgramDraws();
     void refused_data();
     void refused();
     void loadsNoQtGuiAndMakesNoContext();
@@ -363,8 +488,12 @@ private:
     Run Program(const QStringList &arguments, const QString &script = QString::fromLatin1(ExecBinary));
     // The scene written by --export with those options, read back.
     std::optional<Scene3d> Exported(const QStringList &options, const QString &name = QStringLiteral("s.glb"));
-    // Three.js's pictures, by name, of the jobs given as render.mjs takes them.
-    std::map<QString, QImage> Browser(const QStringList &jobs);
+    // Three.js's pictures, by name, of the jobs given as render.mjs takes them,
+    // and what its skeleton helper shows of each.
+    std::map<QString, QImage> Browser(const QStringList &jobs, std::map<QString, QJsonObject> *bones = nullptr);
+    // Blender's report on the file (tests/gltf/blender.py), its other
+    // arguments after the file's; nothing when Blender fails.
+    std::optional<QJsonObject> Blender(const QString &file, const QStringList &arguments = {});
 
     QTemporaryDir m_home;
     QTemporaryDir m_files;
@@ -392,7 +521,7 @@ std::optional<Scene3d> tst_Export::Exported(const QStringList &options, const QS
     return ReadScene(Contents(file));
 }
 
-std::map<QString, QImage> tst_Export::Browser(const QStringList &jobs)
+std::map<QString, QImage> tst_Export::Browser(const QStringList &jobs, std::map<QString, QJsonObject> *bones)
 {
     const QTemporaryDir shots;
     const Run run = RunShell(QStringLiteral("exec node \"$@\""),
@@ -403,8 +532,26 @@ std::map<QString, QImage> tst_Export::Browser(const QStringList &jobs)
     for (const QString &job : jobs) {
         const QString name = job.section(QLatin1Char('='), 0, 0);
         pictures[name] = QImage(shots.filePath(name + QStringLiteral(".png")));
+        if (bones)
+            (*bones)[name] =
+                QJsonDocument::fromJson(Contents(shots.filePath(name + QStringLiteral(".bones.json")))).object();
     }
     return pictures;
+}
+
+std::optional<QJsonObject> tst_Export::Blender(const QString &file, const QStringList &arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), m_home.path());
+    const Run run = RunShell(QStringLiteral("exec blender -b --factory-startup --python \"$@\""),
+                             QStringList{Scripts + QStringLiteral("/blender.py"), QStringLiteral("--"), file} + arguments,
+                             environment);
+    const qsizetype at = run.out.lastIndexOf("\nRIG ");
+    if (run.status != 0 || at < 0) {
+        qWarning("blender: status %d\n%s\n%s", run.status, run.out.constData(), qPrintable(run.err));
+        return std::nullopt;
+    }
+    return QJsonDocument::fromJson(run.out.mid(at + 5).split('\n').value(0)).object();
 }
 
 void tst_Export::nodesStandWhereTheFrameDrawsThem_data()
@@ -579,6 +726,50 @@ void tst_Export::animationsStepAndClose()
     }
 }
 
+void tst_Export::rigBendsEachSegmentAsTheFrameDoes_data()
+{
+    animationsStepAndClose_data();
+}
+
+// With --rig the joints are a skin's, named anatomically, and the segments
+// one mesh it bends: skinned, in the pose given and at every key of both
+// animations, each joint's vertices are its segment's box where the frame
+// of that key frame draws it.
+void tst_Export::rigBendsEachSegmentAsTheFrameDoes()
+{
+    QFETCH(QStringList, options);
+    QFETCH(double, yaw);
+    QFETCH(double, pitch);
+    QFETCH(QList<int>, cycle);
+    for (const QString &name : {QStringLiteral("rig.gltf"), QStringLiteral("rig.glb")}) {
+        const std::optional<Scene3d> scene = Exported(options + QStringList{"--rig"}, name);
+        QVERIFY(scene);
+        QCOMPARE(scene->Array("skins").size(), 1);
+        QStringList joints;
+        for (const QJsonValue joint : scene->Array("skins")[0].toObject().value(QLatin1String("joints")).toArray())
+            joints << scene->Node(joint.toInt()).value(QLatin1String("name")).toString();
+        QCOMPARE(joints, JointNames);
+        const QString unbent = Unbent(Skinned(*scene), {cycle[0], yaw, pitch, 0});
+        QVERIFY2(unbent.isEmpty(), qPrintable(name + QStringLiteral(", the pose given: ") + unbent));
+        const struct {
+            const char *name;
+            QList<int> keyFrames;
+        } animations[] = {{"Cycle", cycle}, {"Close", {0, 1, 2, 3, 4, 5, 6, 7}}};
+        for (const auto &animation : animations) {
+            const QJsonObject found = Animation(*scene, animation.name);
+            QCOMPARE(found.value(QLatin1String("channels")).toArray().size(), 14);
+            for (int key = 0; key < animation.keyFrames.size(); ++key) {
+                const QString moved =
+                    Unbent(Skinned(*scene, KeyOf(*scene, found, key)), {animation.keyFrames[key], yaw, pitch, 0});
+                QVERIFY2(moved.isEmpty(), qPrintable(QStringLiteral("%1, %2 key %3: ")
+                                                         .arg(name, QLatin1String(animation.name))
+                                                         .arg(key)
+                                                     + moved));
+            }
+        }
+    }
+}
+
 void tst_Export::validatorFindsNothing_data()
 {
     QTest::addColumn<QString>("file");
@@ -589,6 +780,9 @@ void tst_Export::validatorFindsNothing_data()
                                                                             "--pitch", "200", "--light", "100"};
     QTest::newRow(".glb, the fist, wide") << "s.glb" << QStringList{"--key-frame", "8", "--size", "1000x200"};
     QTest::newRow(".gltf, the camera fitted, tall") << "s.gltf" << QStringList{"--fit", "--size", "300x900"};
+    QTest::newRow(".gltf, rigged, the start") << "s.gltf" << QStringList{"--rig"};
+    QTest::newRow(".glb, rigged, key frame 6, turned") << "s.glb" << QStringList{"--rig", "--key-frame", "6", "--yaw",
+                                                                                  "250", "--pitch", "80"};
 }
 
 // The Khronos validator, through its own JavaScript interface: no error, no
@@ -613,16 +807,21 @@ void tst_Export::validatorFindsNothing()
     QCOMPARE(info.value(QLatin1String("generator")).toString(), QStringLiteral("handview " HANDVIEW_VERSION));
     QCOMPARE(info.value(QLatin1String("extensionsUsed")).toArray(),
              (QJsonArray{QStringLiteral("KHR_lights_punctual"), QStringLiteral("KHR_materials_unlit")}));
-    // Counted by mesh: two boxes of twelve triangles and a sphere of 16
-    // slices and stacks, its poles' bands one triangle a slice.
+    // Counted by mesh: two boxes of twelve triangles (rigged, the palm's
+    // and the fifteen segments' in one) and a sphere of 16 slices and
+    // stacks, its poles' bands one triangle a slice.
+    const bool rigged = options.contains(QStringLiteral("--rig"));
     QCOMPARE(info.value(QLatin1String("drawCallCount")).toInt(), 3);
-    QCOMPARE(info.value(QLatin1String("totalTriangleCount")).toInt(), 12 + 12 + 16 * 2 * 16 - 2 * 16);
+    QCOMPARE(info.value(QLatin1String("totalTriangleCount")).toInt(),
+             12 + 12 * (rigged ? 15 : 1) + 16 * 2 * 16 - 2 * 16);
+    QCOMPARE(info.value(QLatin1String("hasSkins")).toBool(), rigged);
     const std::optional<Scene3d> scene = ReadScene(Contents(path));
     QVERIFY(scene);
     // The hand and the palm; per finger three joints and three segments;
     // the thumb's turn, three joints and three segments; the light's orbit,
-    // the light, the marker; the camera.
-    QCOMPARE(scene->Array("nodes").size(), 2 + 4 * 6 + 7 + 3 + 1);
+    // the light, the marker; the camera. Rigged: the fifteen joints, the
+    // thumb's turn carried into its first, and the segments' one node.
+    QCOMPARE(scene->Array("nodes").size(), rigged ? 2 + 15 + 1 + 3 + 1 : 2 + 4 * 6 + 7 + 3 + 1);
     QCOMPARE(scene->Array("meshes").size(), 3);
 }
 
@@ -684,7 +883,7 @@ void tst_Export::readmeTurnsItIntoObjAndStl()
 // Three.js draws each tick of "Cycle" with the file's camera as the program
 // draws that key frame, and three other states as the program draws them:
 // the same silhouette (intersection over union at least 0.98) and the
-// marker's centre within 2 pixels.
+// marker's centre within 2 pixels; so too with the rig.
 void tst_Export::browserDrawsWhatTheProgramDraws()
 {
     QVERIFY2(NpmClientsInstalled(), NpmClientsMissing);
@@ -708,6 +907,11 @@ void tst_Export::browserDrawsWhatTheProgramDraws()
     // The fitted camera, as the fitted picture places it.
     cases.push_back({QStringLiteral("fitted"), {"--key-frame", "5", "--yaw", "20", "--light", "180", "--fit"}, -1,
                      {"--key-frame", "5", "--yaw", "20", "--light", "180", "--fit"}});
+    // Rigged, the skin bends the segments: the same pictures.
+    const std::vector<Case> unrigged = cases;
+    for (const Case &c : unrigged)
+        cases.push_back({QStringLiteral("rigged-") + c.name, c.exportOptions + QStringList{"--rig"}, c.tick,
+                         c.shotOptions});
 
     QStringList jobs;
     for (const Case &c : cases) {
@@ -715,8 +919,17 @@ void tst_Export::browserDrawsWhatTheProgramDraws()
         QCOMPARE(Program(QStringList{"--export", file} + c.exportOptions).status, 0);
         jobs << c.name + QLatin1Char('=') + file + (c.tick < 0 ? QString() : QStringLiteral("@%1").arg(c.tick));
     }
-    const std::map<QString, QImage> drawn = Browser(jobs);
+    std::map<QString, QJsonObject> bones;
+    const std::map<QString, QImage> drawn = Browser(jobs, &bones);
     for (const Case &c : cases) {
+        // Its skeleton helper finds every joint of a rig by its name, and
+        // draws a line from each to the one before it in its digit.
+        const bool rigged = c.exportOptions.contains(QStringLiteral("--rig"));
+        QStringList names;
+        for (const QJsonValue name : bones[c.name].value(QLatin1String("names")).toArray())
+            names << name.toString();
+        QCOMPARE(names, rigged ? JointNames : QStringList{});
+        QCOMPARE(bones[c.name].value(QLatin1String("lines")).toInt(), rigged ? 10 : 0);
         const QImage browser = drawn.at(c.name);
         QVERIFY2(browser.size() == QSize(474, 468), qPrintable(c.name));
         const Run shot = Program(QStringList{"--screenshot", "-", "--background", "transparent"} + c.shotOptions);
@@ -866,6 +1079,208 @@ void tst_Export::f3dDrawsTheHand()
     QVERIFY(drawn.pixel(0, 0) == drawn.pixel(473, 467));
 }
 
+// The rig changes nothing that assimp and f3d show: assimp finds the
+// fifteen bones and the same meshes and, the light left out as the README
+// does, turns it into an OBJ of the same corners as the file without it;
+// f3d draws the same picture.
+void tst_Export::assimpAndF3dShowTheRigAsTheTree()
+{
+    const QStringList state{"--key-frame", "7", "--yaw", "300", "--pitch", "20"};
+    std::map<bool, std::vector<QVector3D>> corners;
+    std::map<bool, QImage> drawn;
+    for (const bool rigged : {false, true}) {
+        const QTemporaryDir folder;
+        const QStringList options = state + (rigged ? QStringList{"--rig"} : QStringList{});
+        QCOMPARE(Program(QStringList{"--export", folder.filePath(QStringLiteral("hand.gltf"))} + options).status, 0);
+        QCOMPARE(Program(QStringList{"--export", folder.filePath(QStringLiteral("hand.glb"))} + options).status, 0);
+        const Run run = RunShell(QStringLiteral("cd \"$1\" && jq 'del(.nodes[].extensions)' hand.gltf > shape.gltf && "
+                                                "assimp export shape.gltf hand.obj > /dev/null && "
+                                                "f3d --output=f3d.png --resolution=474,468 hand.glb && "
+                                                "exec assimp info hand.glb"),
+                                 {folder.path()});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        const QString info = QString::fromUtf8(run.out);
+        static const QRegularExpression meshes(QStringLiteral("Meshes:\\s+3\\n"));
+        QVERIFY2(meshes.match(info).hasMatch(), qPrintable(info));
+        QCOMPARE(QRegularExpression(QStringLiteral("Bones:\\s+15\\n")).match(info).hasMatch(), rigged);
+        for (const QByteArray &line : Contents(folder.filePath(QStringLiteral("hand.obj"))).split('\n')) {
+            const QList<QByteArray> words = line.split(' ');
+            if (words.size() == 4 && words[0] == "v")
+                corners[rigged].push_back(QVector3D(words[1].toFloat(), words[2].toFloat(), words[3].toFloat()));
+        }
+        drawn[rigged] = QImage(folder.filePath(QStringLiteral("f3d.png"))).convertToFormat(QImage::Format_RGB32);
+    }
+    QVERIFY(SameCorners(corners[true], corners[false], 1e-3f));
+    QCOMPARE(drawn[true].size(), QSize(474, 468));
+    int differing = 0;
+    for (int y = 0; y < 468; ++y)
+        for (int x = 0; x < 474; ++x)
+            differing += drawn[true].pixel(x, y) != drawn[false].pixel(x, y);
+    if (differing > 50) {
+        SaveForInspection(drawn[true], QStringLiteral("export-f3d-rigged"));
+        SaveForInspection(drawn[false], QStringLiteral("export-f3d-unrigged"));
+    }
+    QVERIFY2(differing <= 50, qPrintable(QStringLiteral("%1 pixels differ").arg(differing)));
+}
+
+// The README's reason for its one setting: with every default, Blender
+// 3.4.1's importer stops on NumPy 1.24, rig or not; with it, it imports.
+void tst_Export::blenderNeedsTheOneSetting()
+{
+    for (const bool rigged : {false, true}) {
+        const QString file = m_files.filePath(QStringLiteral("defaults.glb"));
+        QCOMPARE(Program(QStringList{"--export", file} + (rigged ? QStringList{"--rig"} : QStringList{})).status, 0);
+        const std::optional<QJsonObject> defaults = Blender(file, {"--defaults"});
+        QVERIFY(defaults);
+        QVERIFY2(defaults->value(QLatin1String("failed")).toString().contains(
+                     QLatin1String("module 'numpy' has no attribute 'bool'")),
+                 QJsonDocument(*defaults).toJson().constData());
+        const std::optional<QJsonObject> flat = Blender(file);
+        QVERIFY(flat && !flat->contains(QLatin1String("failed")));
+        QCOMPARE(flat->value(QLatin1String("armatures")).toArray().size(), rigged ? 1 : 0);
+    }
+}
+
+void tst_Export::blenderPosesTheRig_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("keyFrame"); // from 0
+    QTest::addColumn<int>("yaw");
+    QTest::addColumn<int>("pitch");
+    QTest::addColumn<QString>("bone");
+    QTest::newRow("the start, the index finger's middle joint") << QStringList{} << 0 << 35 << 0 << "Index PIP";
+    QTest::newRow("key frame 5, the little finger's knuckle, turned")
+        << QStringList{"--key-frame", "5", "--yaw", "200", "--pitch", "30"} << 4 << 200 << 30 << "Little MCP";
+    QTest::newRow("key frame 3, the ring finger's tip") << QStringList{"--key-frame", "3"} << 2 << 35 << 0
+                                                        << "Ring DIP";
+    QTest::newRow("the fist, the thumb's base") << QStringList{"--key-frame", "8", "--yaw", "80"} << 7 << 80 << 0
+                                                << "Thumb CMC";
+    QTest::newRow("key frame 7, the thumb's middle joint") << QStringList{"--key-frame", "7", "--pitch", "300"} << 6
+                                                           << 35 << 300 << "Thumb MCP";
+    QTest::newRow("the start, the thumb's tip") << QStringList{} << 0 << 35 << 0 << "Thumb IP";
+}
+
+// Blender, with the one setting the README names: an armature with every
+// joint a bone by its name; a bone turned 30 degrees in pose mode about its
+// hinge moves its segment, and the segments beyond it, where the frame's
+// calls would put them with that joint's turn 30 degrees further, and no
+// other.
+void tst_Export::blenderPosesTheRig()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, keyFrame);
+    QFETCH(int, yaw);
+    QFETCH(int, pitch);
+    QFETCH(QString, bone);
+    const QString file = m_files.filePath(QStringLiteral("blender.glb"));
+    QCOMPARE(Program(QStringList{"--export", file, "--rig"} + options).status, 0);
+
+    // The frame's calls with the joint's turn 30 degrees further: the
+    // joints turn in the order their segments are drawn, after the hand's
+    // yaw and pitch, the thumb's fixed turn before its first.
+    const SceneState state{keyFrame, double(yaw), double(pitch), 0};
+    const int joint = int(JointNames.indexOf(bone));
+    const int turnCall = 2 + joint + (joint >= 12 ? 1 : 0);
+    std::vector<CallLine> calls = ExpectedFrameCalls(state);
+    QVector3D axis;
+    for (int turns = 0; CallLine &line : calls) {
+        if (line.rfind("glRotatef ", 0) != 0 || turns++ != turnCall)
+            continue;
+        std::istringstream in(line.substr(10));
+        double degrees, x, y, z;
+        in >> degrees >> x >> y >> z;
+        axis = QVector3D(float(x), float(y), float(z));
+        line = LineOf("glRotatef", {degrees + 30, x, y, z});
+    }
+    // The hinge's axis in the hand's frame (after its yaw and pitch, the
+    // first two turns), as the frame turns about it.
+    std::vector<QMatrix4x4> turnsAt;
+    for (const Placed &p : PlacedByCalls(calls))
+        if (p.what == QLatin1String("turn"))
+            turnsAt.push_back(p.world);
+    QVERIFY(int(turnsAt.size()) > turnCall);
+    QMatrix4x4 hand = turnsAt[1];
+    hand.rotate(float(pitch), 1, 0, 0);
+    const QVector3D handAxis = (hand.inverted() * turnsAt[std::size_t(turnCall)]).mapVector(axis).normalized();
+
+    const std::optional<QJsonObject> report =
+        Blender(file, {"--turn", bone, QString::number(handAxis.x()), QString::number(handAxis.y()),
+                       QString::number(handAxis.z()), "30"});
+    QVERIFY(report);
+    const QJsonArray armatures = report->value(QLatin1String("armatures")).toArray();
+    QCOMPARE(armatures.size(), 1);
+    QStringList bones;
+    for (const QJsonValue name : armatures[0].toObject().value(QLatin1String("bones")).toArray())
+        bones << name.toString();
+    QCOMPARE(bones, JointNames);
+    // As the README says: a finger's joints and the thumb's first turn
+    // about the bone's own X axis, the thumb's other two about its Z, a
+    // positive turn closing the hand.
+    const QJsonArray boneAxis = armatures[0].toObject().value(QLatin1String("axes")).toObject().value(bone).toArray()
+                                    [bone == QLatin1String("Thumb MCP") || bone == QLatin1String("Thumb IP") ? 2 : 0]
+                                    .toArray();
+    const QVector3D own(float(boneAxis[0].toDouble()), float(boneAxis[1].toDouble()), float(boneAxis[2].toDouble()));
+    QVERIFY2(QVector3D::dotProduct(own, handAxis) > 0.9999f,
+             qPrintable(QStringLiteral("the bone's axis (%1 %2 %3), the hinge's (%4 %5 %6)")
+                            .arg(own.x()).arg(own.y()).arg(own.z())
+                            .arg(handAxis.x()).arg(handAxis.y()).arg(handAxis.z())));
+
+    const std::vector<std::vector<QVector3D>> expected = SegmentCorners(PlacedByCalls(calls));
+    const std::vector<std::vector<QVector3D>> unturned = SegmentCorners(PlacedByTheFrame(state));
+    QCOMPARE(expected.size(), std::size_t(JointNames.size()));
+    const QJsonObject vertices = report->value(QLatin1String("vertices")).toObject();
+    int moved = 0;
+    for (int i = 0; i < JointNames.size(); ++i) {
+        std::vector<QVector3D> points;
+        for (const QJsonValue point : vertices.value(JointNames[i]).toArray()) {
+            const QJsonArray p = point.toArray();
+            points.push_back(QVector3D(float(p[0].toDouble()), float(p[1].toDouble()), float(p[2].toDouble())));
+        }
+        QVERIFY2(SameCorners(points, expected[std::size_t(i)], 1e-3f),
+                 qPrintable(JointNames[i] + QStringLiteral(" is not where the turned frame draws it")));
+        moved += !SameCorners(points, unturned[std::size_t(i)], 1e-3f);
+    }
+    // The segment and those beyond it in its digit moved, none other.
+    const int beyond = joint >= 12 ? 15 - joint : 3 - joint % 3;
+    QCOMPARE(moved, beyond);
+}
+
+void tst_Export::blenderDrawsWhatTheProgramDraws_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("the start") << QStringList{};
+    QTest::newRow("key frame 5, turned, the light behind") << QStringList{"--key-frame", "5", "--yaw", "200",
+                                                                           "--pitch", "330", "--light", "160"};
+    QTest::newRow("the fist, wide") << QStringList{"--key-frame", "8", "--yaw", "0", "--size", "800x400"};
+}
+
+// Workbench, through the file's camera at the picture's size, draws the
+// rigged file's silhouette as the program draws that state (intersection
+// over union at least 0.98).
+void tst_Export::blenderDrawsWhatTheProgramDraws()
+{
+    QFETCH(QStringList, options);
+    const QString file = m_files.filePath(QStringLiteral("drawn.glb"));
+    QCOMPARE(Program(QStringList{"--export", file, "--rig"} + options).status, 0);
+    const int size = int(options.indexOf(QStringLiteral("--size")));
+    const QStringList sides = size < 0 ? QStringList{"474", "468"} : options[size + 1].split(QLatin1Char('x'));
+    const QString picture = m_files.filePath(QStringLiteral("workbench.png"));
+    QFile::remove(picture);
+    QVERIFY(Blender(file, {"--render", picture, sides[0], sides[1]}));
+    const QImage blender(picture);
+    const Run shot = Program(QStringList{"--screenshot", "-", "--background", "transparent"} + options);
+    QCOMPARE(shot.status, 0);
+    const QImage program = QImage::fromData(shot.out, "PNG");
+    QCOMPARE(blender.size(), program.size());
+    const double iou = IntersectionOverUnion(blender, program);
+    if (iou < 0.98) {
+        SaveForInspection(blender, QStringLiteral("export-blender"));
+        SaveForInspection(program, QStringLiteral("export-blender-program"));
+    }
+    QVERIFY2(iou >= 0.98, qPrintable(QStringLiteral("intersection over union %1").arg(iou)));
+    qInfo("intersection over union %.4f", iou);
+}
+
 void tst_Export::refused_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -889,6 +1304,10 @@ void tst_Export::refused_data()
     QTest::newRow("transparent") << QStringList{"--export", "s.glb", "--background", "transparent"}
                                  << notWith("--background");
     QTest::newRow("none") << QStringList{"--export", "s.gltf", "--background", "none"} << notWith("--background");
+    QTest::newRow("--rig with a picture") << QStringList{"--screenshot", "p.png", "--rig"}
+                                          << "handview: '--rig' only goes with '--export'\n";
+    QTest::newRow("--rig for the window") << QStringList{"--rig", "--yaw", "20"}
+                                          << "handview: '--rig' only goes with '--export'\n";
     QTest::newRow("a bad key frame") << QStringList{"--export", "s.glb", "--key-frame", "9"}
                                      << "handview: --key-frame: '9' is not a key frame within 1 to 8, nor FIRST-LAST of them\n"
                                         "Try 'handview --help' for more information.\n";

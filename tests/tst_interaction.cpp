@@ -68,6 +68,8 @@ private slots:
     void markerPlaceAsShown();
     void poseToldAsAPose_data();
     void poseToldAsAPose();
+    void fingersToldOnRequest_data();
+    void fingersToldOnRequest();
 
 private:
     IntervalTimer *Timer() const { return m_viewer.window->findChild<IntervalTimer *>("Timer1"); }
@@ -577,6 +579,65 @@ void tst_Interaction::markerPlaceAsShown()
                                  .arg(bottom);
     QVERIFY2(above == (markerRow < top), qPrintable(rowsSeen));
     QVERIFY2(below == (markerRow > bottom), qPrintable(rowsSeen));
+}
+
+void tst_Interaction::fingersToldOnRequest_data()
+{
+    QTest::addColumn<int>("keyFrame"); // from 0
+    QTest::addColumn<int>("yaw");
+    QTest::addColumn<bool>("byAction");
+    QTest::addColumn<QString>("told");
+    const struct {
+        const char *name;
+        int keyFrame;
+        int yaw;
+        const char *told;
+    } rows[] = {
+        {"the start", 0, 35,
+         "Right hand, its palm towards you; index finger: straight; middle finger: straight; ring finger: "
+         "straight; little finger: straight; thumb: bent 30 degrees at its base, 10 at its knuckle, 10 at its tip"},
+        {"the fist from behind", 7, 200,
+         "Right hand, the back of the hand towards you; index finger: bent 65 degrees at each joint; middle "
+         "finger: bent 65 degrees at each joint; ring finger: bent 65 degrees at each joint; little finger: bent "
+         "65 degrees at each joint; thumb: bent 30 degrees at its base, 60 at its knuckle, 70 at its tip"},
+        {"key frame 5, side on", 4, 270,
+         "Right hand, the thumb's side towards you; index finger: bent 65 degrees at each joint; middle finger: "
+         "bent 65 degrees at each joint; ring finger: bent 40 degrees at each joint; little finger: bent 20 "
+         "degrees at each joint; thumb: bent 30 degrees at its base, 10 at its knuckle, 10 at its tip"},
+    };
+    for (const auto &row : rows)
+        for (const bool byAction : {false, true})
+            QTest::addRow("%s, by %s", row.name, byAction ? "the action" : "Shift+D")
+                << row.keyFrame << row.yaw << byAction << QString::fromLatin1(row.told);
+}
+
+// Shift+D, or the drawing's action, tells each finger of the frame on
+// screen once, and not the drawing's description, which D keeps.
+void tst_Interaction::fingersToldOnRequest()
+{
+    QFETCH(int, keyFrame);
+    QFETCH(int, yaw);
+    QFETCH(bool, byAction);
+    QFETCH(QString, told);
+    m_viewer.Draw(keyFrame, yaw, 0, 0);
+    const QString description = m_viewer.window->Surface().accessibleDescription();
+    Announcements announcements(Announcer());
+    if (byAction) {
+        QAccessibleInterface *drawing = QAccessible::queryAccessibleInterface(&m_viewer.window->Surface());
+        QVERIFY(drawing && drawing->actionInterface());
+        QCOMPARE(drawing->actionInterface()->keyBindingsForAction(QStringLiteral("Describe each finger")),
+                 QStringList{QStringLiteral("Shift+D")});
+        drawing->actionInterface()->doAction(QStringLiteral("Describe each finger"));
+        QTRY_COMPARE(announcements.count, 1);
+    } else {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::ShiftModifier);
+    }
+    QCOMPARE(announcements.count, 1);
+    QCOMPARE(announcements.Last(), told);
+    QCOMPARE(m_viewer.window->Surface().accessibleDescription(), description);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_D);
+    QCOMPARE(announcements.count, 2);
+    QCOMPARE(announcements.Last(), description);
 }
 
 HANDVIEW_GUI_TEST_MAIN(tst_Interaction)

@@ -41,7 +41,7 @@ QByteArray Exported(const ExportRequest &request)
         return MotionFile(request.state, request.cycle);
     const double aspect = double(request.width) / double(request.height);
     const Eye eye = request.fit ? FittingEye({request.state}, aspect, FitMargins) : Eye{};
-    return SceneFile(request.state, aspect, request.container, eye);
+    return SceneFile(request.state, aspect, request.container, request.rig, eye);
 }
 
 } // namespace

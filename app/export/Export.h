@@ -25,6 +25,8 @@ struct ExportRequest {
     bool fit = false;
     // The motion's: the cycle, in place of the closing.
     bool cycle = false;
+    // The joints as a skin's bones, the segments one mesh bound to them.
+    SceneRig rig = SceneRig::None;
 };
 
 // Whether the file can be written as a scene, by its extension (.gltf,

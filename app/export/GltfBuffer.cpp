@@ -7,6 +7,7 @@
 namespace {
 
 constexpr int FloatComponents = 5126;
+constexpr int UnsignedByteComponents = 5121;
 constexpr int UnsignedShortComponents = 5123;
 
 QString TypeOf(int components)
@@ -16,6 +17,8 @@ QString TypeOf(int components)
         return QStringLiteral("SCALAR");
     case 3:
         return QStringLiteral("VEC3");
+    case 16:
+        return QStringLiteral("MAT4");
     default:
         return QStringLiteral("VEC4");
     }
@@ -66,5 +69,15 @@ int GltfBuffer::AddIndices(const std::vector<std::uint16_t> &indices)
                                    {QStringLiteral("componentType"), UnsignedShortComponents},
                                    {QStringLiteral("count"), qsizetype(indices.size())},
                                    {QStringLiteral("type"), TypeOf(1)}});
+    return int(m_accessors.size()) - 1;
+}
+
+int GltfBuffer::AddJoints(const std::vector<std::uint8_t> &joints)
+{
+    const int view = AddView(joints.data(), qsizetype(joints.size()), Target::Vertices);
+    m_accessors.append(QJsonObject{{QStringLiteral("bufferView"), view},
+                                   {QStringLiteral("componentType"), UnsignedByteComponents},
+                                   {QStringLiteral("count"), qsizetype(joints.size()) / 4},
+                                   {QStringLiteral("type"), TypeOf(4)}});
     return int(m_accessors.size()) - 1;
 }

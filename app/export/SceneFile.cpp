@@ -6,6 +6,7 @@
 #include "base/Perspective.h"
 #include "base/Texts.h"
 #include "scene/Scene.h"
+#include "Placement.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,23 +19,17 @@
 
 namespace {
 
-using Quaternion = std::array<float, 4>; // x, y, z, w
-
-Quaternion Turn(double degrees, const Vec3 &axis)
-{
-    const double half = Radians(degrees) / 2;
-    const auto s = float(std::sin(half));
-    return {axis.x * s, axis.y * s, axis.z * s, float(std::cos(half))};
-}
-
-// The turn a, then b within a's frame.
-Quaternion Then(const Quaternion &a, const Quaternion &b)
-{
-    return {a[3] * b[0] + a[0] * b[3] + a[1] * b[2] - a[2] * b[1],
-            a[3] * b[1] - a[0] * b[2] + a[1] * b[3] + a[2] * b[0],
-            a[3] * b[2] + a[0] * b[1] - a[1] * b[0] + a[2] * b[3],
-            a[3] * b[3] - a[0] * b[0] - a[1] * b[1] - a[2] * b[2]};
-}
+// A joint without a name is carried into the joint after it in a rig: only
+// a fixed turn without a segment, followed in its chain by a named joint
+// that is fixed too, so that no animation turns a node that carries one.
+static_assert([] {
+    for (int i = 0; i < JointCount; ++i)
+        if (!Joints[i].label
+            && (Joints[i].bend != Bend::Fixed || Joints[i].segment || i + 1 == JointCount || Joints[i + 1].chainStart
+                || !Joints[i + 1].label || Joints[i + 1].bend != Bend::Fixed))
+            return false;
+    return true;
+}());
 
 QJsonArray Json(const Vec3 &v)
 {
@@ -50,6 +45,9 @@ struct Mesh {
     std::vector<float> positions;
     std::vector<float> normals;
     std::vector<std::uint16_t> indices;
+    // A skinned mesh's: each vertex's four joints of the skin and their weights.
+    std::vector<std::uint8_t> joints;
+    std::vector<float> weights;
 };
 
 // The box as its display list draws it: each face flat, its normal as the
@@ -114,7 +112,10 @@ double LightIntensity()
 
 class SceneWriter {
 public:
-    SceneWriter(const FrameInput &state, double aspect, const Eye &eye) : m_state(state), m_aspect(aspect), m_eye(eye) {}
+    SceneWriter(const FrameInput &state, double aspect, SceneRig rig, const Eye &eye)
+        : m_state(state), m_aspect(aspect), m_rig(rig), m_eye(eye)
+    {
+    }
 
     QJsonObject Document();
     const QByteArray &Bytes() const { return m_buffer.Bytes(); }
@@ -124,23 +125,35 @@ private:
     int AddNode(QJsonObject node);
     void AddChild(int parent, int child);
     int AddHand();
+    void AddSegment(Mesh &segments, const Placement &jointPlace, const Joint &joint, int skinJoint);
+    int AddSkinned(const Mesh &segments, const std::array<Placement, JointCount> &placed);
     int AddLight();
     QJsonObject Animation(const char *name, const std::vector<int> &keyFrames, const char *interpolation);
 
     FrameInput m_state;
     double m_aspect;
+    SceneRig m_rig;
     Eye m_eye;
     GltfBuffer m_buffer;
     QJsonArray m_meshes;
     std::vector<QJsonObject> m_nodes;
     std::array<int, JointCount> m_jointNodes{};
+    // Rigged: the joints of the skin in order, the skin, and the node of the
+    // mesh it bends.
+    std::vector<int> m_skinJoints;
+    QJsonArray m_skins;
+    int m_skinned = -1;
 };
 
 int SceneWriter::AddMesh(const char *name, const Mesh &mesh, int material)
 {
-    const QJsonObject attributes{
+    QJsonObject attributes{
         {QStringLiteral("POSITION"), m_buffer.AddFloats(mesh.positions, 3, GltfBuffer::Target::Vertices)},
         {QStringLiteral("NORMAL"), m_buffer.AddFloats(mesh.normals, 3, GltfBuffer::Target::Vertices)}};
+    if (!mesh.joints.empty()) {
+        attributes.insert(QStringLiteral("JOINTS_0"), m_buffer.AddJoints(mesh.joints));
+        attributes.insert(QStringLiteral("WEIGHTS_0"), m_buffer.AddFloats(mesh.weights, 4, GltfBuffer::Target::Vertices));
+    }
     const QJsonObject primitive{{QStringLiteral("attributes"), attributes},
                                 {QStringLiteral("indices"), m_buffer.AddIndices(mesh.indices)},
                                 {QStringLiteral("material"), material}};
@@ -164,35 +177,101 @@ void SceneWriter::AddChild(int parent, int child)
 
 // The hand frame, the palm in it, and each joint as a node turned about
 // its hinge line, with its segment as a child moved back from the hinge
-// and the next joint of its chain as another.
+// and the next joint of its chain as another. Rigged, the joints are named
+// anatomically and are the skin's, the segments are one mesh that the skin
+// bends, and a fixed turn that no joint makes alone is carried into the
+// joint after it, so that every bone of the skeleton is a joint of the hand.
 int SceneWriter::AddHand()
 {
+    const bool rigged = m_rig == SceneRig::Skin;
     const int palmBox = AddMesh("Palm box", Box(PalmHalfSize), 0);
-    const int segmentBox = AddMesh("Segment box", Box(SegmentHalfSize), 0);
+    const int segmentBox = rigged ? -1 : AddMesh("Segment box", Box(SegmentHalfSize), 0);
+    const Placement handPlace{Then(Turn(m_state.Yaw, YAxis), Turn(m_state.Pitch, XAxis)), HandCentre};
     const int hand = AddNode({{QStringLiteral("name"), QStringLiteral("Hand")},
-                              {QStringLiteral("translation"), Json(HandCentre)},
-                              {QStringLiteral("rotation"),
-                               Json(Then(Turn(m_state.Yaw, YAxis), Turn(m_state.Pitch, XAxis)))}});
+                              {QStringLiteral("translation"), Json(handPlace.move)},
+                              {QStringLiteral("rotation"), Json(handPlace.turn)}});
     AddChild(hand, AddNode({{QStringLiteral("name"), QStringLiteral("Palm")},
                             {QStringLiteral("scale"), Json(PalmScale)},
                             {QStringLiteral("mesh"), palmBox}}));
     const JointAngles angles = AnglesOf(m_state);
+    std::array<Placement, JointCount> placed; // each joint's frame in the eye's
+    Placement carried;
+    bool carrying = false;
+    Mesh segments;
     for (int i = 0; i < JointCount; ++i) {
         const Joint &joint = Joints[i];
         const Vec3 hinge = HingePoint(joint);
         const Vec3 fromParent = joint.chainStart ? joint.placement : -HingePoint(Joints[i - 1]) + joint.placement;
-        m_jointNodes[std::size_t(i)] = AddNode({{QStringLiteral("name"), QLatin1String(joint.name)},
-                                                {QStringLiteral("translation"), Json(fromParent + hinge)},
-                                                {QStringLiteral("rotation"), Json(Turn(angles[i], joint.axis))}});
-        AddChild(joint.chainStart ? hand : m_jointNodes[std::size_t(i - 1)], m_jointNodes[std::size_t(i)]);
-        if (joint.segment)
+        const Placement local{Turn(angles[i], joint.axis), fromParent + hinge};
+        placed[std::size_t(i)] = (joint.chainStart ? handPlace : placed[std::size_t(i - 1)]).Then(local);
+        const int parent = joint.chainStart ? hand : m_jointNodes[std::size_t(i - 1)];
+        if (rigged && !joint.label) {
+            carried = local;
+            carrying = true;
+            m_jointNodes[std::size_t(i)] = parent;
+            continue;
+        }
+        const Placement node = carrying ? carried.Then(local) : local;
+        carrying = false;
+        m_jointNodes[std::size_t(i)] =
+            AddNode({{QStringLiteral("name"), QLatin1String(rigged ? joint.label : joint.name)},
+                     {QStringLiteral("translation"), Json(node.move)},
+                     {QStringLiteral("rotation"), Json(node.turn)}});
+        AddChild(parent, m_jointNodes[std::size_t(i)]);
+        if (rigged) {
+            m_skinJoints.push_back(i);
+            if (joint.segment)
+                AddSegment(segments, placed[std::size_t(i)], joint, int(m_skinJoints.size()) - 1);
+        } else if (joint.segment) {
             AddChild(m_jointNodes[std::size_t(i)],
                      AddNode({{QStringLiteral("name"), QLatin1String(joint.name) + QStringLiteral(" segment")},
                               {QStringLiteral("translation"), Json(-hinge)},
                               {QStringLiteral("scale"), Json(joint.segmentScale)},
                               {QStringLiteral("mesh"), segmentBox}}));
+        }
     }
+    if (rigged)
+        m_skinned = AddSkinned(segments, placed);
     return hand;
+}
+
+// The segment's box where the pose puts it, its vertices the joint's alone.
+void SceneWriter::AddSegment(Mesh &segments, const Placement &jointPlace, const Joint &joint, int skinJoint)
+{
+    const Mesh box = Box(SegmentHalfSize);
+    const auto first = std::uint16_t(segments.positions.size() / 3);
+    for (std::size_t v = 0; v < box.positions.size(); v += 3) {
+        const Vec3 corner{box.positions[v] * joint.segmentScale.x, box.positions[v + 1] * joint.segmentScale.y,
+                          box.positions[v + 2] * joint.segmentScale.z};
+        const Vec3 at = jointPlace.Of(-HingePoint(joint) + corner);
+        const Vec3 normal = Turned(jointPlace.turn, {box.normals[v], box.normals[v + 1], box.normals[v + 2]});
+        segments.positions.insert(segments.positions.end(), {at.x, at.y, at.z});
+        segments.normals.insert(segments.normals.end(), {normal.x, normal.y, normal.z});
+        segments.joints.insert(segments.joints.end(), {std::uint8_t(skinJoint), 0, 0, 0});
+        segments.weights.insert(segments.weights.end(), {1.0f, 0.0f, 0.0f, 0.0f});
+    }
+    for (const std::uint16_t index : box.indices)
+        segments.indices.push_back(std::uint16_t(first + index));
+}
+
+// The segments as one mesh at the scene's root, bound to the joints as the
+// pose given places them: a reader that does not skin shows that pose too.
+int SceneWriter::AddSkinned(const Mesh &segments, const std::array<Placement, JointCount> &placed)
+{
+    std::vector<float> inverseBinds;
+    QJsonArray joints;
+    for (const int joint : m_skinJoints) {
+        const std::array<float, 16> m = placed[std::size_t(joint)].Inverse().Matrix();
+        inverseBinds.insert(inverseBinds.end(), m.begin(), m.end());
+        joints.append(m_jointNodes[std::size_t(joint)]);
+    }
+    m_skins.append(QJsonObject{{QStringLiteral("name"), QStringLiteral("Hand skeleton")},
+                               {QStringLiteral("joints"), joints},
+                               {QStringLiteral("inverseBindMatrices"),
+                                m_buffer.AddFloats(inverseBinds, 16, GltfBuffer::Target::None)}});
+    return AddNode({{QStringLiteral("name"), QStringLiteral("Fingers and thumb")},
+                    {QStringLiteral("mesh"), AddMesh("Segment boxes", segments, 0)},
+                    {QStringLiteral("skin"), 0}});
 }
 
 // The orbit frame, the light in it and the marker further out.
@@ -293,7 +372,10 @@ QJsonObject SceneWriter::Document()
     QJsonArray nodes;
     for (const QJsonObject &node : m_nodes)
         nodes.append(node);
-    return {
+    QJsonArray roots{hand, orbit, camera};
+    if (m_skinned >= 0)
+        roots.append(m_skinned);
+    QJsonObject document{
         {QStringLiteral("asset"),
          QJsonObject{{QStringLiteral("version"), QStringLiteral("2.0")},
                      {QStringLiteral("generator"), QLatin1String(Text::ProgramName) + QStringLiteral(" " HANDVIEW_VERSION)}}},
@@ -302,7 +384,7 @@ QJsonObject SceneWriter::Document()
          QJsonObject{{QStringLiteral("KHR_lights_punctual"), QJsonObject{{QStringLiteral("lights"), QJsonArray{light}}}}}},
         {QStringLiteral("scene"), 0},
         {QStringLiteral("scenes"), QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("Hand")},
-                                                          {QStringLiteral("nodes"), QJsonArray{hand, orbit, camera}}}}},
+                                                          {QStringLiteral("nodes"), roots}}}},
         {QStringLiteral("nodes"), nodes},
         {QStringLiteral("meshes"), m_meshes},
         {QStringLiteral("materials"), QJsonArray{handMaterial, markerMaterial}},
@@ -312,6 +394,9 @@ QJsonObject SceneWriter::Document()
         {QStringLiteral("accessors"), m_buffer.Accessors()},
         {QStringLiteral("bufferViews"), m_buffer.Views()},
     };
+    if (!m_skins.isEmpty())
+        document.insert(QStringLiteral("skins"), m_skins);
+    return document;
 }
 
 void AppendWord(QByteArray &bytes, std::uint32_t word)
@@ -341,9 +426,9 @@ QByteArray Glb(QByteArray json, QByteArray buffer)
 
 } // namespace
 
-QByteArray SceneFile(const FrameInput &state, double aspect, SceneContainer container, const Eye &eye)
+QByteArray SceneFile(const FrameInput &state, double aspect, SceneContainer container, SceneRig rig, const Eye &eye)
 {
-    SceneWriter writer(state, aspect, eye);
+    SceneWriter writer(state, aspect, rig, eye);
     QJsonObject document = writer.Document();
     QJsonObject buffer{{QStringLiteral("byteLength"), writer.Bytes().size()}};
     if (container == SceneContainer::Embedded)

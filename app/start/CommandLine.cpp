@@ -159,8 +159,9 @@ using Setter = Refusal (*)(const QString &value, PictureRequest &request);
 // What an option does: answers at once, asks for the picture, sets the
 // state shown (of the picture, or of the window at its start), sets what
 // the picture shows (and goes only with the picture), or sets how a series
-// is shown (and goes only with a series).
-enum class Role { Help, Version, Picture, Export, StateSetting, PictureSetting, SeriesSetting };
+// is shown (and goes only with a series), or sets what the scene file holds
+// (and goes only with it).
+enum class Role { Help, Version, Picture, Export, StateSetting, PictureSetting, SeriesSetting, ExportSetting };
 
 // The program's own options, in the order the usage lists them. A new one is
 // a row here; its value goes into the picture's request by its setter.
@@ -183,6 +184,7 @@ constexpr Option Options[] = {
          return Taken;
      }},
     {"export", nullptr, "FILE", Text::ExportOption, Role::Export, nullptr},
+    {"rig", nullptr, nullptr, Text::RigOption, Role::ExportSetting, nullptr},
     {"key-frame", nullptr, "N", Text::KeyFrameOption, Role::StateSetting, SetKeyFrames,
      "a key frame within 1 to 8, nor FIRST-LAST of them"},
     {"yaw", nullptr, "DEG", Text::YawOption, Role::StateSetting,
@@ -248,7 +250,8 @@ constexpr Option Options[] = {
 // What goes with --export: the state and the camera's aspect, as for one
 // picture. The rest (a series, its delay, smoothing, a background) has no
 // meaning in a scene file.
-constexpr const char *ExportSettings[] = {"key-frame", "yaw", "pitch", "light", "size", "pose", "cycle", "force", "fit"};
+constexpr const char *ExportSettings[] = {"rig", "key-frame", "yaw", "pitch", "light", "size",
+                                          "pose", "cycle", "force", "fit"};
 
 bool GoesWithExport(const Option &option)
 {
@@ -392,6 +395,7 @@ public:
             case Role::StateSetting:
             case Role::PictureSetting:
             case Role::SeriesSetting:
+            case Role::ExportSetting:
                 break;
             }
         }
@@ -413,6 +417,8 @@ private:
         for (const Option &option : Options) {
             if (!IsSet(option))
                 continue;
+            if (option.role == Role::ExportSetting)
+                return UsageError(QString::fromLatin1(Text::NeedsExport).arg(Typed(option)));
             if (option.role == Role::PictureSetting || option.role == Role::SeriesSetting)
                 return UsageError(
                     QString::fromLatin1(GoesWithExport(option) ? Text::NeedsScreenshotOrExport : Text::NeedsScreenshot)
@@ -504,7 +510,8 @@ private:
                               settings.height,
                               settings.toTerminal,
                               settings.fit,
-                              cycle};
+                              cycle,
+                              m_parser.isSet(QStringLiteral("rig")) ? SceneRig::Skin : SceneRig::None};
         if (const Failure refusal = ExportRefusal(request))
             return Answer{Answer::Stream::Error, QString::fromStdString(ProgramLine({*refusal})), UsageStatus};
         // The motion's own series is the cycle; it holds no pose of its own.
@@ -526,9 +533,12 @@ private:
         const Option *series = nullptr;
         if (std::optional<Answer> refused = Settings(request, series))
             return *refused;
-        for (const Option &option : Options)
+        for (const Option &option : Options) {
             if (option.role == Role::SeriesSetting && IsSet(option) && !series)
                 return UsageError(QString::fromLatin1(Text::NeedsSeries).arg(Typed(option)));
+            if (option.role == Role::ExportSetting && IsSet(option))
+                return UsageError(QString::fromLatin1(Text::NeedsExport).arg(Typed(option)));
+        }
         if (m_parser.isSet(QStringLiteral("pose")) && series
             && (request.series.kind == Series::Kind::KeyFrames || request.series.kind == Series::Kind::Cycle))
             return UsageError(QString::fromLatin1(Text::PoseNotWithKeyFrames).arg(Typed(*series)));

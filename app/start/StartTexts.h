@@ -36,6 +36,7 @@ inline constexpr const char *TryHelp = "Try '%1 --help' for more information.\n"
 // Options that go only with others, or not together.
 inline constexpr const char *NeedsScreenshot = "'%1' only goes with '--screenshot'";
 inline constexpr const char *NeedsScreenshotOrExport = "'%1' only goes with '--screenshot' or '--export'";
+inline constexpr const char *NeedsExport = "'%1' only goes with '--export'";
 inline constexpr const char *SeriesNeedsScreenshot = "%1: %2 is a series, which only goes with '--screenshot'";
 inline constexpr const char *WholeDegreesInTheWindow = "%1: %2 has decimals: the window turns by whole degrees, "
                                                        "as its sliders do (decimals only go with '--screenshot')";
@@ -62,6 +63,9 @@ inline constexpr const char *ExportOption = "Writes the hand as a glTF 2.0 scene
                                             "alone as a pose file (.json, as --pose reads it), or the motion as "
                                             "BVH (.bvh: the closing, or the cycle with --cycle), and exits; it "
                                             "draws nothing, and needs no display.";
+inline constexpr const char *RigOption = "With --export: the joints as a skeleton too, its bones named "
+                                         "anatomically (Index MCP, ..., Thumb IP), which bends the segments, "
+                                         "for tools that pose a rig.";
 inline constexpr const char *KeyFrameOption = "The key frame shown, of the picture or of the window at its "
                                               "start, 1 to 8 (1); FIRST-LAST for a series of them.";
 inline constexpr const char *YawOption = "The yaw in degrees, of the picture or of the window at its start "

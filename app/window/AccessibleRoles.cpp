@@ -19,6 +19,7 @@ struct DrawingAction {
 constexpr DrawingAction DrawingActions[] = {
     {Text::MoveLightAction, Text::MoveLightKey, &GlSurface::lightMoveAsked},
     {Text::DescribeAction, Text::DescribeKey, &GlSurface::describeAsked},
+    {Text::DescribeFingersAction, Text::DescribeFingersKey, &GlSurface::fingersAsked},
     {Text::JointsAction, Text::JointsKey, &GlSurface::jointsAsked},
     {Text::LabelsAction, Text::LabelsKey, &GlSurface::labelsAsked},
 };

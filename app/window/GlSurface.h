@@ -103,10 +103,11 @@ signals:
     // it run now, inside Qt's GL callback.
     void contextReady();
     // Assistive technology asked the drawing for one of its actions: a step
-    // of the light, its description told, or its joints or their labels
-    // shown or hidden.
+    // of the light, its description told, each finger told, or its joints or
+    // their labels shown or hidden.
     void lightMoveAsked();
     void describeAsked();
+    void fingersAsked();
     void jointsAsked();
     void labelsAsked();
 

@@ -6,6 +6,7 @@
 #include "CommandButton.h"
 #include "ControlLayout.h"
 #include "ErrorReport.h"
+#include "FingerWords.h"
 #include "IntervalTimer.h"
 #include "PoseFile.h"
 #include "WindowIcon.h"
@@ -192,6 +193,9 @@ void frmMain::WireEvents()
     connect(m_surface, &GlSurface::describeAsked, this, &frmMain::TellDrawing);
     connect(new QShortcut(QKeySequence(QString::fromLatin1(Text::DescribeKey)), this), &QShortcut::activated,
             this, &frmMain::TellDrawing);
+    connect(m_surface, &GlSurface::fingersAsked, this, &frmMain::TellFingers);
+    connect(new QShortcut(QKeySequence(QString::fromLatin1(Text::DescribeFingersKey)), this),
+            &QShortcut::activated, this, &frmMain::TellFingers);
     // A step refused at either end draws nothing, but says so: silence
     // would leave a listener unsure whether the key was taken at all.
     connect(cmdAdvance, &QPushButton::clicked, this,
@@ -325,6 +329,12 @@ void frmMain::LabelJoints(bool labelled)
 void frmMain::TellDrawing()
 {
     m_announcer->Announce(m_surface->accessibleDescription());
+}
+
+// Each finger of the frame on screen, as TellDrawing tells the drawing.
+void frmMain::TellFingers()
+{
+    m_announcer->Announce(DescribeFingers(m_surface->Shown()));
 }
 
 // Moves the light for any button pressed on the drawing where no control

@@ -55,6 +55,8 @@ private:
     void MoveLight();
     // Tells the drawing's description, by its key or its accessible action.
     void TellDrawing();
+    // Tells each finger of the frame on screen, by its key or its accessible action.
+    void TellFingers();
     // The joints shown over the drawing, or their labels with them, as the
     // drawing's checkable actions have it; each change drawn and told.
     void CreateJointActions();

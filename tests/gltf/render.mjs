@@ -2,7 +2,9 @@
 // GL: each scene loaded by GLTFLoader, its "Cycle" sampled at a tick where
 // one is asked for (played once, clamped), or another animation named after
 // the tick, played in a loop, drawn with the file's own camera on a
-// transparent background and written as a PNG.
+// transparent background and written as a PNG; the bones that three.js's
+// skeleton helper shows, by the names the file gives them, and the lines it
+// draws, are written beside it as NAME.bones.json.
 //
 //   node render.mjs OUTPUT-FOLDER NAME=FILE[@TICK[@ANIMATION]]...
 //
@@ -57,6 +59,12 @@ try {
         gltf.scene.updateMatrixWorld(true);
         renderer.render(gltf.scene, gltf.cameras[0]);
         await fetch('/shot/' + index, { method: 'POST', body: renderer.domElement.toDataURL('image/png') });
+        const helper = new THREE.SkeletonHelper(gltf.scene);
+        const bones = {
+            names: helper.bones.map((bone) => bone.userData.name),
+            lines: helper.geometry.getAttribute('position').count / 2,
+        };
+        await fetch('/bones/' + index, { method: 'POST', body: JSON.stringify(bones) });
     }
     await fetch('/done', { method: 'POST' });
 } catch (error) {
@@ -95,6 +103,10 @@ const server = createServer(async (request, response) => {
             const job = jobs[Number(url.pathname.slice(6))];
             const png = (await body(request)).replace(/^data:image\/png;base64,/, '');
             await writeFile(join(output, job.name + '.png'), Buffer.from(png, 'base64'));
+            response.end();
+        } else if (url.pathname.startsWith('/bones/')) {
+            const job = jobs[Number(url.pathname.slice(7))];
+            await writeFile(join(output, job.name + '.bones.json'), await body(request));
             response.end();
         } else if (url.pathname === '/done') {
             response.end();
