@@ -248,8 +248,11 @@ QByteArray Contents(const QString &path)
 bool Viewer::Show()
 {
     window->show();
-    if (!QTest::qWaitForWindowExposed(window.get()))
-        return false;
+    return QTest::qWaitForWindowExposed(window.get()) && Activate();
+}
+
+bool Viewer::Activate() const
+{
     // Without a window manager nothing activates the window by itself.
     window->activateWindow();
     return QTest::qWaitForWindowActive(window.get());

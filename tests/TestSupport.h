@@ -89,6 +89,9 @@ struct Viewer {
     static Viewer Loaded(const LibraryFaults &faults = {}, const StartState &start = Start);
     // Shows, exposes and activates it; false when that did not happen.
     bool Show();
+    // Makes it the active window again, as a window manager does when a box
+    // over it closes; false when that did not happen.
+    bool Activate() const;
 
     template <typename T>
     T *Control(const char *name) const

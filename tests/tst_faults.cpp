@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -69,11 +70,16 @@ void tst_Faults::copyAfterAFailedPresent()
     m_viewer.target->faults.swapFails = true;
     m_viewer.Draw(7, 35, 0, 0);
     m_viewer.target->faults.swapFails = false;
+    // The box takes the focus, as a window manager gives it.
+    m_closer->whileNextOpen = [] { QVERIFY(QTest::qWaitForWindowActive(QApplication::activeModalWidget())); };
     QTest::keyClick(m_viewer.window.get(), Qt::Key_C, Qt::ControlModifier);
     m_viewer.Settle();
     QCOMPARE(m_closer->boxes.size(), std::size_t(1));
     QCOMPARE(m_closer->boxes.front().text,
              QStringLiteral("The view could not be copied: the last frame was not drawn whole"));
+    // With no window manager to hand the focus back once the box is closed,
+    // the window is made active again, as it is for a user who goes on.
+    QVERIFY(m_viewer.Activate());
 
     m_viewer.Draw(6, 35, 0, 0);
     QTest::keyClick(m_viewer.window.get(), Qt::Key_C, Qt::ControlModifier);
