@@ -103,7 +103,7 @@ bool FillPalette(const KeptFrame &kept, const RgbaFrame &frame, const QRect &are
 // The rectangle's pixels in a palette: a pixel shown already may be
 // transparent, or its own colour where the palette has it, whichever the
 // coder finds the shorter. False for a pixel that can be neither.
-bool Choose(const KeptFrame &kept, const RgbaFrame &frame, const QRect &area, const ColourIndex &index,
+bool MapToPalette(const KeptFrame &kept, const RgbaFrame &frame, const QRect &area, const ColourIndex &index,
             int transparent, std::vector<LzwPixel> &pixels)
 {
     pixels.resize(std::size_t(area.width()) * std::size_t(area.height()));
@@ -136,7 +136,7 @@ bool Gather(const KeptFrame &kept, const RgbaFrame &frame, const QRect &area, Co
             if (!AsShown(kept, frame, x, y) && palette.Add(Rgb(frame, x, y)) < 0)
                 break;
     if (palette.Colours().size() < ColourIndex::MostColours
-        && Choose(kept, frame, area, palette, GifAnimation::Gathering, pixels))
+        && MapToPalette(kept, frame, area, palette, GifAnimation::Gathering, pixels))
         return true;
     palette = before;
     return false;
@@ -195,18 +195,19 @@ ColorMapObject *MapOf(std::vector<GifColorType> colours)
 // The rectangle in the animation's palette where it has the colours, else
 // in a palette of the rectangle's own, else quantised; nothing where the
 // quantiser fails.
-std::optional<Indexed> Index(const KeptFrame &shown, const ColourIndex &palette, const RgbaFrame &frame,
-                             const QRect &area)
+std::optional<Indexed> IndexRectangle(const KeptFrame &shown, const ColourIndex &palette, const RgbaFrame &frame,
+                                      const QRect &area)
 {
     Indexed indexed;
-    if (!palette.Colours().empty() && Choose(shown, frame, area, palette, GifAnimation::Gathering, indexed.pixels)) {
+    if (!palette.Colours().empty()
+        && MapToPalette(shown, frame, area, palette, GifAnimation::Gathering, indexed.pixels)) {
         indexed.transparent = GifAnimation::Gathering;
         return indexed;
     }
     ColourIndex own;
     int transparent = -1;
     if (FillPalette(shown, frame, area, own, transparent)
-        && Choose(shown, frame, area, own, transparent, indexed.pixels)) {
+        && MapToPalette(shown, frame, area, own, transparent, indexed.pixels)) {
         indexed.colours = own.Colours();
         indexed.transparent = transparent;
         return indexed;
@@ -218,10 +219,10 @@ std::optional<Indexed> Index(const KeptFrame &shown, const ColourIndex &palette,
 
 // The palette in the order of the frames that use each colour, most first,
 // then of the pixels: a frame of the commoner colours needs shorter codes.
-std::vector<GifByteType> ByUse(const std::deque<GifAnimation::Held> &held, std::size_t colours)
+std::vector<GifByteType> ByUse(const std::deque<GifAnimation::PendingFrame> &held, std::size_t colours)
 {
     std::vector<std::pair<std::size_t, std::size_t>> uses(colours);
-    for (const GifAnimation::Held &frame : held) {
+    for (const GifAnimation::PendingFrame &frame : held) {
         std::array<bool, ColourIndex::MostColours> seen{};
         for (const LzwPixel &pixel : frame.pixels)
             if (pixel.other != GifAnimation::Gathering) {
@@ -359,7 +360,7 @@ Plan InOwnPalette(std::vector<LzwPixel> pixels, const std::vector<GifColorType> 
 
 // The pixels free to be either index, each made one of them: transparent,
 // or its own colour (a run of a shape moving over itself).
-std::vector<LzwPixel> Decided(std::vector<LzwPixel> pixels, bool transparent)
+std::vector<LzwPixel> DecideFreePixels(std::vector<LzwPixel> pixels, bool transparent)
 {
     for (LzwPixel &pixel : pixels) {
         if (transparent)
@@ -374,11 +375,11 @@ std::vector<LzwPixel> Decided(std::vector<LzwPixel> pixels, bool transparent)
 // palette counted), its free pixels left to the coder or each decided
 // beforehand: the coder's greedy strings are not always the shortest. The
 // smallest is tried in narrower codes too, where its free pixels allow.
-Coded Smaller(const std::vector<LzwPixel> &pixels, const std::vector<GifColorType> &palette)
+Coded SmallestCoding(const std::vector<LzwPixel> &pixels, const std::vector<GifColorType> &palette)
 {
     std::optional<Plan> bestPlan;
     std::optional<Coded> best;
-    for (const std::vector<LzwPixel> &tried : {pixels, Decided(pixels, true), Decided(pixels, false)})
+    for (const std::vector<LzwPixel> &tried : {pixels, DecideFreePixels(pixels, true), DecideFreePixels(pixels, false)})
         for (Plan plan : {InAnimationPalette(tried), InOwnPalette(tried, palette)}) {
             Coded coded = plan.Code();
             if (!best || coded.Bytes() < best->Bytes()) {
@@ -396,17 +397,17 @@ Coded Smaller(const std::vector<LzwPixel> &pixels, const std::vector<GifColorTyp
 
 // The held frame as the file will have it, in the animation's palette or
 // its own.
-Coded Code(const GifAnimation::Held &held, const std::vector<GifColorType> &palette)
+Coded Code(const GifAnimation::PendingFrame &held, const std::vector<GifColorType> &palette)
 {
     if (held.colours.empty())
-        return Smaller(held.pixels, palette);
+        return SmallestCoding(held.pixels, palette);
     return Coded(held.pixels, Bits(held.colours.size()), held.transparent, held.colours);
 }
 
 // The bytes of the held frame in its first coding, its free pixels left to
 // the coder: what two ways of drawing a frame are weighed by, at a sixth
 // of the cost of all its codings.
-std::size_t Sketch(const GifAnimation::Held &held)
+std::size_t Sketch(const GifAnimation::PendingFrame &held)
 {
     if (held.colours.empty())
         return InAnimationPalette(held.pixels).Code().Bytes();
@@ -507,7 +508,7 @@ Failure GifAnimation::Add(const RgbaFrame &frame, int delay)
         return std::nullopt;
     }
     const ColourIndex gathering = m_palette;
-    Held held{changed.isEmpty() ? QRect(0, 0, 1, 1) : changed, hundredths, {}, {}, Gathering};
+    PendingFrame held{changed.isEmpty() ? QRect(0, 0, 1, 1) : changed, hundredths, {}, {}, Gathering};
     if (!Gathered(m_shown, frame, m_palette, held)) {
         if (Failure failed = Start(frame.width, frame.height))
             return failed;
@@ -517,7 +518,7 @@ Failure GifAnimation::Add(const RgbaFrame &frame, int delay)
     // The frame before taken away again once shown, where this one drawn
     // over what that covered is fewer bytes; coded both ways only where its
     // rectangle is then smaller, as it is where a series turns back.
-    Held over{m_under.IsEmpty() ? QRect() : Area(m_under, frame), hundredths, {}, {}, Gathering};
+    PendingFrame over{m_under.IsEmpty() ? QRect() : Area(m_under, frame), hundredths, {}, {}, Gathering};
     if (!over.area.isEmpty() && Pixels(over.area) < Pixels(held.area)) {
         ColourIndex palette = m_gif ? m_palette : gathering;
         const bool drawn = m_gif ? !InPalette(m_under, frame, over) : Gathered(m_under, frame, palette, over);
@@ -538,16 +539,19 @@ Failure GifAnimation::Add(const RgbaFrame &frame, int delay)
 
 // The frame's rectangle drawn over what is under it, in the palette being
 // gathered while that can take its colours and the file has not started.
-bool GifAnimation::Gathered(const KeptFrame &under, const RgbaFrame &frame, ColourIndex &palette, Held &held) const
+bool GifAnimation::Gathered(const KeptFrame &under, const RgbaFrame &frame, ColourIndex &palette,
+                            PendingFrame &held) const
 {
-    return !m_gif && m_heldPixels + Pixels(held.area) <= MostHeld && Gather(under, frame, held.area, palette, held.pixels);
+    return !m_gif && m_heldPixels + Pixels(held.area) <= MostHeld
+        && Gather(under, frame, held.area, palette, held.pixels);
 }
 
 // The frame's rectangle drawn over what is under it once the file has
 // started: in the animation's palette, else the frame's own, else quantised.
-Failure GifAnimation::InPalette(const KeptFrame &under, const RgbaFrame &frame, Held &held) const
+Failure GifAnimation::InPalette(const KeptFrame &under, const RgbaFrame &frame,
+                                PendingFrame &held) const
 {
-    std::optional<Indexed> indexed = Index(under, m_palette, frame, held.area);
+    std::optional<Indexed> indexed = IndexRectangle(under, m_palette, frame, held.area);
     if (!indexed)
         return CannotWrite(m_file, QString::fromLatin1(Text::ColoursNotReduced));
     held.pixels = std::move(indexed->pixels);
@@ -594,12 +598,12 @@ void GifAnimation::Reorder()
     m_palette = ColourIndex();
     for (const GifColorType &colour : colours)
         m_palette.Add(unsigned(colour.Red) << 16 | unsigned(colour.Green) << 8 | colour.Blue);
-    for (Held &frame : m_held)
+    for (PendingFrame &frame : m_held)
         for (LzwPixel &pixel : frame.pixels)
             pixel = {renamed[pixel.index], renamed[pixel.other]};
 }
 
-Failure GifAnimation::Write(const Held &held)
+Failure GifAnimation::Write(const PendingFrame &held)
 {
     const Coded coded = Code(held, m_palette.Colours());
     GraphicsControlBlock control{};

@@ -40,7 +40,7 @@ public:
     // (hundredths of a second), its pixels and the palette they index
     // (none: the animation's, the transparent index then chosen on writing),
     // and whether what it covered is restored once it has been shown.
-    struct Held {
+    struct PendingFrame {
         QRect area;
         int delay;
         std::vector<LzwPixel> pixels;
@@ -57,11 +57,11 @@ private:
 
     bool Begin(int width, int height);
     Failure Start(int width, int height);
-    bool Gathered(const KeptFrame &under, const RgbaFrame &frame, ColourIndex &palette, Held &held) const;
-    Failure InPalette(const KeptFrame &under, const RgbaFrame &frame, Held &held) const;
+    bool Gathered(const KeptFrame &under, const RgbaFrame &frame, ColourIndex &palette, PendingFrame &held) const;
+    Failure InPalette(const KeptFrame &under, const RgbaFrame &frame, PendingFrame &held) const;
     Failure Put(std::size_t count);
     void Reorder();
-    Failure Write(const Held &held);
+    Failure Write(const PendingFrame &held);
     Failure Fail(int error);
 
     QString m_file;
@@ -72,6 +72,6 @@ private:
     KeptFrame m_shown; // what the animation shows after the frames so far
     KeptFrame m_under; // what the last frame was drawn over
     ColourIndex m_palette; // the animation's own
-    std::deque<Held> m_held;
+    std::deque<PendingFrame> m_held;
     std::size_t m_heldPixels = 0;
 };

@@ -46,7 +46,7 @@ std::vector<std::uint8_t> LzwCoder::ImageData(const std::vector<LzwPixel> &pixel
         // that shows them shorter; that string then starts from single
         // pixels and adds nothing, and none adds while the table is full.
         const bool full = previous.length > 0 && m_next >= MostCodes;
-        const bool cleared = full && Worn(std::size_t(previous.length), at);
+        const bool cleared = full && TableWornOut(std::size_t(previous.length), at);
         if (cleared)
             Clear();
         const int before = previous.length > 0 && !full ? previous.code : -1;
@@ -111,7 +111,7 @@ LzwCoder::Match LzwCoder::Longest(const std::vector<LzwPixel> &pixels, std::size
         if (entered)
             m_codes[key] = std::uint16_t(m_next);
         Match reached{1, first, first};
-        Deeper(pixels, at + 1, first, 1, reached, budget);
+        SearchDeeper(pixels, at + 1, first, 1, reached, budget);
         if (entered)
             m_codes[key] = 0;
         if (reached.length > best.length)
@@ -137,7 +137,7 @@ void LzwCoder::Enter(int before, std::uint8_t first)
 // Along the string while each pixel can go one way only, without a call
 // for each pixel; a pixel that can go either way is a fork, whose other
 // way is looked into first.
-void LzwCoder::Deeper(const std::vector<LzwPixel> &pixels, std::size_t at, int code, int depth, Match &best,
+void LzwCoder::SearchDeeper(const std::vector<LzwPixel> &pixels, std::size_t at, int code, int depth, Match &best,
                       int &budget) const
 {
     for (;;) {
@@ -151,7 +151,7 @@ void LzwCoder::Deeper(const std::vector<LzwPixel> &pixels, std::size_t at, int c
         const int own = Find(code, pixel.index);
         const int other = pixel.other == pixel.index ? 0 : Find(code, pixel.other);
         if (own != 0 && other != 0)
-            Deeper(pixels, at + 1, other, depth + 1, best, budget);
+            SearchDeeper(pixels, at + 1, other, depth + 1, best, budget);
         code = own != 0 ? own : other;
         if (code == 0)
             return;
@@ -162,7 +162,7 @@ void LzwCoder::Deeper(const std::vector<LzwPixel> &pixels, std::size_t at, int c
 
 // Whether the strings of the last codes of a full table have grown shorter
 // than the table's average as it filled, the pixel at ending the last.
-bool LzwCoder::Worn(std::size_t length, std::size_t at)
+bool LzwCoder::TableWornOut(std::size_t length, std::size_t at)
 {
     if (m_filledAt == 0) {
         m_filledAt = at;

@@ -34,10 +34,10 @@ private:
 
     Match Longest(const std::vector<LzwPixel> &pixels, std::size_t at, int before);
     void Enter(int before, std::uint8_t first);
-    void Deeper(const std::vector<LzwPixel> &pixels, std::size_t at, int code, int depth, Match &best,
+    void SearchDeeper(const std::vector<LzwPixel> &pixels, std::size_t at, int code, int depth, Match &best,
                 int &budget) const;
     int Find(int code, std::uint8_t index) const { return m_codes[std::size_t(code) << 8 | index]; }
-    bool Worn(std::size_t length, std::size_t at);
+    bool TableWornOut(std::size_t length, std::size_t at);
     void Clear();
     void Put(int code);
     void Byte(std::uint8_t byte);

@@ -25,7 +25,7 @@ struct HeldMessage {
 };
 
 // What Qt said while its messages were held, in order.
-std::vector<HeldMessage> &Held()
+std::vector<HeldMessage> &HeldMessages()
 {
     static std::vector<HeldMessage> held;
     return held;
@@ -41,7 +41,7 @@ void Show(QtMsgType type, const QMessageLogContext &context, const QString &text
 
 void ReplayHeld()
 {
-    for (const HeldMessage &held : std::exchange(Held(), {}))
+    for (const HeldMessage &held : std::exchange(HeldMessages(), {}))
         Show(held.type, QMessageLogContext(held.file, held.line, held.function, held.category), held.text);
 }
 
@@ -105,7 +105,7 @@ const char *UnreachedDisplay()
 void HoldOrGiveUp(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (type != QtFatalMsg) {
-        Held().push_back({type, context.file, context.line, context.function, context.category, text});
+        HeldMessages().push_back({type, context.file, context.line, context.function, context.category, text});
         return;
     }
     if (const char *variable = UnreachedDisplay()) {
