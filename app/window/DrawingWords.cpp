@@ -19,12 +19,6 @@ const char *Nearest(const char *const (&words)[Count], double degrees)
     return words[std::size_t(((eighth % long(Count)) + long(Count)) % long(Count))];
 }
 
-// One degree, and degrees for every other number: none, more or a part of one.
-QString InDegrees(double degrees)
-{
-    return QString::fromLatin1(degrees == 1 ? Text::OneDegree : Text::Degrees).arg(QString::number(degrees));
-}
-
 QString WhereTheLightIs(const FrameInput &shown)
 {
     using Place = MarkerPlace;
@@ -60,4 +54,9 @@ QString DescribeDrawing(const FrameInput &shown)
              InDegrees(shown.Yaw), QString::fromLatin1(Nearest(Text::YawWords, shown.Yaw)),
              InDegrees(shown.Pitch), QString::fromLatin1(Nearest(Text::PitchWords, shown.Pitch)),
              InDegrees(shown.LightAngle), WhereTheLightIs(shown));
+}
+
+QString InDegrees(double degrees)
+{
+    return QString::fromLatin1(degrees == 1 ? Text::OneDegree : Text::Degrees).arg(QString::number(degrees));
 }

@@ -33,7 +33,5 @@ inline constexpr const char *BentAtEachJoint = "bent %1 at each joint";
 // The first bend of a run with its unit, the ones after it as a number.
 inline constexpr const char *BentAt = "bent %1 at %2";
 inline constexpr const char *FurtherAt = "%1 at %2";
-inline constexpr const char *OneDegree = "1 degree";
-inline constexpr const char *SomeDegrees = "%1 degrees";
 
 } // namespace Text

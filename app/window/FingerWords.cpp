@@ -1,5 +1,6 @@
 #include "FingerWords.h"
 
+#include "DrawingWords.h"
 #include "FingerTexts.h"
 #include "scene/HandFacing.h"
 
@@ -26,12 +27,6 @@ static_assert([] {
     return true;
 }());
 
-QString Degrees(float degrees)
-{
-    return degrees == 1.0f ? QString::fromLatin1(Text::OneDegree)
-                           : QString::fromLatin1(Text::SomeDegrees).arg(QString::number(degrees));
-}
-
 // Straight, bent alike at each joint, or joint by joint: a run of bends
 // names its unit once, at its first.
 QString DigitWords(const JointAngles &angles, int digit)
@@ -47,14 +42,14 @@ QString DigitWords(const JointAngles &angles, int digit)
     if (alike(0.0f))
         return QString::fromLatin1(Text::Straight);
     if (alike(bends.front().first))
-        return QString::fromLatin1(Text::BentAtEachJoint).arg(Degrees(bends.front().first));
+        return QString::fromLatin1(Text::BentAtEachJoint).arg(InDegrees(double(bends.front().first)));
     QStringList words;
     bool bending = false;
     for (const auto &[degrees, joint] : bends) {
         if (degrees == 0.0f)
             words << QString::fromLatin1(Text::StraightAt).arg(joint);
         else if (!bending)
-            words << QString::fromLatin1(Text::BentAt).arg(Degrees(degrees), joint);
+            words << QString::fromLatin1(Text::BentAt).arg(InDegrees(double(degrees)), joint);
         else
             words << QString::fromLatin1(Text::FurtherAt).arg(QString::number(degrees), joint);
         bending = degrees != 0.0f;
