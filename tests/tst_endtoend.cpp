@@ -131,12 +131,14 @@ void RequestClose(WId window)
     xcb_flush(connection);
 }
 
-// Whether the window answers a window manager's ping within 100 ms: its
-// thread is not held by a file, a disk or an encoding.
+// Whether the window answers a window manager's ping: its thread is not
+// held by a file, a disk or an encoding. A thread held by a FIFO nobody
+// reads never answers; the bound is long enough for a machine whose every
+// core is busy, and how fast it answers is the benchmark's to measure.
 bool Answers(WId window)
 {
     using namespace std::chrono_literals;
-    return WindowPing().Ping(xcb_window_t(window), 100ms).has_value();
+    return WindowPing().Ping(xcb_window_t(window), 2000ms).has_value();
 }
 
 // Counts the times a program takes the clipboard, as the X server tells
