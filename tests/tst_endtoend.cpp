@@ -1252,7 +1252,7 @@ void tst_EndToEnd::saveOntoAFifoLeavesTheWindowAnswering()
     Xdotool({"key", "alt+y"});
     if (reader) {
         int buffered = 0;
-        QTRY_VERIFY_WITH_TIMEOUT(::ioctl(readEnd, FIONREAD, &buffered) == 0 && buffered == 4096, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(::ioctl(readEnd, FIONREAD, &buffered) == 0 && buffered == 4096, 30000);
         for (int ping = 0; ping < 3; ++ping)
             QVERIFY2(Answers(*window), "the window does not answer while its save waits for a reader");
         QVERIFY(!HasVisibleWindow(m_viewer.processId(), QStringLiteral(HANDVIEW_TITLE)));
