@@ -7,15 +7,16 @@ inline constexpr const char *NoSceneFormat = "cannot write %1: a scene is writte
 inline constexpr const char *SceneNotToATerminal = "a scene is not written to a terminal; redirect standard "
                                                    "output, or add --force";
 
-// A pose file refused: where (the file, or the file:line:column), then why.
-inline constexpr const char *CannotReadPose = "cannot read %1: %2";
+// A pose or landmarks file refused: where (the file, or the
+// file:line:column), then why.
+inline constexpr const char *CannotRead = "cannot read %1: %2";
 inline constexpr const char *PoseTooLarge = "%1: a pose file is at most %2 bytes";
-inline constexpr const char *StandardInput = "standard input";
-inline constexpr const char *PoseNotJson = "%1: not JSON: %2 expected";
+inline constexpr const char *NotJson = "%1: not JSON: %2 expected";
 inline constexpr const char *JsonObject = "a pose, one object {...},";
 inline constexpr const char *JsonName = "a joint's name in double quotes";
 inline constexpr const char *JsonColon = "':' after the name";
 inline constexpr const char *JsonNext = "',' or '}'";
+inline constexpr const char *JsonNextElement = "',' or ']'";
 inline constexpr const char *JsonEnd = "the end of the file after the pose";
 inline constexpr const char *JsonString = "a name of UTF-8 characters, escapes and no control bytes";
 inline constexpr const char *NoSuchJoint = "%1: no joint is named %2";
