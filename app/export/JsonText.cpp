@@ -65,11 +65,16 @@ qsizetype JsonText::Next()
 
 bool JsonText::Take(char byte)
 {
-    Next();
-    if (AtEnd() || At() != byte)
+    if (!NextIs(byte))
         return false;
     ++m_at;
     return true;
+}
+
+bool JsonText::NextIs(char byte)
+{
+    Next();
+    return !AtEnd() && At() == byte;
 }
 
 QString JsonText::Place(qsizetype at) const

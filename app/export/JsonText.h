@@ -47,6 +47,8 @@ public:
     qsizetype Next();
     // After white space: whether the next byte is that one, taken if so.
     bool Take(char byte);
+    // The same, left where it is.
+    bool NextIs(char byte);
     QString Place(qsizetype at) const;
     // The refusal of what is here, which was not what was expected.
     QString Expected(const char *what) const;

@@ -43,7 +43,7 @@ private:
             return QString::fromLatin1(Text::NoSuchJoint).arg(m_json.Place(nameAt), QuotedName(name, Quotes::Always));
         const QString label = QString::fromLatin1(Joints[joint].label);
         if (m_given[std::size_t(joint)])
-            return QString::fromLatin1(Text::JointGivenTwice).arg(m_json.Place(nameAt), label);
+            return QString::fromLatin1(Text::GivenTwice).arg(m_json.Place(nameAt), label);
         m_given[std::size_t(joint)] = true;
         return Bend(Joints[joint], label);
     }
