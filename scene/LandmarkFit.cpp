@@ -179,7 +179,8 @@ private:
     }
 
     // The pull is at its largest at atan2(S, C); within a range that
-    // leaves it out, at the end it falls less to.
+    // leaves it out, at the end it falls less to (so a bend held past the
+    // range comes back to it).
     static double Best(double bend, const Pull &pull, std::optional<BendRange> range)
     {
         const double free = std::remainder(bend + Degrees(std::atan2(pull.s, pull.c)), 360.0);
@@ -259,16 +260,15 @@ std::variant<LandmarkFit, NoFit> FitLandmarks(const HandLandmarks &points)
     for (const DigitFit &fit : fits)
         fit.Fit(bends, false);
     // Past its range by no more than a tracker's noise bends a straight
-    // finger back, the joint is held at the range's end; further, the
-    // points are no pose of this hand.
+    // finger back, the joint is held at the range's end, the digit fitted
+    // again within the ranges; further, the points are no pose of this hand.
     for (int joint = 0; joint < JointCount; ++joint) {
         if (!::Posed(Joints[joint]))
             continue;
-        double &bend = bends[std::size_t(Joints[joint].digit)][std::size_t(Joints[joint].tableJoint)];
+        const double bend = bends[std::size_t(Joints[joint].digit)][std::size_t(Joints[joint].tableJoint)];
         const BendRange range = RangeOf(Joints[joint]);
         if (bend < range.lowest - BendLeeway || bend > range.highest + BendLeeway)
             return NoFit{NoFit::Why::OutOfRange, 0, joint, bend};
-        bend = std::clamp(bend, double(range.lowest), double(range.highest));
     }
     for (const DigitFit &fit : fits)
         fit.Fit(bends, true);
