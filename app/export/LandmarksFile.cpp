@@ -171,7 +171,7 @@ private:
         if (m_given.pointCount < 0)
             return QString::fromLatin1(Text::NotGiven).arg(m_file, QStringLiteral("landmarks"));
         if (m_given.pointCount != LandmarkCount)
-            return QString::fromLatin1(Text::LandmarkCount).arg(m_file).arg(m_given.pointCount);
+            return QString::fromLatin1(Text::LandmarkCount).arg(m_file, QString::number(m_given.pointCount));
         if (m_given.picture && !*m_given.pictureCoordinates)
             return QString::fromLatin1(Text::PictureWithWorld).arg(m_json.Place(m_given.pictureAt));
         return std::nullopt;

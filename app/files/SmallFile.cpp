@@ -45,7 +45,7 @@ std::variant<QByteArray, QString> ReadSmallFile(const QString &file, qsizetype m
     if (error != 0)
         return cannot(error);
     if (length > most)
-        return QString::fromLatin1(tooLarge).arg(SmallFileName(file)).arg(most);
+        return QString::fromLatin1(tooLarge).arg(SmallFileName(file), QString::number(most));
     bytes.truncate(length);
     return bytes;
 }
