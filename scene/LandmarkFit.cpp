@@ -120,12 +120,15 @@ class DigitFit {
 public:
     DigitFit(int digit, const Bones &wanted) : m_digit(digit), m_wanted(wanted) {}
 
+    // The first sweep turns each joint to its own bone alone, from the
+    // palm out: for a finger, whose joints turn about one axis, that is
+    // the fit itself, and the thumb starts near its own.
     void Fit(Bends &bends, bool withinRanges) const
     {
         for (int sweep = 0; sweep < MostSweeps; ++sweep) {
             double turned = 0;
             for (int bone = 0; bone < BonesPerDigit; ++bone) {
-                const Pull pull = PullOn(Posed(bends), bone);
+                const Pull pull = PullOn(Posed(bends), bone, sweep == 0 ? bone + 1 : BonesPerDigit);
                 const std::optional<BendRange> range =
                     withinRanges ? std::optional(RangeOf(Joints[JointOf(m_digit, bone)])) : std::nullopt;
                 double &bend = bends[std::size_t(m_digit)][std::size_t(bone)];
@@ -162,15 +165,16 @@ private:
         double At(double turn) const { return c * std::cos(Radians(turn)) + s * std::sin(Radians(turn)); }
     };
 
-    Pull PullOn(const FrameInput &pose, int bone) const
+    // The pull of the bones from this one up to the end given.
+    Pull PullOn(const FrameInput &pose, int bone, int end) const
     {
         const int joint = JointOf(m_digit, bone);
         const HandPose placed = PoseOf(pose);
         const Placed &frame = placed.segmentFrames[std::size_t(joint)];
         const Point axis = Minus(frame.Out(Joints[joint].axis), frame.Out(NoMove));
-        const Bones shown = std::get<Bones>(BonesOf(LandmarksOf(pose), m_digit));
+        const Bones shown = std::get<Bones>(BonesOf(LandmarksOf(placed), m_digit));
         Pull pull{0, 0};
-        for (std::size_t after = std::size_t(bone); after < BonesPerDigit; ++after) {
+        for (std::size_t after = std::size_t(bone); after < std::size_t(end); ++after) {
             const Point &w = shown[after];
             const Point &o = m_wanted[after];
             pull.c += Dot(o, w) - Dot(axis, w) * Dot(axis, o);
@@ -215,7 +219,11 @@ HandLandmarks Scaled(const HandLandmarks &points)
 
 HandLandmarks LandmarksOf(const FrameInput &input)
 {
-    const HandPose pose = PoseOf(input);
+    return LandmarksOf(PoseOf(input));
+}
+
+HandLandmarks LandmarksOf(const HandPose &pose)
+{
     HandLandmarks points{};
     points[Wrist] = pose.boxes.front().frame.Out(Vec3{0.0f, -PalmHalfSize * PalmScale.y, 0.0f});
     for (int digit = 0; digit < 5; ++digit) {

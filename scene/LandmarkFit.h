@@ -18,6 +18,7 @@ using HandLandmarks = std::array<Point, LandmarkCount>;
 
 // The hand's landmarks in a frame of that pose, in the eye's frame.
 HandLandmarks LandmarksOf(const FrameInput &input);
+HandLandmarks LandmarksOf(const HandPose &pose);
 
 // The digit's first point in the order, from the palm.
 constexpr int FirstLandmark(int digit)
