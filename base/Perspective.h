@@ -30,3 +30,7 @@ constexpr double Radians(double degrees)
 {
     return degrees * std::numbers::pi / 180.0;
 }
+constexpr double Degrees(double radians)
+{
+    return radians * 180.0 / std::numbers::pi;
+}

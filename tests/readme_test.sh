@@ -84,8 +84,14 @@ check_made() {
             { echo "not an H.264 video"; return 1; } ;;
     *.glb) [ "$(head -c 4 "$file")" = glTF ] || { echo "not a binary glTF"; return 1; } ;;
     *.gltf) jq -e '.asset.version == "2.0"' "$file" > /dev/null || { echo "not a glTF 2.0 scene"; return 1; } ;;
-    *.json) jq -e 'type == "object" and all(.[]; type == "number")' "$file" > /dev/null ||
-        { echo "not a pose file"; return 1; } ;;
+    *.json) if jq -e 'has("landmarks")' "$file" > /dev/null 2>&1; then
+            jq -e '(.landmarks | length) == 21 and all(.landmarks[]; length == 3)
+                   and (.coordinates == "world" or .coordinates == "picture")' "$file" > /dev/null ||
+                { echo "not a landmarks file"; return 1; }
+        else
+            jq -e 'type == "object" and all(.[]; type == "number")' "$file" > /dev/null ||
+                { echo "not a pose file"; return 1; }
+        fi ;;
     *.bvh) assimp info "$file" 2> /dev/null | grep -q '^Animations: *1$' || { echo "no motion assimp reads"; return 1; } ;;
     *.obj | *.stl) assimp info "$file" > /dev/null 2>&1 || { echo "not read by assimp"; return 1; } ;;
     *.deb) [ "$(dpkg-deb --field "$file" Package)" = handview ] || { echo "not the package"; return 1; } ;;

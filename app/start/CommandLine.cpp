@@ -3,6 +3,7 @@
 #include "BuildSettings.h"
 #include "Colour.h"
 #include "PictureRules.h"
+#include "LandmarksFile.h"
 #include "PoseFile.h"
 #include "QuotedName.h"
 #include "StartTexts.h"
@@ -225,6 +226,7 @@ constexpr Option Options[] = {
      "within 2 to 16"},
     // Read once the key frame is known, which gives the joints it leaves out.
     {"pose", nullptr, "FILE", Text::PoseOption, Role::StateSetting, nullptr},
+    {"landmarks", nullptr, "FILE", Text::LandmarksOption, Role::StateSetting, nullptr},
     {"force", nullptr, nullptr, Text::ForceOption, Role::PictureSetting,
      [](const QString &, PictureRequest &request) {
          request.toTerminal = true;
@@ -251,7 +253,7 @@ constexpr Option Options[] = {
 // picture. The rest (a series, its delay, smoothing, a background) has no
 // meaning in a scene file.
 constexpr const char *ExportSettings[] = {"rig", "key-frame", "yaw", "pitch", "light", "size",
-                                          "pose", "cycle", "force", "fit"};
+                                          "pose", "landmarks", "cycle", "force", "fit"};
 
 bool GoesWithExport(const Option &option)
 {
@@ -445,14 +447,38 @@ private:
                          asked.state.Bends};
     }
 
+    // The option that gives a pose of its own, if one does.
+    std::optional<QString> PoseGiven() const
+    {
+        for (const char *name : {"pose", "landmarks"})
+            if (m_parser.isSet(QString::fromLatin1(name)))
+                return QStringLiteral("--") + QString::fromLatin1(name);
+        return std::nullopt;
+    }
+
     // The pose file's bends in the state, each joint it leaves out as the
-    // state's key frame has it; a file that is no pose is the answer.
+    // state's key frame has it, or the pose its landmarks fit, told how
+    // closely; a file that is neither is the answer.
     std::optional<Answer> ReadPose(FrameInput &state) const
     {
         const QString pose = QStringLiteral("pose");
-        if (!m_parser.isSet(pose))
+        const QString landmarks = QStringLiteral("landmarks");
+        if (m_parser.isSet(pose) && m_parser.isSet(landmarks))
+            return UsageError(QString::fromLatin1(Text::OnePose));
+        if (m_parser.isSet(pose))
+            return Posed(ReadPoseFile(m_parser.value(pose), state.CurrentKeyFrame), state);
+        if (!m_parser.isSet(landmarks))
             return std::nullopt;
-        const std::variant<DigitBends, QString> read = ReadPoseFile(m_parser.value(pose), state.CurrentKeyFrame);
+        const std::variant<FittedLandmarks, QString> read = ReadLandmarksFile(m_parser.value(landmarks));
+        if (const auto *fitted = std::get_if<FittedLandmarks>(&read)) {
+            PrintProgramLine({fitted->report.toStdString()});
+            return Posed(std::variant<DigitBends, QString>(fitted->bends), state);
+        }
+        return Posed(std::get<QString>(read), state);
+    }
+
+    static std::optional<Answer> Posed(const std::variant<DigitBends, QString> &read, FrameInput &state)
+    {
         if (const QString *refused = std::get_if<QString>(&read))
             return Answer{Answer::Stream::Error, QString::fromStdString(ProgramLine({refused->toStdString()})),
                           UsageStatus};
@@ -518,8 +544,8 @@ private:
         const bool motion = request.what == ExportedFile::Motion;
         if (series && !(motion && cycle))
             return UsageError(QString::fromLatin1(Text::NotWithExport).arg(Typed(*series)));
-        if (motion && m_parser.isSet(QStringLiteral("pose")))
-            return UsageError(QString::fromLatin1(Text::PoseNotInMotion));
+        if (motion && PoseGiven())
+            return UsageError(QString::fromLatin1(Text::PoseNotInMotion).arg(*PoseGiven()));
         if (std::optional<Answer> refused = NameRefused(request.file, "export"))
             return *refused;
         if (std::optional<Answer> refused = ReadPose(request.state))
@@ -539,9 +565,9 @@ private:
             if (option.role == Role::ExportSetting && IsSet(option))
                 return UsageError(QString::fromLatin1(Text::NeedsExport).arg(Typed(option)));
         }
-        if (m_parser.isSet(QStringLiteral("pose")) && series
+        if (PoseGiven() && series
             && (request.series.kind == Series::Kind::KeyFrames || request.series.kind == Series::Kind::Cycle))
-            return UsageError(QString::fromLatin1(Text::PoseNotWithKeyFrames).arg(Typed(*series)));
+            return UsageError(QString::fromLatin1(Text::PoseNotWithKeyFrames).arg(*PoseGiven(), Typed(*series)));
         if (const Failure refusal = PictureRefusal(request))
             return Answer{Answer::Stream::Error, QString::fromStdString(ProgramLine({*refusal})), UsageStatus};
         if (std::optional<Answer> refused = NameRefused(request.file, "screenshot"))

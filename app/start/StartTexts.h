@@ -45,10 +45,11 @@ inline constexpr const char *LightOffItsCircle = "%1: %2 is not a multiple of 20
 inline constexpr const char *OneSeries = "'%1' and '%2' cannot both make a series: one thing changes in a "
                                          "series";
 inline constexpr const char *NeedsSeries = "'%1' only goes with a series";
-inline constexpr const char *PoseNotInMotion = "'--pose' does not go with a motion file: its frames are the "
+inline constexpr const char *PoseNotInMotion = "'%1' does not go with a motion file: its frames are the "
                                                "key frames'";
-inline constexpr const char *PoseNotWithKeyFrames = "'--pose' does not go with '%1': a pose is no key frame to "
+inline constexpr const char *PoseNotWithKeyFrames = "'%1' does not go with '%2': a pose is no key frame to "
                                                     "step from";
+inline constexpr const char *OnePose = "'--pose' and '--landmarks' cannot both give the pose";
 inline constexpr const char *NotWithExport = "'%1' does not go with '--export': a scene file holds one pose, "
                                              "its animations and the camera, and no picture";
 
@@ -91,6 +92,10 @@ inline constexpr const char *PoseOption = "Draws the pose in FILE (- for standar
                                           "joints' names and bends in degrees, {\"Index PIP\": 65, ...}, each "
                                           "joint it leaves out as in the key frame given; for pictures, turn "
                                           "and light series, --export and the window's start.";
+inline constexpr const char *LandmarksOption = "Draws the pose fitted to the hand landmarks in FILE (- for "
+                                               "standard input), a JSON object of a hand tracker's 21 points, "
+                                               "{\"coordinates\": \"world\", \"landmarks\": [[x, y, z], ...]}, "
+                                               "and tells how closely each digit fits; wherever --pose goes.";
 inline constexpr const char *ForceOption = "Writes the picture to standard output even when it is a terminal, "
                                            "and over a write-protected file, as cp -f does.";
 inline constexpr const char *JointsOption = "Shows the joints and bones over the hand, those the hand hides "
