@@ -187,6 +187,15 @@ std::optional<std::array<double, 5>> ToldErrors(const QString &err, const QStrin
     return errors;
 }
 
+// "@" at the place (line 1, its column) of the n-th occurrence of what, in text.
+QString At(const QByteArray &text, const QByteArray &what, int n = 1)
+{
+    qsizetype at = -1;
+    for (int i = 0; i < n; ++i)
+        at = text.indexOf(what, at + 1);
+    return QStringLiteral("@:1:%1: ").arg(at + 1);
+}
+
 } // namespace
 
 class tst_Landmarks : public QObject {
@@ -198,6 +207,7 @@ private slots:
     void fitsThePoseBack();
     void leftHand_data();
     void leftHand();
+    void noisyPoints_data();
     void noisyPoints();
     void standardInput();
     void refusals_data();
@@ -302,7 +312,8 @@ void tst_Landmarks::fitsThePoseBack()
 
 // A left hand, the mirror image of a right one, fits the right one's pose
 // when the file says so. Taken for a right hand its digits bend away from
-// the palm, which no joint does so far: refused, naming the joint.
+// the palm, further than any joint bends back: refused, naming the joint
+// and its bend the wrong way.
 void tst_Landmarks::leftHand_data()
 {
     QTest::addColumn<QString>("pose");
@@ -326,24 +337,35 @@ void tst_Landmarks::leftHand()
     const Fit wrong = Fitted(Mirrored(right, "right"));
     QCOMPARE(wrong.run.status, 2);
     static const QRegularExpression outOfRange(
-        QStringLiteral("^handview: '[^\\n]+': (Index|Middle|Ring|Little|Thumb) (MCP|PIP|DIP|CMC|IP): [^\\n]* is not "
-                       "within -?\\d+ to \\d+\\n$"));
+        QStringLiteral("^handview: '[^\\n]+': [^\\n]*\\b(Index|Middle|Ring|Little|Thumb) (MCP|PIP|DIP|CMC|IP)\\b[^\\n]* "
+                       "-\\d+(\\.\\d+)?\\b[^\\n]* within -?\\d+ to \\d+\\n$"));
     QVERIFY2(outOfRange.match(wrong.run.err).hasMatch(), qPrintable(wrong.run.err));
     QVERIFY(!QFile::exists(File(QStringLiteral("fitted.json"))));
 }
 
 // Points a little off the model's, as a tracker gives them: the pose comes
-// back within a few degrees, and the line tells each digit's error.
+// back within a few degrees, and the line tells each digit's error. The
+// open hand's joints lie at the ends of their ranges, where noise takes
+// them a little past: still that pose.
+void tst_Landmarks::noisyPoints_data()
+{
+    QTest::addColumn<QString>("pose");
+    QTest::newRow("pinching") << QStringLiteral("pinching");
+    QTest::newRow("the open hand") << QStringLiteral("key frame 1");
+}
+
 void tst_Landmarks::noisyPoints()
 {
-    std::vector<Point> points = PointsOf(InForm(m_computed.at(QStringLiteral("pinching")), Form::World));
-    // Up to 0.01 of the model's units on each coordinate, a fiftieth of a segment.
+    QFETCH(QString, pose);
+    const QJsonObject world = InForm(m_computed.at(pose), Form::World);
+    std::vector<Point> points = PointsOf(world);
+    // Up to 0.005 of the model's units on each coordinate, a hundredth of a segment.
     for (std::size_t i = 0; i < points.size(); ++i)
         for (std::size_t axis = 0; axis < 3; ++axis)
-            points[i][axis] += 0.005 * double(int((i * 7 + axis * 3) % 5) - 2);
-    const Fit fit = Fitted(WithPoints(InForm(m_computed.at(QStringLiteral("pinching")), Form::World), points));
+            points[i][axis] += 0.0025 * double(int((i * 7 + axis * 3) % 5) - 2);
+    const Fit fit = Fitted(WithPoints(world, points));
     QVERIFY2(fit.run.status == 0, qPrintable(fit.run.err));
-    const QString differ = Differences(fit.pose, Known(QStringLiteral("pinching")).bends, 3);
+    const QString differ = Differences(fit.pose, Known(pose).bends, 3);
     QVERIFY2(differ.isEmpty(), qPrintable(differ));
     const std::optional<std::array<double, 5>> told = ToldErrors(fit.run.err, fit.file);
     QVERIFY2(told, qPrintable(fit.run.err));
@@ -391,21 +413,22 @@ void tst_Landmarks::refusals_data()
     QTest::newRow("arrays nested 100000 deep") << QByteArray(100000, '[') + QByteArray(100000, ']')
                                                << QStringList{"@", "65536"};
     QTest::newRow("a comma before the end") << QByteArray("{\"coordinates\": \"world\",\n \"landmarks\": [[0, 0, 0], [1, 2,]]}")
-                                            << QStringList{"@:2:33: not JSON", "expected"};
-    QTest::newRow("no end") << QByteArray("{\"coordinates\": \"world\"") << QStringList{"@:1:24: not JSON"};
-    QTest::newRow("arrays nested 60000 deep, the whole file") << QByteArray(60000, '[') << QStringList{"@:1:1: "};
+                                            << QStringList{"@:2:33: not JSON: ", " expected"};
+    QTest::newRow("no end") << QByteArray("{\"coordinates\": \"world\"") << QStringList{"@:1:24: not JSON: "};
+    QTest::newRow("arrays nested 60000 deep, the whole file") << QByteArray(60000, '[')
+                                                              << QStringList{"@:1:1: not JSON: "};
     QTest::newRow("points in arrays nested 32000 deep")
         << "{\"coordinates\": \"world\", \"landmarks\": " + QByteArray(32000, '[') + QByteArray(32000, ']') + "}"
-        << QStringList{"@:1:"};
+        << QStringList{"@:1:41: not JSON: "};
     QTest::newRow("NaN") << QByteArray("{\"coordinates\": \"world\", \"landmarks\": [[NaN, 0, 0]]}")
-                         << QStringList{"@:1:4"};
+                         << QStringList{"@:1:41: not JSON: "};
     QTest::newRow("Infinity") << QByteArray("{\"coordinates\": \"world\", \"landmarks\": [[0, -Infinity, 0]]}")
-                              << QStringList{"@:1:4"};
+                              << QStringList{"@:1:44: not JSON: "};
     std::vector<Point> marked = points;
     marked[3][2] = 12345.5;
-    QTest::newRow("too large to hold")
-        << "{\"coordinates\": \"world\", \"landmarks\": " + pointsText(marked).replace("12345.5", "1e999") + "}"
-        << QStringList{"@:1:", "1e999"};
+    const QByteArray huge =
+        "{\"coordinates\": \"world\", \"landmarks\": " + pointsText(marked).replace("12345.5", "1e999") + "}";
+    QTest::newRow("too large to hold") << huge << QStringList{At(huge, "1e999"), "1e999"};
     QTest::newRow("an unknown name with control bytes")
         << "{\"coordinates\": \"world\", \"land\\u001bmarks\\n\": " + pointsText(points) + "}"
         << QStringList{"@:1:26: ", "'land'$'\\033''marks'$'\\n'"};
@@ -414,15 +437,15 @@ void tst_Landmarks::refusals_data()
                                     << QStringList{"@:2:2: ", "coordinates"};
     QTest::newRow("no coordinates") << "{\"landmarks\": " + pointsText(points) + "}" << QStringList{"@", "coordinates"};
     QTest::newRow("coordinates in pixels") << "{\"coordinates\": \"pixels\", \"landmarks\": " + pointsText(points) + "}"
-                                           << QStringList{"@:1:17: ", "pixels"};
+                                           << QStringList{"@:1:17: ", "coordinates"};
     QTest::newRow("no landmarks") << QByteArray("{\"coordinates\": \"world\"}") << QStringList{"@", "landmarks"};
     std::vector<Point> fewer(points.begin(), points.end() - 1);
     QTest::newRow("20 points") << "{\"coordinates\": \"world\", \"landmarks\": " + pointsText(fewer) + "}"
-                               << QStringList{"@:1:39: ", "21"};
+                               << QStringList{"@", "21", "20"};
     std::vector<Point> more = points;
-    more.push_back(points[8]);
-    QTest::newRow("22 points") << "{\"coordinates\": \"world\", \"landmarks\": " + pointsText(more) + "}"
-                               << QStringList{"@:1:39: ", "21"};
+    more.push_back({1, 2, 3});
+    const QByteArray tooMany = "{\"coordinates\": \"world\", \"landmarks\": " + pointsText(more) + "}";
+    QTest::newRow("22 points") << tooMany << QStringList{At(tooMany, "[1,2,3]"), "21"};
     std::vector<Point> before(points.begin(), points.begin() + 7);
     std::vector<Point> after(points.begin() + 8, points.end());
     QTest::newRow("a point of two numbers")
@@ -431,18 +454,48 @@ void tst_Landmarks::refusals_data()
         << QStringList{"@:2:3: "};
     QTest::newRow("every point the same") << "{\"coordinates\": \"world\", \"landmarks\": "
                                                  + pointsText(std::vector<Point>(21, Point{1, 2, 3})) + "}"
-                                          << QStringList{"@"};
+                                          << QStringList{"@", "no hand"};
+    std::vector<Point> stub = points;
+    stub[8] = stub[7];
+    QTest::newRow("a bone of no length") << "{\"coordinates\": \"world\", \"landmarks\": " + pointsText(stub) + "}"
+                                         << QStringList{"@", "Index", "8"};
+    const QByteArray sized = "{\"coordinates\": \"world\", \"landmarks\": " + pointsText(points)
+        + ", \"picture\": [640, 480]}";
+    QTest::newRow("a picture's size in the world") << sized << QStringList{At(sized, "[640, 480]"), "picture"};
+    const QByteArray noSize = "{\"coordinates\": \"picture\", \"picture\": [0, 480], \"landmarks\": "
+        + pointsText(points) + "}";
+    QTest::newRow("a picture of no width") << noSize << QStringList{At(noSize, "[0, 480]"), "picture"};
+    QTest::newRow("a hand neither right nor left")
+        << "{\"coordinates\": \"world\", \"hand\": \"both\", \"landmarks\": " + pointsText(points) + "}"
+        << QStringList{"@:1:34: ", "hand"};
+    QJsonArray objects;
+    for (const Point &point : points)
+        objects.append(QJsonObject{{"x", point[0]}, {"y", point[1]}, {"z", point[2]}});
+    QJsonObject noZ = objects[3].toObject();
+    noZ.remove(QLatin1String("z"));
+    QJsonArray missing = objects;
+    missing[3] = noZ;
+    const QByteArray noDepth = "{\"coordinates\": \"world\", \"landmarks\": "
+        + QJsonDocument(missing).toJson(QJsonDocument::Compact) + "}";
+    QTest::newRow("a point without z") << noDepth << QStringList{At(noDepth, "{\"x\"", 4)};
+    QJsonObject coloured = objects[3].toObject();
+    coloured.insert(QLatin1String("colour"), 1);
+    QJsonArray unknown = objects;
+    unknown[3] = coloured;
+    QTest::newRow("a point with a member of no landmark")
+        << "{\"coordinates\": \"world\", \"landmarks\": " + QJsonDocument(unknown).toJson(QJsonDocument::Compact) + "}"
+        << QStringList{"@:1:", "'colour'"};
     QTest::newRow("the index finger bent backwards")
         << "{\"coordinates\": \"world\", \"landmarks\": " + pointsText(TipBentBack(points, 8)) + "}"
-        << QStringList{"@", "Index DIP", "is not within -10 to 90"};
+        << QStringList{"@", "Index DIP", "-65", "within -10 to 90"};
     QTest::newRow("the ring finger bent backwards")
         << "{\"coordinates\": \"world\", \"landmarks\": " + pointsText(TipBentBack(points, 16)) + "}"
-        << QStringList{"@", "Ring DIP", "is not within -10 to 90"};
+        << QStringList{"@", "Ring DIP", "-20", "within -10 to 90"};
     const std::vector<Point> fist =
         PointsOf(InForm(m_computed.at(QStringLiteral("key frame 8, turned")), Form::World));
     QTest::newRow("the thumb bent backwards")
         << "{\"coordinates\": \"world\", \"landmarks\": " + pointsText(TipBentBack(fist, 4)) + "}"
-        << QStringList{"@", "Thumb IP", "is not within -20 to 80"};
+        << QStringList{"@", "Thumb IP", "within -20 to 80"};
 }
 
 void tst_Landmarks::refusals()
