@@ -961,8 +961,8 @@ int main(int argc, char *argv[])
         // scene file of the pose they fit to.
         const QString landmarks = folder.filePath(QStringLiteral("landmarks.json"));
         const QString fitted = folder.filePath(QStringLiteral("fitted.json"));
-        if (!WriteLandmarks(landmarks)
-            || PictureMs(handview, {QStringLiteral("--landmarks"), landmarks, QStringLiteral("--export"), fitted}) < 0) {
+        const QStringList fit{QStringLiteral("--landmarks"), landmarks, QStringLiteral("--export"), fitted};
+        if (!WriteLandmarks(landmarks) || PictureMs(handview, fit) < 0) {
             std::fprintf(stderr, "pose: the landmarks were not fitted\n");
             return EXIT_FAILURE;
         }

@@ -209,6 +209,7 @@ private slots:
     void leftHand();
     void noisyPoints_data();
     void noisyPoints();
+    void errorToldOfItsDigit();
     void standardInput();
     void refusals_data();
     void refusals();
@@ -373,6 +374,29 @@ void tst_Landmarks::noisyPoints()
         QVERIFY2(error > 0 && error < 3, qPrintable(fit.run.err));
 }
 
+// Each digit's error is its own: a tip moved aside, of one digit at a time,
+// is told of that digit alone.
+void tst_Landmarks::errorToldOfItsDigit()
+{
+    const QJsonObject world = InForm(m_computed.at(QStringLiteral("pinching")), Form::World);
+    const char *digits[] = {"thumb", "index", "middle", "ring", "little"};
+    for (std::size_t digit = 0; digit < 5; ++digit) {
+        std::vector<Point> points = PointsOf(world);
+        // Along the palm's width: out of every digit's plane of bending.
+        const Point across = Unit(Minus(points[5], points[17]));
+        Point &tip = points[4 + 4 * digit];
+        for (std::size_t axis = 0; axis < 3; ++axis)
+            tip[axis] += 0.05 * across[axis];
+        const Fit fit = Fitted(WithPoints(world, points));
+        QVERIFY2(fit.run.status == 0, qPrintable(fit.run.err));
+        const std::optional<std::array<double, 5>> told = ToldErrors(fit.run.err, fit.file);
+        QVERIFY2(told, qPrintable(fit.run.err));
+        for (std::size_t other = 0; other < 5; ++other)
+            QVERIFY2(((*told)[other] > 0) == (other == digit),
+                     qPrintable(QLatin1String(digits[digit]) + QStringLiteral(": ") + fit.run.err));
+    }
+}
+
 // "-" reads the landmarks from standard input, told as such; the pose is the
 // file's whatever key frame is given.
 void tst_Landmarks::standardInput()
@@ -412,7 +436,8 @@ void tst_Landmarks::refusals_data()
     QTest::newRow("a gigabyte") << QByteArray("1G") << QStringList{"@", "65536"};
     QTest::newRow("arrays nested 100000 deep") << QByteArray(100000, '[') + QByteArray(100000, ']')
                                                << QStringList{"@", "65536"};
-    QTest::newRow("a comma before the end") << QByteArray("{\"coordinates\": \"world\",\n \"landmarks\": [[0, 0, 0], [1, 2,]]}")
+    QTest::newRow("a comma before the end")
+        << QByteArray("{\"coordinates\": \"world\",\n \"landmarks\": [[0, 0, 0], [1, 2,]]}")
                                             << QStringList{"@:2:33: not JSON: ", " expected"};
     QTest::newRow("no end") << QByteArray("{\"coordinates\": \"world\"") << QStringList{"@:1:24: not JSON: "};
     QTest::newRow("arrays nested 60000 deep, the whole file") << QByteArray(60000, '[')
@@ -488,11 +513,11 @@ void tst_Landmarks::refusals_data()
     QTest::newRow("the index finger bent backwards")
         << "{\"coordinates\": \"world\", \"landmarks\": " + pointsText(TipBentBack(points, 8)) + "}"
         << QStringList{"@", "Index DIP", "-65", "within -10 to 90"};
-    QTest::newRow("the ring finger bent backwards")
-        << "{\"coordinates\": \"world\", \"landmarks\": " + pointsText(TipBentBack(points, 16)) + "}"
-        << QStringList{"@", "Ring DIP", "-20", "within -10 to 90"};
     const std::vector<Point> fist =
         PointsOf(InForm(m_computed.at(QStringLiteral("key frame 8, turned")), Form::World));
+    QTest::newRow("the ring finger bent backwards")
+        << "{\"coordinates\": \"world\", \"landmarks\": " + pointsText(TipBentBack(fist, 16)) + "}"
+        << QStringList{"@", "Ring DIP", "-65", "within -10 to 90"};
     QTest::newRow("the thumb bent backwards")
         << "{\"coordinates\": \"world\", \"landmarks\": " + pointsText(TipBentBack(fist, 4)) + "}"
         << QStringList{"@", "Thumb IP", "within -20 to 80"};
