@@ -438,7 +438,7 @@ void tst_Landmarks::refusals_data()
                                                << QStringList{"@", "65536"};
     QTest::newRow("a comma before the end")
         << QByteArray("{\"coordinates\": \"world\",\n \"landmarks\": [[0, 0, 0], [1, 2,]]}")
-                                            << QStringList{"@:2:33: not JSON: ", " expected"};
+        << QStringList{"@:2:33: not JSON: ", " expected"};
     QTest::newRow("no end") << QByteArray("{\"coordinates\": \"world\"") << QStringList{"@:1:24: not JSON: "};
     QTest::newRow("arrays nested 60000 deep, the whole file") << QByteArray(60000, '[')
                                                               << QStringList{"@:1:1: not JSON: "};
