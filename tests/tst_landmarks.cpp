@@ -210,6 +210,7 @@ private slots:
     void noisyPoints_data();
     void noisyPoints();
     void errorToldOfItsDigit();
+    void drawsThePoseItFits();
     void standardInput();
     void refusals_data();
     void refusals();
@@ -394,6 +395,30 @@ void tst_Landmarks::errorToldOfItsDigit()
         for (std::size_t other = 0; other < 5; ++other)
             QVERIFY2(((*told)[other] > 0) == (other == digit),
                      qPrintable(QLatin1String(digits[digit]) + QStringLiteral(": ") + fit.run.err));
+    }
+}
+
+// The pose fitted is the one drawn and written: a picture and a scene file
+// of the landmarks, turned, are those of the pose file the fit wrote.
+void tst_Landmarks::drawsThePoseItFits()
+{
+    const Fit fit = Fitted(InForm(m_computed.at(QStringLiteral("hooked, turned")), Form::Picture));
+    QVERIFY2(fit.run.status == 0, qPrintable(fit.run.err));
+    const QString landmarks = File(QStringLiteral("landmarks.json"));
+    const QString pose = File(QStringLiteral("fitted.json"));
+    for (const char *output : {"--screenshot", "--export"}) {
+        const QString name = QLatin1String(output) == QLatin1String("--export") ? QStringLiteral("drawn.glb")
+                                                                                : QStringLiteral("drawn.png");
+        const QStringList turn{"--yaw", "310", "--pitch", "15", "--light", "80"};
+        const Run fitted = Program(QStringList{output, File(QStringLiteral("fitted-") + name), "--landmarks",
+                                               landmarks} + turn);
+        QVERIFY2(fitted.status == 0, qPrintable(fitted.err));
+        QVERIFY2(ToldErrors(fitted.err, fit.file), qPrintable(fitted.err));
+        const Run posed = Program(QStringList{output, File(QStringLiteral("posed-") + name), "--pose", pose} + turn);
+        QVERIFY2(posed.status == 0, qPrintable(posed.err));
+        const QByteArray drawn = Contents(File(QStringLiteral("fitted-") + name));
+        QVERIFY(!drawn.isEmpty());
+        QVERIFY2(drawn == Contents(File(QStringLiteral("posed-") + name)), output);
     }
 }
 
