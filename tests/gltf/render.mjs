@@ -223,6 +223,7 @@ server.listen(0, '127.0.0.1', async () => {
     browser.kill();
     await ended;
     server.close();
-    await rm(profile, { recursive: true, force: true });
+    // Chromium's helpers may still be writing its profile as it ends.
+    await rm(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     process.exit(status);
 });
