@@ -230,7 +230,7 @@ private:
         QJsonObject pose;
         QString file; // the landmarks, as the line shows them
     };
-    Fit Fitted(const QJsonObject &landmarks, const QStringList &options = {});
+    Fit Fitted(const QJsonObject &landmarks);
 
     QTemporaryDir m_home;
     // By the known pose's name: the landmarks three.js computed from its
@@ -272,13 +272,13 @@ void tst_Landmarks::initTestCase()
     }
 }
 
-tst_Landmarks::Fit tst_Landmarks::Fitted(const QJsonObject &landmarks, const QStringList &options)
+tst_Landmarks::Fit tst_Landmarks::Fitted(const QJsonObject &landmarks)
 {
     const QString file = File(QStringLiteral("landmarks.json"));
     const QString pose = File(QStringLiteral("fitted.json"));
     Write(file, QJsonDocument(landmarks).toJson());
     QFile::remove(pose);
-    Fit fit{Program(QStringList{"--landmarks", file, "--export", pose} + options), {},
+    Fit fit{Program({"--landmarks", file, "--export", pose}), {},
             QLatin1Char('\'') + file + QLatin1Char('\'')};
     fit.pose = QJsonDocument::fromJson(Contents(pose)).object();
     return fit;
@@ -320,6 +320,8 @@ void tst_Landmarks::leftHand_data()
 {
     QTest::addColumn<QString>("pose");
     QTest::addColumn<int>("form");
+    QTest::newRow("the open hand, world: the thumb alone tells the hands apart")
+        << QStringLiteral("key frame 1") << int(Form::World);
     QTest::newRow("reaching, world") << QStringLiteral("reaching") << int(Form::World);
     QTest::newRow("key frame 8, picture") << QStringLiteral("key frame 8, turned") << int(Form::Picture);
     QTest::newRow("hooked, picture") << QStringLiteral("hooked, turned") << int(Form::Picture);
