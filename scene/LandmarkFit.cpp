@@ -165,7 +165,8 @@ private:
     Pull PullOn(const FrameInput &pose, int bone) const
     {
         const int joint = JointOf(m_digit, bone);
-        const Placed &frame = PoseOf(pose).segmentFrames[std::size_t(joint)];
+        const HandPose placed = PoseOf(pose);
+        const Placed &frame = placed.segmentFrames[std::size_t(joint)];
         const Point axis = Minus(frame.Out(Joints[joint].axis), frame.Out(NoMove));
         const Bones shown = std::get<Bones>(BonesOf(LandmarksOf(pose), m_digit));
         Pull pull{0, 0};

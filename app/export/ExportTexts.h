@@ -9,7 +9,6 @@ inline constexpr const char *SceneNotToATerminal = "a scene is not written to a 
 
 // A pose or landmarks file refused: where (the file, or the
 // file:line:column), then why.
-inline constexpr const char *CannotRead = "cannot read %1: %2";
 inline constexpr const char *PoseTooLarge = "%1: a pose file is at most %2 bytes";
 inline constexpr const char *NotJson = "%1: not JSON: %2 expected";
 inline constexpr const char *JsonObject = "a pose, one object {...},";

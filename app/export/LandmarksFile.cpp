@@ -10,7 +10,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <optional>
 
 namespace {
@@ -255,11 +254,8 @@ std::variant<FittedLandmarks, QString> LandmarksFromText(QByteArrayView text, co
 
 std::variant<FittedLandmarks, QString> ReadLandmarksFile(const QString &file)
 {
-    const QString named = SmallFileName(file);
-    const SmallFile read = ReadSmallFile(file, MostLandmarksBytes);
-    if (read.error != 0)
-        return QString::fromLatin1(Text::CannotRead).arg(named, QString::fromLocal8Bit(std::strerror(read.error)));
-    if (read.tooLarge)
-        return QString::fromLatin1(Text::LandmarksTooLarge).arg(named).arg(MostLandmarksBytes);
-    return LandmarksFromText(read.bytes, named);
+    const std::variant<QByteArray, QString> read = ReadSmallFile(file, MostLandmarksBytes, Text::LandmarksTooLarge);
+    if (const QString *refused = std::get_if<QString>(&read))
+        return *refused;
+    return LandmarksFromText(std::get<QByteArray>(read), SmallFileName(file));
 }

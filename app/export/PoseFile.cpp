@@ -8,7 +8,6 @@
 
 #include <array>
 #include <charconv>
-#include <cstring>
 #include <optional>
 
 namespace {
@@ -83,13 +82,10 @@ std::variant<DigitBends, QString> PoseFromText(QByteArrayView text, const QStrin
 
 std::variant<DigitBends, QString> ReadPoseFile(const QString &file, int keyFrame)
 {
-    const QString named = SmallFileName(file);
-    const SmallFile read = ReadSmallFile(file, MostPoseBytes);
-    if (read.error != 0)
-        return QString::fromLatin1(Text::CannotRead).arg(named, QString::fromLocal8Bit(std::strerror(read.error)));
-    if (read.tooLarge)
-        return QString::fromLatin1(Text::PoseTooLarge).arg(named).arg(MostPoseBytes);
-    return PoseFromText(read.bytes, named, keyFrame);
+    const std::variant<QByteArray, QString> read = ReadSmallFile(file, MostPoseBytes, Text::PoseTooLarge);
+    if (const QString *refused = std::get_if<QString>(&read))
+        return *refused;
+    return PoseFromText(std::get<QByteArray>(read), SmallFileName(file), keyFrame);
 }
 
 std::string FewestDigits(float value)

@@ -3,16 +3,13 @@
 #include <QByteArray>
 #include <QString>
 
-// A small file read whole ("-" for standard input): its bytes, or the
-// errno that stopped the reading, or that it holds more than it may.
-struct SmallFile {
-    QByteArray bytes;
-    int error = 0;
-    bool tooLarge = false;
-};
+#include <variant>
 
 // The file as a refusal names it: quoted as names are, or standard input.
 QString SmallFileName(const QString &file);
 
-// Reads no more than one byte past the most, whatever the file's size.
-SmallFile ReadSmallFile(const QString &file, qsizetype most);
+// A small file read whole ("-" for standard input), no more than one byte
+// past the most, whatever its size: its bytes; or, where it cannot be read
+// or holds more, the line that says why (the larger file's words given, the
+// file's name and the most put in them).
+std::variant<QByteArray, QString> ReadSmallFile(const QString &file, qsizetype most, const char *tooLarge);
