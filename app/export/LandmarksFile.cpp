@@ -214,18 +214,15 @@ private:
             return QString::fromLatin1(Text::FlatPalm).arg(m_file);
         case NoFit::Why::NoLength:
             return QString::fromLatin1(Text::NoLength)
-                .arg(m_file)
-                .arg(refused.landmark)
-                .arg(LandmarkName(refused.landmark))
-                .arg(refused.landmark - 1)
-                .arg(LandmarkName(refused.landmark - 1));
+                .arg(m_file, QString::number(refused.landmark), LandmarkName(refused.landmark),
+                     QString::number(refused.landmark - 1), LandmarkName(refused.landmark - 1));
         case NoFit::Why::OutOfRange:
             break;
         }
         const Joint &joint = Joints[refused.joint];
         return QString::fromLatin1(Text::FitOutOfRange)
-            .arg(m_file, QString::fromLatin1(joint.label), QString::number(refused.bend, 'f', 1))
-            .arg(QString::fromStdString(FewestDigits(RangeOf(joint).lowest)),
+            .arg(m_file, QString::fromLatin1(joint.label), QString::number(refused.bend, 'f', 1),
+                 QString::fromStdString(FewestDigits(RangeOf(joint).lowest)),
                  QString::fromStdString(FewestDigits(RangeOf(joint).highest)));
     }
 
