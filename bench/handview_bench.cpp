@@ -757,6 +757,28 @@ void PrintTable(const std::vector<Row> &rows)
     }
 }
 
+// A relaxed right hand's 21 landmarks as a tracker gives them in the world,
+// in metres from the wrist, in the hand-landmark order.
+constexpr double RelaxedHand[21][3] = {
+    {0.00000, 0.00000, 0.00000},   {0.01167, 0.01072, 0.00500},  {0.03005, 0.03429, 0.02188},
+    {0.03598, 0.04349, 0.02791},   {0.04786, 0.06271, 0.04030},  {0.02500, 0.05000, 0.00000},
+    {0.02500, 0.06231, 0.00217},   {0.02500, 0.07364, 0.00745},  {0.02500, 0.08388, 0.01462},
+    {0.00625, 0.05000, 0.00000},   {0.00625, 0.06223, 0.00260},  {0.00625, 0.07305, 0.00885},
+    {0.00625, 0.08263, 0.01688},   {-0.01250, 0.05000, 0.00000}, {-0.01250, 0.06213, 0.00302},
+    {-0.01250, 0.07249, 0.01001},  {-0.01250, 0.08117, 0.01901}, {-0.03125, 0.05000, 0.00000},
+    {-0.03125, 0.06202, 0.00345},  {-0.03125, 0.07187, 0.01114}, {-0.03125, 0.07956, 0.02099},
+};
+
+bool WriteLandmarks(const QString &path)
+{
+    QByteArray text("{\"coordinates\": \"world\", \"landmarks\": [");
+    for (const auto &point : RelaxedHand)
+        text += (&point == RelaxedHand ? "[" : ", [") + QByteArray::number(point[0]) + ", "
+            + QByteArray::number(point[1]) + ", " + QByteArray::number(point[2]) + "]";
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text + "]}\n") > 0;
+}
+
 std::string GlRenderer()
 {
     QOpenGLContext context;
@@ -933,6 +955,28 @@ int main(int argc, char *argv[])
                                sceneFile, "ms", "ratio <= 1.00", 1.00));
         rows.push_back(InTurns("--export to .bvh (the closing), against --export to .glb of the same state",
                                motionFile, sceneAgain, "ms", "ratio <= 1.00", 1.00));
+
+        // A pose from landmarks: a tracker's 21 points of a relaxed right
+        // hand, in metres from the wrist, fitted and written, against the
+        // scene file of the pose they fit to.
+        const QString landmarks = folder.filePath(QStringLiteral("landmarks.json"));
+        const QString fitted = folder.filePath(QStringLiteral("fitted.json"));
+        const QStringList fit{QStringLiteral("--landmarks"), landmarks, QStringLiteral("--export"), fitted};
+        if (!WriteLandmarks(landmarks) || PictureMs(handview, fit) < 0) {
+            std::fprintf(stderr, "pose: the landmarks were not fitted\n");
+            return EXIT_FAILURE;
+        }
+        std::vector<double> landmarksFile, fittedScene;
+        for (int run = 0; run < 21; ++run) {
+            QFile::remove(written);
+            landmarksFile.push_back(PictureMs(handview, {QStringLiteral("--landmarks"), landmarks,
+                                                         QStringLiteral("--export"), written}));
+            QFile::remove(scene);
+            fittedScene.push_back(PictureMs(handview, {QStringLiteral("--export"), scene, QStringLiteral("--pose"),
+                                                       fitted}));
+        }
+        rows.push_back(InTurns("--landmarks to a pose file (.json), against --export to .glb of the pose fitted",
+                               landmarksFile, fittedScene, "ms", "ratio <= 1.00", 1.00));
     }
 
     // A series pays the start-up once: 360 turntable frames at the start

@@ -4,9 +4,14 @@
 // the tick, played in a loop, drawn with the file's own camera on a
 // transparent background and written as a PNG; the bones that three.js's
 // skeleton helper shows, by the names the file gives them, and the lines it
-// draws, are written beside it as NAME.bones.json.
+// draws, are written beside it as NAME.bones.json. A job ending in
+// "#landmarks" also writes NAME.landmarks.json: the hand's 21 landmarks,
+// taken from the scene's nodes as three.js places them, as two landmark
+// files, "world" (three.js's own right-handed axes) and "picture" (a
+// 640 x 480 picture of an orthographic camera where the file's camera is,
+// looking as it looks).
 //
-//   node render.mjs OUTPUT-FOLDER NAME=FILE[@TICK[@ANIMATION]]...
+//   node render.mjs OUTPUT-FOLDER NAME=FILE[@TICK[@ANIMATION]][#landmarks]...
 //
 // The page and three.js are served from this machine's loopback only; the
 // run ends when the page says it is done, or failed.
@@ -21,9 +26,11 @@ const here = dirname(fileURLToPath(import.meta.url));
 const three = join(here, '..', 'node_modules', 'three');
 const [output, ...asked] = process.argv.slice(2);
 const jobs = asked.map((arg) => {
-    const [name, rest] = arg.split('=');
+    const [name, asked] = arg.split('=');
+    const landmarks = asked.endsWith('#landmarks');
+    const rest = landmarks ? asked.slice(0, -'#landmarks'.length) : asked;
     const [file, tick, clip] = rest.split('@');
-    return { name, file, tick: tick === undefined ? null : Number(tick), clip: clip === undefined ? null : clip };
+    return { name, file, tick: tick === undefined ? null : Number(tick), clip: clip === undefined ? null : clip, landmarks };
 });
 
 const page = `<!DOCTYPE html>
@@ -34,6 +41,64 @@ const page = `<!DOCTYPE html>
 <script type="module">
 import * as THREE from 'three';
 import { GLTFLoader } from 'three/addons/loaders/GLTFLoader.js';
+
+// The nodes by the names the file gives them (three.js's own names are
+// made safe for its animation paths).
+function nodesOf(scene) {
+    const nodes = new Map();
+    scene.traverse((node) => { if (node.userData.name) nodes.set(node.userData.name, node); });
+    return nodes;
+}
+
+// The centre of a face of a node's box (its mesh's bounding box, in the
+// node's own units), in the world: the +y face or the -y one.
+function faceCentre(node, top) {
+    const mesh = node.isMesh ? node : node.children.find((child) => child.isMesh);
+    mesh.geometry.computeBoundingBox();
+    const box = mesh.geometry.boundingBox;
+    const centre = box.getCenter(new THREE.Vector3());
+    centre.y = top ? box.max.y : box.min.y;
+    return mesh.localToWorld(centre);
+}
+
+// The wrist, then each digit's three joints (their nodes' origins, the
+// hinges) and its tip, in the hand-landmark order.
+function worldLandmarks(scene) {
+    const nodes = nodesOf(scene);
+    const node = (name) => {
+        if (!nodes.has(name)) throw new Error('no node named ' + JSON.stringify(name));
+        return nodes.get(name);
+    };
+    const points = [faceCentre(node('Palm'), false)];
+    for (const digit of ['Thumb', 'Index finger', 'Middle finger', 'Ring finger', 'Little finger']) {
+        for (const joint of [1, 2, 3])
+            points.push(node(digit + ' ' + joint).getWorldPosition(new THREE.Vector3()));
+        points.push(faceCentre(node(digit + ' 3 segment'), true));
+    }
+    return points;
+}
+
+// The points as a tracker gives them for a picture of the given size seen
+// through an orthographic camera standing as the file's camera stands: x
+// and y normalised by the picture's width and height, y downwards, z the
+// depth from the wrist over the frustum's width. The frustum is the one the
+// file's camera sees at the wrist's depth, widened to the picture's aspect.
+function pictureLandmarks(points, camera, width, height) {
+    const eye = new THREE.OrthographicCamera();
+    camera.matrixWorld.decompose(eye.position, eye.quaternion, new THREE.Vector3());
+    eye.updateMatrixWorld(true);
+    const depth = (point) => -point.clone().applyMatrix4(eye.matrixWorldInverse).z;
+    const wrist = depth(points[0]);
+    const tall = 2 * wrist * Math.tan(THREE.MathUtils.degToRad(camera.fov) / 2);
+    const wide = tall * width / height;
+    Object.assign(eye, { left: -wide / 2, right: wide / 2, top: tall / 2, bottom: -tall / 2, near: 0.01, far: 100 });
+    eye.updateProjectionMatrix();
+    return points.map((point) => {
+        const ndc = point.clone().project(eye);
+        return [(ndc.x + 1) / 2, (1 - ndc.y) / 2, (depth(point) - wrist) / wide];
+    });
+}
+
 try {
     const jobs = await (await fetch('/jobs')).json();
     const renderer = new THREE.WebGLRenderer({ antialias: false, alpha: true, preserveDrawingBuffer: true });
@@ -65,6 +130,17 @@ try {
             lines: helper.geometry.getAttribute('position').count / 2,
         };
         await fetch('/bones/' + index, { method: 'POST', body: JSON.stringify(bones) });
+        if (job.landmarks) {
+            const points = worldLandmarks(gltf.scene);
+            const landmarks = {
+                world: { coordinates: 'world', hand: 'right', landmarks: points.map((point) => point.toArray()) },
+                picture: {
+                    coordinates: 'picture', picture: [640, 480],
+                    landmarks: pictureLandmarks(points, gltf.cameras[0], 640, 480),
+                },
+            };
+            await fetch('/landmarks/' + index, { method: 'POST', body: JSON.stringify(landmarks) });
+        }
     }
     await fetch('/done', { method: 'POST' });
 } catch (error) {
@@ -108,6 +184,10 @@ const server = createServer(async (request, response) => {
             const job = jobs[Number(url.pathname.slice(7))];
             await writeFile(join(output, job.name + '.bones.json'), await body(request));
             response.end();
+        } else if (url.pathname.startsWith('/landmarks/')) {
+            const job = jobs[Number(url.pathname.slice(11))];
+            await writeFile(join(output, job.name + '.landmarks.json'), await body(request));
+            response.end();
         } else if (url.pathname === '/done') {
             response.end();
             finish(0);
@@ -143,6 +223,7 @@ server.listen(0, '127.0.0.1', async () => {
     browser.kill();
     await ended;
     server.close();
-    await rm(profile, { recursive: true, force: true });
+    // Chromium's helpers may still be writing its profile as it ends.
+    await rm(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     process.exit(status);
 });
