@@ -571,9 +571,6 @@ void tst_Landmarks::refusals()
         static const QRegularExpression oneLine(QStringLiteral("^handview: [^\\x00-\\x1f\\x7f]+\\n$"));
         QVERIFY2(oneLine.match(run.err).hasMatch(), qPrintable(run.err));
         const QString quoted = QLatin1Char('\'') + file + QLatin1Char('\'');
-        for (const char *tag : {"a byte over 65536", "a gigabyte", "arrays nested 100000 deep", "20 points"})
-            QEXPECT_FAIL(tag, "the refusal fills the file's name in before its number, and the name's %1 with it",
-                         Abort);
         QVERIFY2(run.err.contains(quoted), qPrintable(run.err));
         for (QString fragment : said)
             QVERIFY2(run.err.contains(fragment.replace(QLatin1Char('@'), quoted)),
