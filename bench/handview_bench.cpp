@@ -966,8 +966,9 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "pose: the landmarks were not fitted\n");
             return EXIT_FAILURE;
         }
+        // Processes of some 5 ms: more pairs than the rows above to see past the machine's noise.
         std::vector<double> landmarksFile, fittedScene;
-        for (int run = 0; run < 21; ++run) {
+        for (int run = 0; run < 61; ++run) {
             QFile::remove(written);
             landmarksFile.push_back(PictureMs(handview, {QStringLiteral("--landmarks"), landmarks,
                                                          QStringLiteral("--export"), written}));
@@ -975,7 +976,8 @@ int main(int argc, char *argv[])
             fittedScene.push_back(PictureMs(handview, {QStringLiteral("--export"), scene, QStringLiteral("--pose"),
                                                        fitted}));
         }
-        rows.push_back(InTurns("--landmarks to a pose file (.json), against --export to .glb of the pose fitted",
+        rows.push_back(InTurns("--landmarks to a pose file (.json), against --export to .glb of the pose fitted "
+                               "(61 runs in turns)",
                                landmarksFile, fittedScene, "ms", "ratio <= 1.00", 1.00));
     }
 
