@@ -1,6 +1,6 @@
 #include "ViewSetup.h"
 
-#include "base/Perspective.h"
+#include "base/Camera.h"
 #include "base/ProgramError.h"
 #include "base/StartState.h"
 

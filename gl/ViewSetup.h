@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/Perspective.h"
+#include "base/Camera.h"
 
 namespace gl {
 

@@ -1,6 +1,6 @@
 #include "HandFacing.h"
 
-#include "base/Perspective.h"
+#include "base/Camera.h"
 #include "scene/Scene.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "HandPose.h"
 
-#include "base/Perspective.h"
+#include "base/Camera.h"
 #include "scene/ChainWalk.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "LandmarkFit.h"
 
-#include "base/Perspective.h"
+#include "base/Camera.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "MarkerPlace.h"
 
-#include "base/Perspective.h"
+#include "base/Camera.h"
 #include "scene/HandPose.h"
 #include "scene/Scene.h"
 

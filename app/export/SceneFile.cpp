@@ -3,7 +3,7 @@
 #include "BuildSettings.h"
 #include "GltfBuffer.h"
 #include "anim/Series.h"
-#include "base/Perspective.h"
+#include "base/Camera.h"
 #include "base/Texts.h"
 #include "scene/Scene.h"
 #include "Placement.h"

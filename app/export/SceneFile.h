@@ -1,7 +1,7 @@
 #pragma once
 
 #include "anim/FrameInput.h"
-#include "base/Perspective.h"
+#include "base/Camera.h"
 
 #include <QByteArray>
 
