@@ -103,7 +103,7 @@ std::variant<Bones, NoFit> BonesOf(const HandLandmarks &points, int digit)
 
 using Bends = std::array<std::array<double, BonesPerDigit>, 5>;
 
-FrameInput Posed(const Bends &bends)
+FrameInput FrameOf(const Bends &bends)
 {
     DigitBends held{};
     for (std::size_t digit = 0; digit < held.size(); ++digit)
@@ -128,7 +128,7 @@ public:
         for (int sweep = 0; sweep < MostSweeps; ++sweep) {
             double turned = 0;
             for (int bone = 0; bone < BonesPerDigit; ++bone) {
-                const Pull pull = PullOn(Posed(bends), bone, sweep == 0 ? bone + 1 : BonesPerDigit);
+                const Pull pull = PullOn(FrameOf(bends), bone, sweep == 0 ? bone + 1 : BonesPerDigit);
                 const std::optional<BendRange> range =
                     withinRanges ? std::optional(RangeOf(Joints[JointOf(m_digit, bone)])) : std::nullopt;
                 double &bend = bends[std::size_t(m_digit)][std::size_t(bone)];
@@ -147,9 +147,8 @@ public:
         const Bones shown = std::get<Bones>(BonesOf(LandmarksOf(pose), m_digit));
         double sum = 0;
         for (std::size_t bone = 0; bone < BonesPerDigit; ++bone) {
-            const double off = Degrees(std::atan2(std::sqrt(Dot(Cross(shown[bone], m_wanted[bone]),
-                                                                Cross(shown[bone], m_wanted[bone]))),
-                                                  Dot(shown[bone], m_wanted[bone])));
+            const Point across = Cross(shown[bone], m_wanted[bone]);
+            const double off = Degrees(std::atan2(std::sqrt(Dot(across, across)), Dot(shown[bone], m_wanted[bone])));
             sum += off * off;
         }
         return std::sqrt(sum / BonesPerDigit);
@@ -272,7 +271,7 @@ std::variant<LandmarkFit, NoFit> FitLandmarks(const HandLandmarks &points)
     // finger back, the joint is held at the range's end, the digit fitted
     // again within the ranges; further, the points are no pose of this hand.
     for (int joint = 0; joint < JointCount; ++joint) {
-        if (!::Posed(Joints[joint]))
+        if (!Posed(Joints[joint]))
             continue;
         const double bend = bends[std::size_t(Joints[joint].digit)][std::size_t(Joints[joint].tableJoint)];
         const BendRange range = RangeOf(Joints[joint]);
@@ -285,7 +284,7 @@ std::variant<LandmarkFit, NoFit> FitLandmarks(const HandLandmarks &points)
     for (auto &digit : bends)
         for (double &bend : digit)
             bend = std::round(bend * BendsPerDegree) / BendsPerDegree;
-    const FrameInput fitted = Posed(bends);
+    const FrameInput fitted = FrameOf(bends);
     LandmarkFit fit{*fitted.Bends, {}};
     for (std::size_t digit = 0; digit < fits.size(); ++digit)
         fit.offBy[digit] = fits[digit].OffBy(fitted);

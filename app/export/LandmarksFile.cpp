@@ -21,6 +21,16 @@ constexpr qsizetype MostLandmarksBytes = 65536;
 constexpr JsonText::Words FileWords{Text::LandmarksObject, Text::MemberName, Text::LandmarksEnd};
 constexpr JsonText::Words PointWords{Text::PointArray, Text::MemberName, ""};
 
+// Where the name stands among the names, or past them.
+template <std::size_t Count>
+std::size_t NameIndex(const char *const (&names)[Count], const QString &name)
+{
+    std::size_t index = 0;
+    while (index < Count && name != QLatin1String(names[index]))
+        ++index;
+    return index;
+}
+
 // What each member of the file says, once read.
 struct Given {
     std::optional<bool> pictureCoordinates;
@@ -49,14 +59,12 @@ private:
     std::optional<QString> Member(const QString &name, qsizetype nameAt)
     {
         static constexpr const char *Names[] = {"coordinates", "hand", "picture", "landmarks"};
-        int which = 0;
-        while (which < int(std::size(Names)) && name != QLatin1String(Names[which]))
-            ++which;
-        if (which == int(std::size(Names)))
+        const std::size_t which = NameIndex(Names, name);
+        if (which == std::size(Names))
             return QString::fromLatin1(Text::NoSuchMember).arg(m_json.Place(nameAt), QuotedName(name, Quotes::Always));
-        if (m_seen[std::size_t(which)])
+        if (m_seen[which])
             return QString::fromLatin1(Text::GivenTwice).arg(m_json.Place(nameAt), name);
-        m_seen[std::size_t(which)] = true;
+        m_seen[which] = true;
         switch (which) {
         case 0:
             return Either(name, "world", "picture", m_given.pictureCoordinates);
@@ -131,9 +139,7 @@ private:
         };
         const auto member = [&](const QString &name, qsizetype nameAt) -> std::optional<QString> {
             static constexpr const char *Names[] = {"x", "y", "z", "visibility", "presence"};
-            std::size_t which = 0;
-            while (which < std::size(Names) && name != QLatin1String(Names[which]))
-                ++which;
+            const std::size_t which = NameIndex(Names, name);
             if (which == std::size(Names))
                 return QString::fromLatin1(Text::NoSuchCoordinate)
                     .arg(m_json.Place(nameAt), QuotedName(name, Quotes::Always));
