@@ -465,24 +465,21 @@ private:
         const QString landmarks = QStringLiteral("landmarks");
         if (m_parser.isSet(pose) && m_parser.isSet(landmarks))
             return UsageError(QString::fromLatin1(Text::OnePose));
-        if (m_parser.isSet(pose))
-            return Posed(ReadPoseFile(m_parser.value(pose), state.CurrentKeyFrame), state);
+        if (m_parser.isSet(pose)) {
+            const std::variant<DigitBends, QString> read = ReadPoseFile(m_parser.value(pose), state.CurrentKeyFrame);
+            if (const QString *refused = std::get_if<QString>(&read))
+                return LineRefusal(refused->toStdString());
+            state.Bends = std::get<DigitBends>(read);
+            return std::nullopt;
+        }
         if (!m_parser.isSet(landmarks))
             return std::nullopt;
         const std::variant<FittedLandmarks, QString> read = ReadLandmarksFile(m_parser.value(landmarks));
-        if (const auto *fitted = std::get_if<FittedLandmarks>(&read)) {
-            PrintProgramLine({fitted->report.toStdString()});
-            return Posed(std::variant<DigitBends, QString>(fitted->bends), state);
-        }
-        return Posed(std::get<QString>(read), state);
-    }
-
-    static std::optional<Answer> Posed(const std::variant<DigitBends, QString> &read, FrameInput &state)
-    {
         if (const QString *refused = std::get_if<QString>(&read))
-            return Answer{Answer::Stream::Error, QString::fromStdString(ProgramLine({refused->toStdString()})),
-                          UsageStatus};
-        state.Bends = std::get<DigitBends>(read);
+            return LineRefusal(refused->toStdString());
+        const FittedLandmarks &fitted = std::get<FittedLandmarks>(read);
+        PrintProgramLine({fitted.report.toStdString()});
+        state.Bends = fitted.bends;
         return std::nullopt;
     }
 
@@ -539,7 +536,7 @@ private:
                               cycle,
                               m_parser.isSet(QStringLiteral("rig")) ? SceneRig::Skin : SceneRig::None};
         if (const Failure refusal = ExportRefusal(request))
-            return Answer{Answer::Stream::Error, QString::fromStdString(ProgramLine({*refusal})), UsageStatus};
+            return LineRefusal(*refusal);
         // The motion's own series is the cycle; it holds no pose of its own.
         const bool motion = request.what == ExportedFile::Motion;
         if (series && !(motion && cycle))
@@ -569,7 +566,7 @@ private:
             && (request.series.kind == Series::Kind::KeyFrames || request.series.kind == Series::Kind::Cycle))
             return UsageError(QString::fromLatin1(Text::PoseNotWithKeyFrames).arg(*PoseGiven(), Typed(*series)));
         if (const Failure refusal = PictureRefusal(request))
-            return Answer{Answer::Stream::Error, QString::fromStdString(ProgramLine({*refusal})), UsageStatus};
+            return LineRefusal(*refusal);
         if (std::optional<Answer> refused = NameRefused(request.file, "screenshot"))
             return *refused;
         if (std::optional<Answer> refused = ReadPose(request.state))
@@ -590,12 +587,19 @@ private:
         return text.arg(Typed(option), typed);
     }
 
+    // A command line that cannot be carried out: the one line that says
+    // why, status 2.
+    static Answer LineRefusal(std::string_view why)
+    {
+        return {Answer::Stream::Error, QString::fromStdString(ProgramLine({why})), UsageStatus};
+    }
+
+    // One refused as typed: that line, and where the usage is.
     static Answer UsageError(const QString &complaint)
     {
-        return {Answer::Stream::Error,
-                QString::fromStdString(ProgramLine({complaint.toStdString()}))
-                    + QString::fromLatin1(Text::TryHelp).arg(QString::fromLatin1(Text::ProgramName)),
-                UsageStatus};
+        Answer answer = LineRefusal(complaint.toStdString());
+        answer.text += QString::fromLatin1(Text::TryHelp).arg(QString::fromLatin1(Text::ProgramName));
+        return answer;
     }
 
     // The usage names the program as it is installed, however it was started.
@@ -664,7 +668,7 @@ private:
         if (QFile::encodeName(file) == typed)
             return std::nullopt;
         const QString line = QString::fromLatin1(Text::NameNotKept).arg(QuotedName(QByteArrayView(typed), Quotes::Always));
-        return Answer{Answer::Stream::Error, QString::fromStdString(ProgramLine({line.toStdString()})), UsageStatus};
+        return LineRefusal(line.toStdString());
     }
 
     std::vector<TypedOption> m_typed;
