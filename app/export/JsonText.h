@@ -45,15 +45,15 @@ public:
 
     // Where the next token starts.
     qsizetype Next();
-    // After white space: whether the next byte is that one, taken if so.
-    bool Take(char byte);
-    // The same, left where it is.
+    // After white space: whether the next byte is that one.
     bool NextIs(char byte);
     QString Place(qsizetype at) const;
     // The refusal of what is here, which was not what was expected.
     QString Expected(const char *what) const;
 
 private:
+    // The same, taken if so.
+    bool Take(char byte);
     char At() const { return m_at < m_text.size() ? m_text[m_at] : '\0'; }
     bool AtEnd() const { return m_at >= m_text.size(); }
     qsizetype NumberEnd() const;
